@@ -1,0 +1,45 @@
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include "engine/core/boost_wrapper/Compression.h"
+
+// A payload the size of a typical character-state record.
+static std::string record()
+{
+    std::string bytes;
+    for (int i = 0; i < 120; ++i)
+        bytes.push_back(static_cast<char>(i % 17 == 0 ? i : i % 5));
+    return bytes;
+}
+
+static void CompressDecompressRecord(benchmark::State& state)
+{
+    const std::string input = record();
+    for (auto _ : state)
+    {
+        std::string packed, unpacked;
+        boost_wrapper::compress(input, packed, 9);
+        boost_wrapper::decompress(packed, unpacked);
+        benchmark::DoNotOptimize(unpacked);
+    }
+}
+BENCHMARK(CompressDecompressRecord);
+
+// The floor: zlib's one-shot calls on the same bytes.
+static void ZlibFloorRecord(benchmark::State& state)
+{
+    const std::string input = record();
+    for (auto _ : state)
+    {
+        Bytef packed[512];
+        uLongf packedSize = sizeof packed;
+        compress2(packed, &packedSize, reinterpret_cast<const Bytef*>(input.data()), input.size(), 9);
+        Bytef unpacked[512];
+        uLongf unpackedSize = sizeof unpacked;
+        uncompress(unpacked, &unpackedSize, packed, packedSize);
+        benchmark::DoNotOptimize(unpacked);
+    }
+}
+BENCHMARK(ZlibFloorRecord);

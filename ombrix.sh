@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Ombrix on Debian 12.
+#   ./ombrix.sh        build and start the game
+#   ./ombrix.sh test   build and run the tests (sanitizers on, headless)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang
+  libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
+  libbullet-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev xvfb xauth libgl1-mesa-dri
+)
+
+install_missing_packages() {
+  local missing=()
+  for package in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  local start=$SECONDS
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir"
+  echo "Build took $((SECONDS - start)) s"
+}
+
+run_tests() {
+  configure_and_build build/test -DOMBRIX_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+  local start=$SECONDS
+  local status=0
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1366x768x24" \
+    ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
+  echo "Tests took $((SECONDS - start)) s"
+  return $status
+}
+
+run_game() {
+  configure_and_build build/game -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=OFF
+  if [ -x build/game/app/ombrix ]; then
+    (cd build/game && ./app/ombrix)
+  else
+    echo "Ombrix has no program to start yet: the engine core library is built (build/game)."
+    echo "Run './ombrix.sh test' to run what exists."
+  fi
+}
+
+install_missing_packages
+case "${1:-run}" in
+  test) run_tests ;;
+  run) run_game ;;
+  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,74 @@
+#include <chrono>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/boost_wrapper/Random.h"
+#include "engine/core/boost_wrapper/Sleep.h"
+#include "engine/core/boost_wrapper/Timer.h"
+
+namespace
+{
+
+double sleptMilliseconds(float value, boost_wrapper::TimeUnit unit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    boost_wrapper::sleep(value, unit);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST(Sleep, TruncatesToWholeUnits)
+{
+    // Only lower bounds: a loaded machine may oversleep, never undersleep.
+    EXPECT_GE(sleptMilliseconds(16.667f, boost_wrapper::MILLISECONDS), 16.0);
+    EXPECT_GE(sleptMilliseconds(2, boost_wrapper::SECONDS), 2000.0) << "seconds";
+    EXPECT_GE(sleptMilliseconds(3000, boost_wrapper::MICROSECONDS), 3.0);
+    EXPECT_GE(sleptMilliseconds(5, 99), 5.0) << "unknown unit counts as milliseconds";
+}
+
+TEST(Sleep, SubUnitAndNegativeValuesReturnAtOnce)
+{
+    // 0.5 ms truncates to 0; compare with the 16 ms a real sleep would take.
+    EXPECT_LT(sleptMilliseconds(0.5f, boost_wrapper::MILLISECONDS), 16.0);
+    EXPECT_LT(sleptMilliseconds(-100, boost_wrapper::MILLISECONDS), 16.0);
+    EXPECT_LT(sleptMilliseconds(0.9f, boost_wrapper::SECONDS), 16.0);
+}
+
+TEST(Timer, StandsStillUntilRestartedThenRuns)
+{
+    boost_wrapper::Timer timer;
+    boost_wrapper::sleep(20, boost_wrapper::MILLISECONDS);
+    EXPECT_LT(timer.elapsed(boost_wrapper::MILLISECONDS), 1.0f);
+
+    timer.restart();
+    boost_wrapper::sleep(20, boost_wrapper::MILLISECONDS);
+    const float milliseconds = timer.elapsed(boost_wrapper::MILLISECONDS);
+    EXPECT_GE(milliseconds, 20.0f);
+    EXPECT_NEAR(timer.elapsed(boost_wrapper::SECONDS), milliseconds / 1000, 0.05f);
+}
+
+TEST(Random, DegenerateRangesReturnMin)
+{
+    EXPECT_EQ(boost_wrapper::randomFloat(1, 1.00005f), 1.0f);
+    EXPECT_EQ(boost_wrapper::randomFloat(5, 2), 5.0f);
+    EXPECT_EQ(boost_wrapper::randomInt(3, 3), 3);
+    EXPECT_EQ(boost_wrapper::randomInt(9, 2), 9);
+}
+
+TEST(Random, RangesAreRespectedAndIntegerEndsIncluded)
+{
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i)
+    {
+        const int value = boost_wrapper::randomInt(0, 3);
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 3);
+        seen.insert(value);
+        const float real = boost_wrapper::randomFloat(-1, 1);
+        ASSERT_GE(real, -1.0f);
+        ASSERT_LT(real, 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
