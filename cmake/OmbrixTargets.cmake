@@ -6,7 +6,14 @@ function(ombrix_library name folder)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  # Our own libraries that have no code yet are left out of the link.
+  set(dependencies "")
+  foreach(dependency ${ARGN})
+    if(NOT dependency MATCHES "^ombrix_" OR TARGET ${dependency})
+      list(APPEND dependencies ${dependency})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${dependencies})
 endfunction()
 
 # One test program per layout folder, built from every .cpp under tests/<folder>.
