@@ -40,6 +40,7 @@ run_tests() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   local start=$SECONDS
   local status=0
+  LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1366x768x24" \
     ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
   echo "Tests took $((SECONDS - start)) s"
