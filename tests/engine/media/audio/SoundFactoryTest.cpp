@@ -78,6 +78,21 @@ TEST_F(SoundFactoryTest, SoundsOfOneFilePlayIndependently)
     EXPECT_TRUE(first->isPlaying());
 }
 
+TEST_F(SoundFactoryTest, BufferedSoundsOfOneFileShareItsDecodedSamplesWhileAnyLives)
+{
+    boost::shared_ptr<Sound> first = factory->createSound("click.wav", true, SoundFactory::BUFFERED);
+    ASSERT_TRUE(first);
+    // The file no longer decodes, yet a second sound comes from the samples in memory.
+    boost::filesystem::copy_file(folder / "broken.ogg", folder / "click.wav",
+                                 boost::filesystem::copy_option::overwrite_if_exists);
+    boost::shared_ptr<Sound> second = factory->createSound("click.wav", true, SoundFactory::BUFFERED);
+    EXPECT_TRUE(second);
+    // Once no sound holds them, the file is read again.
+    first.reset();
+    second.reset();
+    EXPECT_FALSE(factory->createSound("click.wav", true, SoundFactory::BUFFERED));
+}
+
 TEST_F(SoundFactoryTest, FinishedOneShotReportsStoppedAndPlaysAgain)
 {
     boost::shared_ptr<Sound> click = factory->createSound("click.wav", true, SoundFactory::BUFFERED);

@@ -2,6 +2,8 @@
 #include <boost/pointer_cast.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include <SFML/Audio/Listener.hpp>
+
 #include "engine/core/algebra/Vector3d.h"
 #include "engine/media/audio/DefaultSoundAttenuator.h"
 #include "engine/media/audio/SfmlMusicAdapter.h"
@@ -124,6 +126,14 @@ TEST_F(SoundSystemTest, ListenerUpdateAppliesTheAttenuatorsInOrder)
 
     system->setListenerPosition(Vector3d(0, 0, 149));
     EXPECT_FLOAT_EQ(50.0f, libraryVolume(farSound));
+}
+
+TEST_F(SoundSystemTest, MovesTheProcessWideListener)
+{
+    system->setListenerPosition(Vector3d(1, 2, 3));
+    system->setListenerDirection(Vector3d(0, 0, -1));
+    EXPECT_EQ(sf::Vector3f(1, 2, 3), sf::Listener::getPosition());
+    EXPECT_EQ(sf::Vector3f(0, 0, -1), sf::Listener::getDirection());
 }
 
 TEST_F(SoundSystemTest, PauseTwiceThenResumeOncePlaysAgain)
