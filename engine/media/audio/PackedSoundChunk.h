@@ -1,0 +1,28 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+// Boost 1.74's list support forgets to include this itself.
+#include <boost/serialization/library_version_type.hpp>
+#include <boost/serialization/list.hpp>
+#include <boost/serialization/string.hpp>
+
+namespace audio
+{
+
+// Encoded voice: the codec's frames back to back, and the byte length of each.
+class PackedSoundChunk
+{
+public:
+    std::string data;
+    std::list<int> frameSizes;
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        archive& data& frameSizes;
+    }
+};
+
+} // namespace audio

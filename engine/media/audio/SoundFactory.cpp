@@ -1,0 +1,71 @@
+#include "engine/media/audio/SoundFactory.h"
+
+#include <stdexcept>
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include "engine/core/utils/ResourceFinder.h"
+#include "engine/media/audio/SfmlMusicAdapter.h"
+#include "engine/media/audio/SfmlSoundAdapter.h"
+
+namespace audio
+{
+
+namespace
+{
+const char* const INVALID_SOUND_TYPE = "Invalid Sound Type!";
+}
+
+SoundFactory::SoundFactory(boost::shared_ptr<utils::ResourceFinder> resourceFinder)
+    : resourceFinder(resourceFinder)
+{
+}
+
+SoundFactory::~SoundFactory() = default;
+
+boost::shared_ptr<Sound> SoundFactory::createSound(const std::string& fileName, bool positional, int type)
+{
+    std::string path;
+    try
+    {
+        path = resourceFinder->find(fileName);
+    }
+    catch (const std::exception&)
+    {
+        return boost::shared_ptr<Sound>();
+    }
+
+    if (type == BUFFERED)
+    {
+        boost::shared_ptr<sf::SoundBuffer> buffer = loadBuffer(path);
+        if (!buffer)
+            return boost::shared_ptr<Sound>();
+        return boost::shared_ptr<Sound>(new SfmlSoundAdapter(buffer, positional));
+    }
+    if (type == STREAMED)
+    {
+        boost::shared_ptr<sf::Music> stream(new sf::Music());
+        if (!stream->openFromFile(path))
+            return boost::shared_ptr<Sound>();
+        return boost::shared_ptr<Sound>(new SfmlMusicAdapter(stream, positional));
+    }
+    throw std::runtime_error(INVALID_SOUND_TYPE);
+}
+
+boost::shared_ptr<sf::SoundBuffer> SoundFactory::loadBuffer(const std::string& path)
+{
+    boost::shared_ptr<sf::SoundBuffer> buffer = buffers[path].lock();
+    if (buffer)
+        return buffer;
+    buffer.reset(new sf::SoundBuffer());
+    if (!buffer->loadFromFile(path))
+    {
+        buffers.erase(path);
+        return boost::shared_ptr<sf::SoundBuffer>();
+    }
+    buffers[path] = buffer;
+    return buffer;
+}
+
+} // namespace audio
