@@ -7,8 +7,6 @@
 #include <boost/signals2/signal.hpp>
 
 #include "engine/core/algebra/Vector3d.h"
-// PointerList's serialization support needs this first under Boost 1.74.
-#include <boost/serialization/library_version_type.hpp>
 #include "engine/core/utils/PointerList.h"
 
 namespace audio

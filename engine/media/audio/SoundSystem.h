@@ -7,8 +7,6 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
-// PointerList's serialization support needs this first under Boost 1.74.
-#include <boost/serialization/library_version_type.hpp>
 #include "engine/core/utils/PointerList.h"
 #include "engine/core/utils/PointerMap.h"
 
