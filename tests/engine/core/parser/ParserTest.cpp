@@ -1,14 +1,10 @@
 #include <functional>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/core/parser/BasicParserStream.h"
-#include "engine/core/parser/ParseTreeFactory.h"
+#include "engine/core/parser/ScriptText.h"
 
 using parser::Node;
 using NodePtr = boost::shared_ptr<Node>;
@@ -16,29 +12,9 @@ using NodePtr = boost::shared_ptr<Node>;
 namespace
 {
 
-// Scripts held in memory, counting how often each is opened.
-class TextStreamFactory : public parser::ParserStreamFactory
-{
-public:
-    std::map<std::string, std::string> files;
-    std::map<std::string, int> opened;
-
-    boost::shared_ptr<parser::ParserStream> createStream(const std::string& fileName) override
-    {
-        auto file = files.find(fileName);
-        if (file == files.end())
-            throw std::runtime_error("no file " + fileName);
-        ++opened[fileName];
-        auto text = boost::make_shared<std::istringstream>(file->second);
-        return boost::make_shared<parser::BasicParserStream>(text, "{", "}", "//");
-    }
-};
-
 NodePtr parse(const std::string& text)
 {
-    auto files = boost::make_shared<TextStreamFactory>();
-    files->files["test"] = text;
-    return parser::ParseTreeFactory(files).getTree("test");
+    return scriptTree(text);
 }
 
 std::string parseError(const std::string& text)
