@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -172,9 +173,9 @@ void SweepQueries(benchmark::State& state)
     {
         physics::ClosestNotMeConvexResultCallback callback(nullptr);
         const float x = (sweep++ % 50) - 25.0f;
-        benchmark::DoNotOptimize(tester->convexSweepTest(sphere, btTransform(btQuaternion::getIdentity(), btVector3(x, 1, 0)),
-                                                         btTransform(btQuaternion::getIdentity(), btVector3(x, 0.5f, 3)),
-                                                         callback));
+        const btTransform from(btQuaternion::getIdentity(), btVector3(x, 1, 0));
+        const btTransform to(btQuaternion::getIdentity(), btVector3(x, 0.5f, 3));
+        benchmark::DoNotOptimize(tester->convexSweepTest(sphere, from, to, callback));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -41,7 +41,8 @@ boost::shared_ptr<btCollisionShape> TriangleMeshShapeBuilder::build(boost::share
         source = sceneManager->createEntity(owner->getName() + TEMPORARY_SUFFIX, meshName);
     }
     const int submesh = node->getIntChild("submesh", -1);
-    boost::shared_ptr<utils::TriangleMesh> triangles = graphics::TriangleMeshFactory().createTriangleMesh(source, scale, submesh);
+    boost::shared_ptr<utils::TriangleMesh> triangles =
+        graphics::TriangleMeshFactory().createTriangleMesh(source, scale, submesh);
     if (source != owner)
         sceneManager->destroyEntity(source);
 

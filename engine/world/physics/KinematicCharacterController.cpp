@@ -195,7 +195,8 @@ void KinematicCharacterController::slide(btCollisionWorld* collisionWorld, const
             remaining = (1 - fraction) * remaining;
             lastNormal = normal;
             // The move direction projected on the wall, unit length.
-            const algebra::Vector3d along = algebra::cross(normal, algebra::normalised(algebra::cross(direction, normal)));
+            const algebra::Vector3d along =
+                algebra::cross(normal, algebra::normalised(algebra::cross(direction, normal)));
             currentPosition += fraction * (targetPosition - currentPosition) + SLIDE_WALL_PUSH * normal;
             targetPosition = currentPosition + (algebra::dot(direction, along) * remaining) * along;
         }

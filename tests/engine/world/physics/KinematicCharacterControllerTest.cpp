@@ -69,6 +69,12 @@ void slab(BulletWorld& world, float height)
     world.addBox(btVector3(10, height / 2, 10), btVector3(12, height / 2, 0));
 }
 
+// Ground through the origin that falls towards -x at an angle in degrees.
+void slope(BulletWorld& world, float degrees)
+{
+    world.addBox(btVector3(20, 0.5f, 20), btVector3(0, -0.5f, 0), btVector3(0, 0, 1), degrees * DEG);
+}
+
 struct Scenario
 {
     std::string name;
@@ -148,14 +154,14 @@ std::vector<Scenario> scenarios()
              EXPECT_GT(end.x(), 3 - RADIUS * std::sqrt(2.0f) + 1.5f);
          }},
         {"AWalkableSlopeHolds",
-         [](BulletWorld& world) { world.addBox(btVector3(20, 0.5f, 20), btVector3(0, -0.5f, 0), btVector3(0, 0, 1), 30 * DEG); },
+         [](BulletWorld& world) { slope(world, 30); },
          btVector3(0, standing + 0.2f, 0), algebra::Vector3d(0, 0, 0), 120,
          [](const btVector3& end, KinematicCharacterController& controller) {
              EXPECT_NEAR(end.x(), 0, 0.05f);
              EXPECT_TRUE(controller.onGround());
          }},
         {"A50DegreeSlopeDoesNotStopTheFall",
-         [](BulletWorld& world) { world.addBox(btVector3(20, 0.5f, 20), btVector3(0, -0.5f, 0), btVector3(0, 0, 1), 50 * DEG); },
+         [](BulletWorld& world) { slope(world, 50); },
          btVector3(0, standing + 0.2f, 0), algebra::Vector3d(0, 0, 0), 60,
          [](const btVector3& end, KinematicCharacterController& controller) {
              // The slope falls towards -x.

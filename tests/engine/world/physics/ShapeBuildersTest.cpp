@@ -70,7 +70,8 @@ Shape& as(btConvexShape& shape)
 }
 
 const std::vector<ConvexCase> convexCases = {
-    {"shape sphere { radius 0.5 }", [](btConvexShape& shape) { EXPECT_EQ(as<btSphereShape>(shape).getRadius(), 0.5f); }},
+    {"shape sphere { radius 0.5 }",
+     [](btConvexShape& shape) { EXPECT_EQ(as<btSphereShape>(shape).getRadius(), 0.5f); }},
     {"shape sphere { mass 2 }", [](btConvexShape& shape) { EXPECT_EQ(as<btSphereShape>(shape).getRadius(), 0); }},
     {"shape box { vector half_extents { x 1 y 2 z 3 } }",
      [](btConvexShape& shape) { EXPECT_EQ(as<btBoxShape>(shape).getHalfExtentsWithMargin(), btVector3(1, 2, 3)); }},
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(ShapeBuilders, ConvexShapeEntry, testing::ValuesIn(conv
 
 TEST(ShapeBuilders, AnAxisOtherThanLowerCaseXYOrZFailsWithTheKindsText)
 {
-    EXPECT_EQ(errorOf([] { buildConvex("shape cylinder { axis X }"); }), "Cylinder shape axis invalid! (equal to \"X\")");
+    EXPECT_EQ(errorOf([] { buildConvex("shape cylinder { axis X }"); }),
+              "Cylinder shape axis invalid! (equal to \"X\")");
     EXPECT_EQ(errorOf([] { buildConvex("shape cone { axis w }"); }), "Cone shape axis invalid! (equal to \"w\")");
     EXPECT_EQ(errorOf([] { buildConvex("shape capsule { axis Y }"); }), "Capsule shape axis invalid! (equal to \"Y\")");
 }
