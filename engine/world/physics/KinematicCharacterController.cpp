@@ -157,9 +157,7 @@ void KinematicCharacterController::stepUp(btCollisionWorld* collisionWorld)
         stepOffset = verticalOffset > 0 ? std::max(rise * fraction - verticalOffset, 0.0f) : rise * fraction;
         // A head hit ends the rise.
         if (verticalSpeed() > 0)
-        {
             stopVertically();
-        }
     }
     else
     {

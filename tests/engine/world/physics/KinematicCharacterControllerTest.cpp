@@ -275,6 +275,27 @@ TEST(KinematicCharacterController, AJumpGivesTheJumpSpeedOnlyOnTheGround)
     EXPECT_TRUE(character.controller->onGround());
 }
 
+TEST(KinematicCharacterController, ACeilingStopsAJump)
+{
+    BulletWorld world;
+    floor(world);
+    // Its underside 0.3 above the head.
+    world.addBox(btVector3(5, 0.5f, 5), btVector3(0, 2.8f, 0));
+    Character character(world, btVector3(0, standing, 0));
+    world.frames(5);
+    character.controller->jump(1);
+    float highest = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        world.frames(1);
+        highest = std::max(highest, character.position().y());
+    }
+    EXPECT_GT(highest, standing + 0.25f);
+    EXPECT_LT(highest, standing + 0.3f + 0.001f);
+    EXPECT_NEAR(character.position().y(), standing, 0.01f);
+    EXPECT_TRUE(character.controller->onGround());
+}
+
 TEST(KinematicCharacterController, TheFallSpeedIsCappedAt55)
 {
     BulletWorld world;
