@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/world/physics/ConvexShapeBuilder.h"
+
+namespace physics
+{
+
+class BoxShapeBuilder : public ConvexShapeBuilder
+{
+protected:
+    boost::shared_ptr<btConvexShape> parse(boost::shared_ptr<parser::Node> node) override;
+};
+
+} // namespace physics
