@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -20,16 +21,15 @@ namespace harness
 class SetupFolder
 {
 public:
-    SetupFolder()
+    explicit SetupFolder(const std::vector<std::string>& plugins = {"RenderSystem_GL", "Plugin_ParticleFX",
+                                                                     "Plugin_OctreeSceneManager", "Codec_STBI"})
         : path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-setup-%%%%-%%%%"))
     {
         boost::filesystem::create_directories(path);
-        std::ofstream plugins((path / "plugins.cfg").string());
-        plugins << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\n"
-                << "Plugin=RenderSystem_GL\n"
-                << "Plugin=Plugin_ParticleFX\n"
-                << "Plugin=Plugin_OctreeSceneManager\n"
-                << "Plugin=Codec_STBI\n";
+        std::ofstream list((path / "plugins.cfg").string());
+        list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\n";
+        for (const std::string& plugin : plugins)
+            list << "Plugin=" << plugin << "\n";
     }
     ~SetupFolder() { boost::filesystem::remove_all(path); }
 
