@@ -43,8 +43,8 @@ private:
     boost::filesystem::path path;
 };
 
-// Call before starting the renderer. Its log goes to a file of its own, not to
-// the test output. The OpenGL plug-in and Mesa's software driver stay loaded
+// Call before starting the renderer. Its log stays out of the test output and
+// off the disk. The OpenGL plug-in and Mesa's software driver stay loaded
 // until the program ends: unloaded earlier, they leave their own allocations
 // unreachable and the leak checker blames them on us.
 inline void prepareRenderer()
@@ -52,11 +52,9 @@ inline void prepareRenderer()
     if (Ogre::LogManager::getSingletonPtr())
         return;
     dlopen(OMBRIX_OGRE_PLUGIN_FOLDER "/RenderSystem_GL.so", RTLD_NOW | RTLD_NODELETE);
-    dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     static Ogre::LogManager* logManager = new Ogre::LogManager();
-    const std::string file = (boost::filesystem::temp_directory_path() / "ombrix-test-ogre.log").string();
-    logManager->createLog(file, true, false, true);
+    logManager->createLog("test-renderer.log", true, false, true);
 }
 
 // Where the build put the generated game data.

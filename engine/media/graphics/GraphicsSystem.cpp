@@ -1,5 +1,6 @@
 #include "engine/media/graphics/GraphicsSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <Bites/OgreWindowEventUtilities.h>
