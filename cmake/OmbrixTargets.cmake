@@ -22,6 +22,11 @@ function(ombrix_tests name folder)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests that start the engine read the generated game data.
+  if(TARGET ombrix_data)
+    add_dependencies(${name} ombrix_data)
+    target_compile_definitions(${name} PRIVATE OMBRIX_GAME_DATA="${CMAKE_BINARY_DIR}/OmbrixData")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")

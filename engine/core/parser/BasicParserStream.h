@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/parser/ParserStream.h"
+
+namespace parser
+{
+
+// Splits script text into words at whitespace, with "//" line comments, quoted
+// tokens and an open token that may be glued to the end of a word.
+class BasicParserStream : public ParserStream
+{
+public:
+    BasicParserStream(boost::shared_ptr<std::istream> stream, const std::string& openToken,
+                      const std::string& closeToken, const std::string& commentToken);
+
+    boost::shared_ptr<Node> readNode() override;
+    // Also consumes the open token it finds, so "a { }" reads as an empty block.
+    bool isOpenNext() override;
+    bool skipCloseIfNext() override;
+    // True as well when only one last word without whitespace after it is left.
+    bool isEnd() override;
+
+private:
+    bool atEnd() const { return position == text.size(); }
+    bool readRawWord(std::string& word);
+    void skipLine();
+    std::string readToken(bool holdOpenToken);
+    std::string readWord();
+    bool skipIfNext(const std::string& token);
+
+    std::string pendingToken;
+    std::string openToken;
+    std::string closeToken;
+    std::string commentToken;
+    // The whole script, read once: look-ahead only moves an index.
+    std::string text;
+    std::size_t position = 0;
+};
+
+} // namespace parser

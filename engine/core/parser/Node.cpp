@@ -1,0 +1,159 @@
+#include "engine/core/parser/Node.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <boost/lexical_cast/try_lexical_convert.hpp>
+
+namespace parser
+{
+
+namespace
+{
+
+const char* const NULL_VALUE = "null";
+
+[[noreturn]] void throwMissingChild(const std::string& node, const std::string& what,
+                                   const std::string& sought)
+{
+    throw std::runtime_error("Node \"" + node + "\" don't have any child with " + what +
+                             " equal to " + sought + "!");
+}
+
+} // namespace
+
+std::string formatNumber(float number)
+{
+    if (std::isnan(number))
+        return "nan";
+    if (std::isinf(number))
+        return number < 0 ? "-infinity" : "infinity";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", 9, static_cast<double>(number));
+    return text;
+}
+
+Node::Node(const std::string& type, const std::string& value) : type(type), value(value)
+{
+    if (value.empty())
+        this->value = NULL_VALUE;
+    else if (boost::conversion::try_lexical_convert(value, number))
+        this->value.clear();
+    else
+    {
+        number = 0;
+        if (value == "true")
+            this->value = "1";
+        else if (value == "false")
+            this->value = "0";
+    }
+}
+
+void Node::addChild(boost::shared_ptr<Node> child)
+{
+    children.add(child);
+    leaf = false;
+}
+
+std::string Node::getValue() const
+{
+    if (value == NULL_VALUE)
+        return "";
+    return hasNumber() ? formatNumber(number) : value;
+}
+
+float Node::getFloatValue() const
+{
+    if (hasNumber())
+        return number;
+    float result = 0;
+    if (value == NULL_VALUE || !boost::conversion::try_lexical_convert(value, result))
+        return 0;
+    return result;
+}
+
+int Node::getIntValue() const
+{
+    // A stored number converts only when it is whole and fits, so 2.5 reads as 0.
+    int result = 0;
+    bool converted = hasNumber() ? boost::conversion::try_lexical_convert(number, result)
+                                 : value != NULL_VALUE && boost::conversion::try_lexical_convert(value, result);
+    return converted ? result : 0;
+}
+
+bool Node::getBoolValue() const
+{
+    if (hasNumber())
+        return number == 1 || (number > -1 && number < 1 && number != 0);
+    return value == "1";
+}
+
+boost::shared_ptr<Node> Node::getChild(const std::string& type, bool mustExist) const
+{
+    for (const auto& child : children)
+        if (child->type == type)
+            return child;
+    if (mustExist)
+        throwMissingChild(describe(), "type", type);
+    return boost::shared_ptr<Node>();
+}
+
+boost::shared_ptr<Node> Node::getChildByValue(const std::string& value, bool mustExist) const
+{
+    for (const auto& child : children)
+        if (child->matchesValue(value))
+            return child;
+    if (mustExist)
+        throwMissingChild(describe(), "value", value);
+    return boost::shared_ptr<Node>();
+}
+
+boost::shared_ptr<Node> Node::getChildByTypeOrValue(const std::string& text, bool mustExist) const
+{
+    if (auto child = getChild(text, false))
+        return child;
+    if (auto child = getChildByValue(text, false))
+        return child;
+    if (mustExist)
+        throwMissingChild(describe(), "type or value", text);
+    return boost::shared_ptr<Node>();
+}
+
+std::string Node::getStringChild(const std::string& type, const std::string& defaultValue) const
+{
+    auto child = getChild(type, false);
+    return child ? child->getValue() : defaultValue;
+}
+
+float Node::getFloatChild(const std::string& type, float defaultValue) const
+{
+    auto child = getChild(type, false);
+    return child ? child->getFloatValue() : defaultValue;
+}
+
+int Node::getIntChild(const std::string& type, int defaultValue) const
+{
+    auto child = getChild(type, false);
+    return child ? child->getIntValue() : defaultValue;
+}
+
+bool Node::getBoolChild(const std::string& type, bool defaultValue) const
+{
+    auto child = getChild(type, false);
+    return child ? child->getBoolValue() : defaultValue;
+}
+
+// Text and "null" hold the number 0, so they also match "0".
+bool Node::matchesValue(const std::string& text) const
+{
+    return value == text || formatNumber(number) == text;
+}
+
+// The raw value: a numeric node shows as its type and a space.
+std::string Node::describe() const
+{
+    return type + " " + value;
+}
+
+} // namespace parser

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace Ogre
+{
+class ColourValue;
+}
+
+namespace game_data
+{
+
+// Writes a square picture of one colour; the file's extension picks the codec.
+void writeFlatTexture(const std::string& file, unsigned size, const Ogre::ColourValue& colour);
+// Writes a white disc that fades out towards its rim, for soft particles.
+void writeSoftDiscTexture(const std::string& file, unsigned size);
+
+} // namespace game_data
