@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/media/gui/BackButtonHandler.h"
+#include "engine/media/gui/MouseCursor.h"
 #include "engine/media/gui/GuiLayout.h"
 #include "engine/media/gui/WindowCallerButtonHandler.h"
 #include "engine/media/gui/GuiFixture.h"
@@ -152,6 +153,43 @@ TEST_F(GuiLayoutTest, TabMovesBetweenTheEditBoxesOfAWindow)
         ASSERT_NE(input.getKeyFocusWidget(), nullptr);
         EXPECT_EQ(input.getKeyFocusWidget()->getName(), c.to) << c.from << (c.shift ? " shift" : "");
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GuiLayoutTest, TheCoreFilesGiveSkinsFontAndPointerAndAShownWindowIsDrawn)
+{
+    for (const char* skin : {"WindowPanel", "Button", "CheckBox", "EditBox", "TextBox", "ImageBox", "ComboBox", "ListBox",
+                             "MultiListBox", "ScrollBar", "ScrollBarVertical"})
+        EXPECT_TRUE(MyGUI::SkinManager::getInstance().isExist(skin)) << skin;
+    EXPECT_EQ(MyGUI::FontManager::getInstance().getDefaultFont(), "DejaVuSans");
+    MyGUI::IFont* font = MyGUI::FontManager::getInstance().getByName("DejaVuSans");
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->getDefaultHeight(), 0);
+    EXPECT_EQ(MyGUI::PointerManager::getInstance().getDefaultPointer(), "arrow");
+    EXPECT_NE(MyGUI::ResourceManager::getInstance().getByName("arrow"), nullptr);
+
+    // Only the menu's corner of the screen is lit before the window opens.
+    const MyGUI::IntCoord area = window->findWidget("TestWindow")->getAbsoluteCoord();
+    auto litInWindow = [&](const std::string& file) {
+        graphics->renderOneFrame();
+        harness::writeWindowToPng(graphics->getRenderWindow(), file);
+        Ogre::Image image = harness::loadPng(file);
+        size_t lit = 0;
+        for (int y = area.top + 4; y < area.bottom() - 4; y += 4)
+        {
+            for (int x = area.left + 4; x < area.right() - 4; x += 4)
+                lit += image.getColourAt(x, y, 0).r > 0.05f;
+        }
+        return lit;
+    };
+    gui::MouseCursor::getInstance()->hide();
+    EXPECT_EQ(litInWindow(setup.file("hidden.png")), 0u);
+    window->show();
+    EXPECT_GT(litInWindow(setup.file("shown.png")), 1000u);
 }
 
 } // namespace
