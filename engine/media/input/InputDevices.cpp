@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/media/input/ButtonCodes.h"
+#include "engine/media/input/InputSystem.h"
 
 namespace input
 {
@@ -76,15 +77,13 @@ void InputDevices::destroyDevices()
 }
 
 template <class Call>
-void InputDevices::forEachListener(Call call)
+void InputDevices::forEachSystem(Call call)
 {
-    std::vector<Listener> walked = listeners;
-    for (const Listener& listener : walked)
+    std::vector<InputSystem*> walked = systems;
+    for (InputSystem* system : walked)
     {
-        auto attached = std::find_if(listeners.begin(), listeners.end(),
-                                     [&listener](const Listener& other) { return other.keys == listener.keys; });
-        if (attached != listeners.end())
-            call(listener);
+        if (std::find(systems.begin(), systems.end(), system) != systems.end())
+            call(*system);
     }
 }
 
@@ -96,16 +95,14 @@ void InputDevices::listenToDevices()
         joystick->setEventCallback(this);
 }
 
-void InputDevices::addListener(OIS::KeyListener* keys, OIS::MouseListener* mice, OIS::JoyStickListener* pads)
+void InputDevices::addSystem(InputSystem* system)
 {
-    listeners.push_back(Listener{keys, mice, pads});
+    systems.push_back(system);
 }
 
-void InputDevices::removeListener(OIS::KeyListener* keys)
+void InputDevices::removeSystem(InputSystem* system)
 {
-    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                   [keys](const Listener& listener) { return listener.keys == keys; }),
-                    listeners.end());
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
 }
 
 void InputDevices::capture()
@@ -125,43 +122,43 @@ void InputDevices::setMouseArea(int width, int height)
 
 bool InputDevices::keyPressed(const OIS::KeyEvent& event)
 {
-    forEachListener([&](const Listener& listener) { listener.keys->keyPressed(event); });
+    forEachSystem([&](InputSystem& system) { system.keyPressed(event); });
     return true;
 }
 
 bool InputDevices::keyReleased(const OIS::KeyEvent& event)
 {
-    forEachListener([&](const Listener& listener) { listener.keys->keyReleased(event); });
+    forEachSystem([&](InputSystem& system) { system.keyReleased(event); });
     return true;
 }
 
 bool InputDevices::mouseMoved(const OIS::MouseEvent& event)
 {
-    forEachListener([&](const Listener& listener) { listener.mice->mouseMoved(event); });
+    forEachSystem([&](InputSystem& system) { system.mouseMoved(event); });
     return true;
 }
 
 bool InputDevices::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    forEachListener([&](const Listener& listener) { listener.mice->mousePressed(event, button); });
+    forEachSystem([&](InputSystem& system) { system.mousePressed(event, button); });
     return true;
 }
 
 bool InputDevices::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    forEachListener([&](const Listener& listener) { listener.mice->mouseReleased(event, button); });
+    forEachSystem([&](InputSystem& system) { system.mouseReleased(event, button); });
     return true;
 }
 
 bool InputDevices::buttonPressed(const OIS::JoyStickEvent& event, int button)
 {
-    forEachListener([&](const Listener& listener) { listener.pads->buttonPressed(event, button); });
+    forEachSystem([&](InputSystem& system) { system.buttonPressed(event, button); });
     return true;
 }
 
 bool InputDevices::buttonReleased(const OIS::JoyStickEvent& event, int button)
 {
-    forEachListener([&](const Listener& listener) { listener.pads->buttonReleased(event, button); });
+    forEachSystem([&](InputSystem& system) { system.buttonReleased(event, button); });
     return true;
 }
 
@@ -172,7 +169,7 @@ bool InputDevices::axisMoved(const OIS::JoyStickEvent& /*event*/, int /*axis*/)
 
 bool InputDevices::povMoved(const OIS::JoyStickEvent& event, int pov)
 {
-    forEachListener([&](const Listener& listener) { listener.pads->povMoved(event, pov); });
+    forEachSystem([&](InputSystem& system) { system.povMoved(event, pov); });
     return true;
 }
 

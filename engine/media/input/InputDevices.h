@@ -12,6 +12,8 @@
 namespace input
 {
 
+class InputSystem;
+
 // The one owner of the keyboard, the mouse and the gamepads. X11 lets only one
 // input manager read a window's mouse, so every input system shares these
 // devices: each capture hands every event to every attached listener, and
@@ -35,8 +37,8 @@ public:
     OIS::Mouse* getMouse() const { return mouse; }
     const std::vector<OIS::JoyStick*>& getJoysticks() const { return joysticks; }
 
-    void addListener(OIS::KeyListener* keys, OIS::MouseListener* mice, OIS::JoyStickListener* pads);
-    void removeListener(OIS::KeyListener* keys);
+    void addSystem(InputSystem* system);
+    void removeSystem(InputSystem* system);
 
     // Mouse first, then keyboard, then the gamepads in order.
     void capture();
@@ -53,25 +55,18 @@ public:
     bool povMoved(const OIS::JoyStickEvent& event, int pov) override;
 
 private:
-    struct Listener
-    {
-        OIS::KeyListener* keys;
-        OIS::MouseListener* mice;
-        OIS::JoyStickListener* pads;
-    };
-
     void listenToDevices();
     void destroyDevices();
-    // Walks a copy, so that a listener may detach while events are delivered;
+    // Walks a copy, so that a system may detach while events are delivered;
     // one that has detached meanwhile is skipped.
     template <class Call>
-    void forEachListener(Call call);
+    void forEachSystem(Call call);
 
     OIS::InputManager* manager = nullptr;
     OIS::Keyboard* keyboard = nullptr;
     OIS::Mouse* mouse = nullptr;
     std::vector<OIS::JoyStick*> joysticks;
-    std::vector<Listener> listeners;
+    std::vector<InputSystem*> systems;
 
     static boost::weak_ptr<InputDevices> shared;
 };

@@ -49,7 +49,7 @@ InputSystem::InputSystem(boost::shared_ptr<InputDevices> devices, int width, int
 
 InputSystem::~InputSystem()
 {
-    devices->removeListener(this);
+    devices->removeSystem(this);
 }
 
 void InputSystem::attach(int width, int height)
@@ -61,7 +61,7 @@ void InputSystem::attach(int width, int height)
         int base = gamepadBaseCode(gamepad++);
         joysticks[base] = boost::shared_ptr<Joystick>(new Joystick(base, device));
     }
-    devices->addListener(this, this, this);
+    devices->addSystem(this);
 }
 
 bool InputSystem::update(float dt)
