@@ -16,7 +16,7 @@ class InputSystem;
 
 // The one owner of the keyboard, the mouse and the gamepads. X11 lets only one
 // input manager read a window's mouse, so every input system shares these
-// devices: each capture hands every event to every attached listener, and
+// devices: each capture hands every event to every attached input system, and
 // each input system then decides for itself whether it delivers it.
 class InputDevices : public OIS::KeyListener, public OIS::MouseListener, public OIS::JoyStickListener
 {

@@ -57,7 +57,8 @@ TEST_F(GuiSystemTest, TheAcceptButtonClicksAtThePointerAndEscapeNeverReachesAWin
     guiSystem->buttonPressed(ESCAPE, 0, 27);
     guiSystem->buttonReleased(ESCAPE, 0);
     guiSystem->buttonPressed(30, 0, 'a');
-    EXPECT_EQ(log, (Log{"click", "up 28", "up 1", "key 30"}));
+    guiSystem->buttonPressed(246, 241, 32); // gamepad buttons reach windows as keys
+    EXPECT_EQ(log, (Log{"click", "up 28", "up 1", "key 30", "key 246"}));
 
     log.clear();
     gui::MouseCursor::getInstance()->hide();
