@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -20,16 +21,15 @@ namespace harness
 class SetupFolder
 {
 public:
-    SetupFolder()
+    explicit SetupFolder(const std::vector<std::string>& plugins = {"RenderSystem_GL", "Plugin_ParticleFX",
+                                                                     "Plugin_OctreeSceneManager", "Codec_STBI"})
         : path(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-setup-%%%%-%%%%"))
     {
         boost::filesystem::create_directories(path);
-        std::ofstream plugins((path / "plugins.cfg").string());
-        plugins << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\n"
-                << "Plugin=RenderSystem_GL\n"
-                << "Plugin=Plugin_ParticleFX\n"
-                << "Plugin=Plugin_OctreeSceneManager\n"
-                << "Plugin=Codec_STBI\n";
+        std::ofstream list((path / "plugins.cfg").string());
+        list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\n";
+        for (const std::string& plugin : plugins)
+            list << "Plugin=" << plugin << "\n";
     }
     ~SetupFolder() { boost::filesystem::remove_all(path); }
 
@@ -43,8 +43,8 @@ private:
     boost::filesystem::path path;
 };
 
-// Call before starting the renderer. Its log goes to a file of its own, not to
-// the test output. The OpenGL plug-in and Mesa's software driver stay loaded
+// Call before starting the renderer. Its log stays out of the test output and
+// off the disk. The OpenGL plug-in and Mesa's software driver stay loaded
 // until the program ends: unloaded earlier, they leave their own allocations
 // unreachable and the leak checker blames them on us.
 inline void prepareRenderer()
@@ -52,11 +52,9 @@ inline void prepareRenderer()
     if (Ogre::LogManager::getSingletonPtr())
         return;
     dlopen(OMBRIX_OGRE_PLUGIN_FOLDER "/RenderSystem_GL.so", RTLD_NOW | RTLD_NODELETE);
-    dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     static Ogre::LogManager* logManager = new Ogre::LogManager();
-    const std::string file = (boost::filesystem::temp_directory_path() / "ombrix-test-ogre.log").string();
-    logManager->createLog(file, true, false, true);
+    logManager->createLog("test-renderer.log", true, false, true);
 }
 
 // Where the build put the generated game data.

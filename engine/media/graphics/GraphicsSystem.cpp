@@ -1,5 +1,6 @@
 #include "engine/media/graphics/GraphicsSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <Bites/OgreWindowEventUtilities.h>
@@ -51,23 +52,16 @@ bool acceptRenderSystem(Ogre::Root& root, Ogre::RenderSystem* renderSystem)
         return false;
     const Ogre::ConfigOptionMap& options = renderSystem->getConfigOptions();
     const auto videoMode = options.find(GraphicsOptions::VIDEO_MODE);
-    if (videoMode != options.end())
-    {
-        for (const std::string& mode : videoMode->second.possibleValues)
-        {
-            if (!video_mode::isDefaultCandidate(mode))
-                continue;
-            renderSystem->setConfigOption(GraphicsOptions::VIDEO_MODE, mode);
-            renderSystem->setConfigOption(GraphicsOptions::FULL_SCREEN, "No");
-            renderSystem->setConfigOption(GraphicsOptions::VSYNC, "Yes");
-            setOptionIfPresent(renderSystem, "VSync Interval", "1");
-            setOptionIfPresent(renderSystem, "FSAA", "0");
-            root.setRenderSystem(renderSystem);
-            root.saveConfig();
-            return true;
-        }
-    }
-    throw std::runtime_error("Couldn't find a compatible resolution!");
+    const std::string mode = video_mode::chooseDefault(
+        videoMode == options.end() ? Ogre::StringVector() : videoMode->second.possibleValues);
+    renderSystem->setConfigOption(GraphicsOptions::VIDEO_MODE, mode);
+    renderSystem->setConfigOption(GraphicsOptions::FULL_SCREEN, "No");
+    renderSystem->setConfigOption(GraphicsOptions::VSYNC, "Yes");
+    setOptionIfPresent(renderSystem, "VSync Interval", "1");
+    setOptionIfPresent(renderSystem, "FSAA", "0");
+    root.setRenderSystem(renderSystem);
+    root.saveConfig();
+    return true;
 }
 
 void chooseRenderSystem(Ogre::Root& root)

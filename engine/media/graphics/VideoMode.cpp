@@ -1,6 +1,6 @@
 #include "engine/media/graphics/VideoMode.h"
 
-#include <vector>
+#include <stdexcept>
 
 #include <boost/algorithm/string.hpp>
 #include <boost/lexical_cast.hpp>
@@ -56,6 +56,16 @@ bool isDefaultCandidate(const std::string& mode)
 {
     const bool colourFits = mode.find('@') == std::string::npos || readColour(mode) == DEFAULT_COLOUR;
     return colourFits && readWidth(mode) > MINIMUM_WIDTH;
+}
+
+std::string chooseDefault(const std::vector<std::string>& modes)
+{
+    for (const std::string& mode : modes)
+    {
+        if (isDefaultCandidate(mode))
+            return mode;
+    }
+    throw std::runtime_error("Couldn't find a compatible resolution!");
 }
 
 } // namespace video_mode

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace graphics
 {
@@ -24,6 +25,9 @@ std::string readColour(const std::string& mode);
 bool isOffered(const std::string& mode);
 // Modes a first start may pick: wider than 1000 pixels in exactly "32-bit colour".
 bool isDefaultCandidate(const std::string& mode);
+// The first start's mode: the first candidate in the renderer's order. Without
+// one: "Couldn't find a compatible resolution!".
+std::string chooseDefault(const std::vector<std::string>& modes);
 
 } // namespace video_mode
 

@@ -88,6 +88,21 @@ TEST_F(GraphicsSystemTest, FirstStartWritesTheSetupFileAndTheSecondRestoresIt)
     EXPECT_NO_THROW(graphics.getSceneManager()->createEntity("none"));
 }
 
+TEST_F(GraphicsSystemTest, WithoutTheOpenGLRenderSystemNothingStarts)
+{
+    harness::SetupFolder withoutOpenGL({"Plugin_OctreeSceneManager"});
+    try
+    {
+        graphics::GraphicsSystem graphics("Ombrix", withoutOpenGL.folder());
+        ADD_FAILURE() << "started without a render system";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Couldn't find a valid render system!");
+    }
+    EXPECT_FALSE(boost::filesystem::exists(withoutOpenGL.file("setup.cfg")));
+}
+
 TEST_F(GraphicsSystemTest, FrozenFramesPassNoTimeAndAListenerCanStopTheLoop)
 {
     graphics::GraphicsSystem graphics("Ombrix", setup.folder());
@@ -99,14 +114,17 @@ TEST_F(GraphicsSystemTest, FrozenFramesPassNoTimeAndAListenerCanStopTheLoop)
     ASSERT_TRUE(graphics.renderOneFrame());
     graphics.unfreezeTime();
     ASSERT_TRUE(graphics.renderOneFrame());
+    graphics.getRenderWindow()->setActive(false);
+    ASSERT_TRUE(graphics.renderOneFrame());
     recorder.keepRunning = false;
     EXPECT_FALSE(graphics.renderOneFrame());
 
-    ASSERT_EQ(recorder.times.size(), 4u);
-    // Every frame sleeps at least 8 ms, and the sleep is measured.
+    ASSERT_EQ(recorder.times.size(), 5u);
+    // An active window's frame sleeps at least 8 ms, an inactive one's 16, and the sleep is measured.
     EXPECT_GE(recorder.times[0], 0.008f);
     EXPECT_EQ(recorder.times[1], 0.0f);
     EXPECT_GE(recorder.times[2], 0.008f);
+    EXPECT_GE(recorder.times[4], 0.016f);
 }
 
 TEST_F(GraphicsSystemTest, DestroySceneNodeTearsDownTheWholeTree)

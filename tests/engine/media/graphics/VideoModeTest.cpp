@@ -1,4 +1,6 @@
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
@@ -56,4 +58,24 @@ TEST(VideoMode, TextsThatAreNotNumbersRaiseBadLexicalCast)
     EXPECT_THROW(video_mode::isOffered("wide x 768 @ 32-bit colour"), boost::bad_lexical_cast);
     // A first start refuses a wrong colour before it reads the width.
     EXPECT_FALSE(video_mode::isDefaultCandidate("wide x 768 @ 16-bit colour"));
+}
+
+TEST(VideoMode, AFirstStartTakesTheFirstCandidateInTheRenderersOrder)
+{
+    typedef std::vector<std::string> Modes;
+    EXPECT_EQ(video_mode::chooseDefault({"800 x 600", "1280 x 720", "1920 x 1080"}), "1280 x 720");
+    EXPECT_EQ(video_mode::chooseDefault({"1920 x 1080 @ 16-bit colour", "1280 x 720 @ 32-bit colour"}),
+              "1280 x 720 @ 32-bit colour");
+    for (const Modes& modes : {Modes{}, Modes{"1000 x 768 @ 32-bit colour", "1920 x 1080 @ 16-bit colour"}})
+    {
+        try
+        {
+            video_mode::chooseDefault(modes);
+            ADD_FAILURE() << "no mode fits";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_STREQ(error.what(), "Couldn't find a compatible resolution!");
+        }
+    }
 }
