@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/input/ButtonTranslator.h"
 #include "engine/media/input/InputDevices.h"
 #include "engine/media/input/InputSystem.h"
 
@@ -31,6 +32,10 @@ TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
         EXPECT_EQ(devices.use_count(), 3);
         EXPECT_EQ(devices->getMouse()->getMouseState().width, 320);
         EXPECT_TRUE(menu.update(0.016f));
+        // Keys are named by the keyboard itself.
+        boost::shared_ptr<input::ButtonTranslator> translator = menu.createButtonTranslator();
+        EXPECT_FALSE(translator->getButtonName(OIS::KC_ESCAPE).empty());
+        EXPECT_EQ(translator->getButtonName(239), "Right click");
         ingame.pause();
         EXPECT_TRUE(ingame.update(0.016f));
     }
