@@ -1,0 +1,144 @@
+#include "engine/media/gui/GuiSystem.h"
+
+#include <MyGUI.h>
+#include <MyGUI_OgrePlatform.h>
+#include <OgreRenderWindow.h>
+
+#include "engine/media/gui/X11SystemCursor.h"
+#include "engine/media/input/ButtonCodes.h"
+
+namespace gui
+{
+
+namespace
+{
+
+const char* const CORE_FILE = "MyGUI_Core.xml";
+const int LAYOUT_WIDTH = 1366;
+const int LAYOUT_HEIGHT = 768;
+const int ESCAPE_CODE = 1;
+// Stick motion below this moves nothing.
+const float MIN_POINTER_MOTION = 0.0001f;
+
+// The X11 cursor of the window the bridge draws on, when there is one.
+boost::shared_ptr<SystemCursor> createSystemCursor(MyGUI::OgrePlatform& platform)
+{
+    Ogre::RenderWindow* window = platform.getRenderManagerPtr()->getRenderWindow();
+    void* display = nullptr;
+    unsigned long handle = 0;
+    if (window)
+    {
+        window->getCustomAttribute("XDISPLAY", &display);
+        window->getCustomAttribute("WINDOW", &handle);
+    }
+    if (!display || !handle)
+        return boost::shared_ptr<SystemCursor>();
+    return boost::shared_ptr<SystemCursor>(new X11SystemCursor(display, handle));
+}
+
+} // namespace
+
+GuiSystem::GuiSystem(boost::shared_ptr<MyGUI::OgrePlatform> platform)
+    : gui(new MyGUI::Gui()), platform(platform)
+{
+    MyGUI::LogManager::getInstance().setSTDOutputEnabled(false);
+    gui->initialise(CORE_FILE);
+    inputManager = MyGUI::InputManager::getInstancePtr();
+    layoutManager = MyGUI::LayoutManager::getInstancePtr();
+    layerManager = MyGUI::LayerManager::getInstancePtr();
+    renderManager = MyGUI::RenderManager::getInstancePtr();
+    mouseCursor = MouseCursor::getInstance();
+    mouseCursor->setSystemCursor(createSystemCursor(*platform));
+}
+
+GuiSystem::~GuiSystem()
+{
+    mouseCursor->setSystemCursor(boost::shared_ptr<SystemCursor>());
+    gui->shutdown();
+    gui.reset();
+    platform->shutdown();
+    platform.reset();
+}
+
+boost::shared_ptr<GuiLayout> GuiSystem::loadLayout(const std::string& fileName)
+{
+    layerManager->resizeView(MyGUI::IntSize(LAYOUT_WIDTH, LAYOUT_HEIGHT));
+    MyGUI::VectorWidgetPtr roots = layoutManager->loadLayout(fileName);
+    boost::shared_ptr<GuiLayout> layout(new GuiLayout(roots));
+    layerManager->resizeView(renderManager->getViewSize());
+    return layout;
+}
+
+void GuiSystem::setCursorArea(int width, int height)
+{
+    mouseCursor->setArea(width, height);
+}
+
+bool GuiSystem::update(float /*dt*/)
+{
+    if (!mouseCursor->isVisible())
+        return true;
+    bool moved = false;
+    for (const auto& entry : joysticks)
+    {
+        algebra::Vector3d motion = entry.second->getPointerMotion();
+        if (motion.length() > MIN_POINTER_MOTION)
+        {
+            mouseCursor->move(motion);
+            moved = true;
+        }
+    }
+    if (moved)
+        injectMouseMove();
+    return true;
+}
+
+void GuiSystem::mouseMoved(const algebra::Vector3d& absolute, const algebra::Vector3d& /*relative*/)
+{
+    mouseCursor->setPosition(absolute);
+    if (mouseCursor->isVisible())
+        injectMouseMove();
+}
+
+void GuiSystem::buttonPressed(int code, int device, unsigned char text)
+{
+    int x = mouseCursor->getX();
+    int y = mouseCursor->getY();
+    if (device == input::MOUSE_BASE_CODE)
+    {
+        if (mouseCursor->isVisible())
+            inputManager->injectMousePress(x, y, MyGUI::MouseButton::Enum(code - input::MOUSE_BASE_CODE));
+    }
+    else if (code == acceptButton)
+    {
+        if (mouseCursor->isVisible())
+        {
+            inputManager->injectMousePress(x, y, MyGUI::MouseButton::Left);
+            inputManager->injectMouseRelease(x, y, MyGUI::MouseButton::Left);
+        }
+    }
+    else if (code != ESCAPE_CODE)
+    {
+        // Escape belongs to the pause handler, never to a window.
+        inputManager->injectKeyPress(MyGUI::KeyCode::Enum(code), text);
+    }
+}
+
+void GuiSystem::buttonReleased(int code, int device)
+{
+    if (device == input::MOUSE_BASE_CODE)
+    {
+        if (mouseCursor->isVisible())
+            inputManager->injectMouseRelease(mouseCursor->getX(), mouseCursor->getY(),
+                                             MyGUI::MouseButton::Enum(code - input::MOUSE_BASE_CODE));
+        return;
+    }
+    inputManager->injectKeyRelease(MyGUI::KeyCode::Enum(code));
+}
+
+void GuiSystem::injectMouseMove()
+{
+    inputManager->injectMouseMove(mouseCursor->getX(), mouseCursor->getY(), mouseCursor->getZ());
+}
+
+} // namespace gui

@@ -1,0 +1,176 @@
+#include "engine/media/input/InputDevices.h"
+
+#include <algorithm>
+
+#include "engine/media/input/ButtonCodes.h"
+#include "engine/media/input/InputSystem.h"
+
+namespace input
+{
+
+boost::weak_ptr<InputDevices> InputDevices::shared;
+
+boost::shared_ptr<InputDevices> InputDevices::getShared(const OIS::ParamList& parameters)
+{
+    boost::shared_ptr<InputDevices> devices = shared.lock();
+    if (!devices)
+    {
+        devices.reset(new InputDevices(parameters));
+        shared = devices;
+    }
+    return devices;
+}
+
+InputDevices::InputDevices(const OIS::ParamList& parameters)
+{
+    OIS::ParamList withX11 = parameters;
+    // Leave the pointer and keyboard to the desktop: the mouse cursor decides
+    // when the pointer is hidden or held.
+    for (const char* name : {"x11_mouse_grab", "x11_keyboard_grab", "x11_mouse_hide"})
+    {
+        withX11.erase(name);
+        withX11.insert(std::make_pair(name, "false"));
+    }
+    manager = OIS::InputManager::createInputSystem(withX11);
+    try
+    {
+        keyboard = static_cast<OIS::Keyboard*>(manager->createInputObject(OIS::OISKeyboard, true));
+        mouse = static_cast<OIS::Mouse*>(manager->createInputObject(OIS::OISMouse, true));
+        int pads = std::min(manager->getNumberOfDevices(OIS::OISJoyStick), MAX_GAMEPADS);
+        for (int i = 0; i < pads; ++i)
+            joysticks.push_back(static_cast<OIS::JoyStick*>(manager->createInputObject(OIS::OISJoyStick, true)));
+    }
+    catch (...)
+    {
+        destroyDevices();
+        throw;
+    }
+    listenToDevices();
+}
+
+InputDevices::InputDevices(OIS::Keyboard* keyboard, OIS::Mouse* mouse, const std::vector<OIS::JoyStick*>& joysticks)
+    : keyboard(keyboard), mouse(mouse), joysticks(joysticks)
+{
+    listenToDevices();
+}
+
+InputDevices::~InputDevices()
+{
+    destroyDevices();
+}
+
+void InputDevices::destroyDevices()
+{
+    if (!manager)
+        return;
+    for (OIS::JoyStick* joystick : joysticks)
+        manager->destroyInputObject(joystick);
+    if (mouse)
+        manager->destroyInputObject(mouse);
+    if (keyboard)
+        manager->destroyInputObject(keyboard);
+    OIS::InputManager::destroyInputSystem(manager);
+    manager = nullptr;
+    keyboard = nullptr;
+    mouse = nullptr;
+    joysticks.clear();
+}
+
+template <class Call>
+void InputDevices::forEachSystem(Call call)
+{
+    std::vector<InputSystem*> walked = systems;
+    for (InputSystem* system : walked)
+    {
+        if (std::find(systems.begin(), systems.end(), system) != systems.end())
+            call(*system);
+    }
+}
+
+void InputDevices::listenToDevices()
+{
+    keyboard->setEventCallback(this);
+    mouse->setEventCallback(this);
+    for (OIS::JoyStick* joystick : joysticks)
+        joystick->setEventCallback(this);
+}
+
+void InputDevices::addSystem(InputSystem* system)
+{
+    systems.push_back(system);
+}
+
+void InputDevices::removeSystem(InputSystem* system)
+{
+    systems.erase(std::remove(systems.begin(), systems.end(), system), systems.end());
+}
+
+void InputDevices::capture()
+{
+    mouse->capture();
+    keyboard->capture();
+    for (OIS::JoyStick* joystick : joysticks)
+        joystick->capture();
+}
+
+void InputDevices::setMouseArea(int width, int height)
+{
+    const OIS::MouseState& state = mouse->getMouseState();
+    state.width = width;
+    state.height = height;
+}
+
+bool InputDevices::keyPressed(const OIS::KeyEvent& event)
+{
+    forEachSystem([&](InputSystem& system) { system.keyPressed(event); });
+    return true;
+}
+
+bool InputDevices::keyReleased(const OIS::KeyEvent& event)
+{
+    forEachSystem([&](InputSystem& system) { system.keyReleased(event); });
+    return true;
+}
+
+bool InputDevices::mouseMoved(const OIS::MouseEvent& event)
+{
+    forEachSystem([&](InputSystem& system) { system.mouseMoved(event); });
+    return true;
+}
+
+bool InputDevices::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    forEachSystem([&](InputSystem& system) { system.mousePressed(event, button); });
+    return true;
+}
+
+bool InputDevices::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    forEachSystem([&](InputSystem& system) { system.mouseReleased(event, button); });
+    return true;
+}
+
+bool InputDevices::buttonPressed(const OIS::JoyStickEvent& event, int button)
+{
+    forEachSystem([&](InputSystem& system) { system.buttonPressed(event, button); });
+    return true;
+}
+
+bool InputDevices::buttonReleased(const OIS::JoyStickEvent& event, int button)
+{
+    forEachSystem([&](InputSystem& system) { system.buttonReleased(event, button); });
+    return true;
+}
+
+bool InputDevices::axisMoved(const OIS::JoyStickEvent& /*event*/, int /*axis*/)
+{
+    return true; // sticks are polled
+}
+
+bool InputDevices::povMoved(const OIS::JoyStickEvent& event, int pov)
+{
+    forEachSystem([&](InputSystem& system) { system.povMoved(event, pov); });
+    return true;
+}
+
+} // namespace input

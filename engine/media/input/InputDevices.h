@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+#include <ois/OISInputManager.h>
+#include <ois/OISJoyStick.h>
+#include <ois/OISKeyboard.h>
+#include <ois/OISMouse.h>
+
+namespace input
+{
+
+class InputSystem;
+
+// The one owner of the keyboard, the mouse and the gamepads. X11 lets only one
+// input manager read a window's mouse, so every input system shares these
+// devices: each capture hands every event to every attached input system, and
+// each input system then decides for itself whether it delivers it.
+class InputDevices : public OIS::KeyListener, public OIS::MouseListener, public OIS::JoyStickListener
+{
+public:
+    // The devices of the window named in the parameter list, created once and
+    // shared while any input system holds them.
+    static boost::shared_ptr<InputDevices> getShared(const OIS::ParamList& parameters);
+
+    // Opens the devices through the input library.
+    explicit InputDevices(const OIS::ParamList& parameters);
+    // Devices made elsewhere (tests); they are not destroyed here.
+    InputDevices(OIS::Keyboard* keyboard, OIS::Mouse* mouse, const std::vector<OIS::JoyStick*>& joysticks);
+    ~InputDevices() override;
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+
+    OIS::Keyboard* getKeyboard() const { return keyboard; }
+    OIS::Mouse* getMouse() const { return mouse; }
+    const std::vector<OIS::JoyStick*>& getJoysticks() const { return joysticks; }
+
+    void addSystem(InputSystem* system);
+    void removeSystem(InputSystem* system);
+
+    // Mouse first, then keyboard, then the gamepads in order.
+    void capture();
+    void setMouseArea(int width, int height);
+
+    bool keyPressed(const OIS::KeyEvent& event) override;
+    bool keyReleased(const OIS::KeyEvent& event) override;
+    bool mouseMoved(const OIS::MouseEvent& event) override;
+    bool mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+    bool mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) override;
+    bool buttonPressed(const OIS::JoyStickEvent& event, int button) override;
+    bool buttonReleased(const OIS::JoyStickEvent& event, int button) override;
+    bool axisMoved(const OIS::JoyStickEvent& event, int axis) override;
+    bool povMoved(const OIS::JoyStickEvent& event, int pov) override;
+
+private:
+    void listenToDevices();
+    void destroyDevices();
+    // Walks a copy, so that a system may detach while events are delivered;
+    // one that has detached meanwhile is skipped.
+    template <class Call>
+    void forEachSystem(Call call);
+
+    OIS::InputManager* manager = nullptr;
+    OIS::Keyboard* keyboard = nullptr;
+    OIS::Mouse* mouse = nullptr;
+    std::vector<OIS::JoyStick*> joysticks;
+    std::vector<InputSystem*> systems;
+
+    static boost::weak_ptr<InputDevices> shared;
+};
+
+} // namespace input
