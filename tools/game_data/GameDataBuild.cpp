@@ -14,6 +14,8 @@
 namespace
 {
 
+const char* const DEJAVU_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 void generate(const boost::filesystem::path& data)
 {
     const boost::filesystem::path resources = data / "Resources";
@@ -25,6 +27,10 @@ void generate(const boost::filesystem::path& data)
     game_data::writeBoxMesh((meshes / "cube.mesh").string(), 1.0f, "cube_mat");
     game_data::writeFlatTexture((textures / "white.png").string(), 8, Ogre::ColourValue::White);
     game_data::writeSoftDiscTexture((textures / "dust.png").string(), 32);
+    game_data::writeGuiSkinTexture((data / "GUI" / "ombrix_gui.png").string());
+    // The GUI's font comes from fonts-dejavu-core.
+    boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
+                                 boost::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

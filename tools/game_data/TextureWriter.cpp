@@ -35,4 +35,19 @@ void writeSoftDiscTexture(const std::string& file, unsigned size)
     image.save(file);
 }
 
+void writeGuiSkinTexture(const std::string& file)
+{
+    // Two rows of four tiles; their order is the one the skins' offsets name.
+    const Ogre::ColourValue tiles[8] = {
+        Ogre::ColourValue(0.12f, 0.12f, 0.14f), Ogre::ColourValue(0.3f, 0.3f, 0.32f),
+        Ogre::ColourValue(0.45f, 0.45f, 0.48f), Ogre::ColourValue(0.55f, 0.1f, 0.1f),
+        Ogre::ColourValue(0.05f, 0.05f, 0.06f), Ogre::ColourValue(0.95f, 0.95f, 0.95f),
+        Ogre::ColourValue(0.2f, 0.2f, 0.2f),    Ogre::ColourValue(0, 0, 0, 0)};
+    Ogre::Image image(Ogre::PF_BYTE_RGBA, 32, 32);
+    for (unsigned y = 0; y < 32; ++y)
+        for (unsigned x = 0; x < 32; ++x)
+            image.setColourAt(tiles[(y / 8 % 2) * 4 + x / 8 % 4], x, y, 0);
+    image.save(file);
+}
+
 } // namespace game_data

@@ -14,5 +14,7 @@ namespace game_data
 void writeFlatTexture(const std::string& file, unsigned size, const Ogre::ColourValue& colour);
 // Writes a white disc that fades out towards its rim, for soft particles.
 void writeSoftDiscTexture(const std::string& file, unsigned size);
+// Writes the GUI skins' 32 x 32 picture of flat 8 x 8 tiles (see Ombrix_Skins.xml).
+void writeGuiSkinTexture(const std::string& file);
 
 } // namespace game_data

@@ -16,26 +16,6 @@
 namespace fixtures
 {
 
-const char* const FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
-
-// The flat tiles the skins are cut from (normally made by the data build).
-inline void writeSkinTexture(const std::string& file)
-{
-    const float tiles[8][4] = {{0.12f, 0.12f, 0.14f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.45f, 0.45f, 0.48f, 1},
-                               {0.55f, 0.1f, 0.1f, 1},   {0.05f, 0.05f, 0.06f, 1}, {0.95f, 0.95f, 0.95f, 1},
-                               {0.2f, 0.2f, 0.2f, 1},    {0, 0, 0, 0}};
-    Ogre::Image image(Ogre::PF_BYTE_RGBA, 32, 32);
-    for (int y = 0; y < 32; ++y)
-    {
-        for (int x = 0; x < 32; ++x)
-        {
-            const float* c = tiles[(y / 8 % 2) * 4 + x / 8 % 4];
-            image.setColourAt(Ogre::ColourValue(c[0], c[1], c[2], c[3]), x, y, 0);
-        }
-    }
-    image.save(file);
-}
-
 class GuiFixture : public ::testing::Test
 {
 protected:
@@ -43,12 +23,9 @@ protected:
     {
         harness::prepareRenderer();
         graphics.reset(new graphics::GraphicsSystem("Ombrix", setup.folder()));
-        writeSkinTexture(setup.file("ombrix_gui.png"));
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.createResourceGroup("GUI");
         groups.addResourceLocation(harness::gameDataFolder() + "/GUI", "FileSystem", "GUI");
-        groups.addResourceLocation(FONT_FOLDER, "FileSystem", "GUI");
-        groups.addResourceLocation(setup.folder(), "FileSystem", "GUI");
         groups.initialiseResourceGroup("GUI");
 
         platform.reset(new MyGUI::OgrePlatform());
