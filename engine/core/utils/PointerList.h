@@ -2,6 +2,8 @@
 
 #include <list>
 
+// Boost 1.74's list.hpp uses this type without including it.
+#include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/shared_ptr.hpp>
