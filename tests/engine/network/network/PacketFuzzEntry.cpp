@@ -1,5 +1,7 @@
 #include "PacketFuzzEntry.h"
 
+#include <algorithm>
+
 #include <boost/make_shared.hpp>
 
 #include "WireRecords.h"
@@ -37,9 +39,29 @@ void rebuildByLabel(const network::Packet& packet)
     }
 }
 
+const int LABELS[] = {network::AsioUdpAddress::LABEL, network::SteamUdpAddress::LABEL, network::KeepAliveAck::LABEL,
+                      network::PingRequest::LABEL,    network::PingResponse::LABEL,    network::CrashReportFile::LABEL,
+                      Tracked::LABEL,                 Composite::LABEL};
+const std::size_t LABEL_COUNT = sizeof LABELS / sizeof LABELS[0];
+
+// Skips zlib's checksum so that the archive reader itself meets the damage.
+void rebuildArchive(std::uint8_t pick, const std::string& archive)
+{
+    std::string payload;
+    boost_wrapper::compress(archive, payload, 1);
+    network::AsioUdpPacket packet(boost::make_shared<network::AsioUdpAddress>());
+    if (packet.fromString(std::to_string(LABELS[pick % LABEL_COUNT]) + " -1 " + payload))
+        rebuildByLabel(packet);
+}
+
 template <class T>
 void addSeeds(std::vector<std::string>& seeds, boost::shared_ptr<T> record)
 {
+    std::string archive;
+    network::serialize(*record, archive);
+    const std::size_t pick = std::find(LABELS, LABELS + LABEL_COUNT, record->label()) - LABELS;
+    seeds.push_back(std::string("\2") + static_cast<char>(pick) + archive);
+
     network::AsioUdpPacket datagram(boost::make_shared<network::AsioUdpAddress>());
     datagram.build(record);
     seeds.push_back('\0' + datagram.toString());
@@ -77,7 +99,12 @@ int fuzzPacket(const std::uint8_t* data, std::size_t size)
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] & 1)
+    if (data[0] & 2)
+    {
+        if (size > 1)
+            rebuildArchive(data[1], text.substr(1));
+    }
+    else if (data[0] & 1)
     {
         network::TcpPacket packet;
         if (packet.fromString(text))

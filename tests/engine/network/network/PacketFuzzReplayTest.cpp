@@ -17,7 +17,7 @@ void replay(const std::string& input)
 
 } // namespace
 
-// The fuzzer's seeds, every prefix of them and every byte of them flipped:
+// The fuzzer's seeds, every prefix of them and every bit of them flipped:
 // nothing may crash, leak or throw.
 TEST(PacketFuzzReplay, SeedsAndTheirDamageAreHandled)
 {
@@ -26,11 +26,12 @@ TEST(PacketFuzzReplay, SeedsAndTheirDamageAreHandled)
         for (std::size_t size = 0; size <= seed.size(); ++size)
             replay(seed.substr(0, size));
         for (std::size_t i = 1; i < seed.size(); ++i)
-        {
-            std::string damaged = seed;
-            damaged[i] = static_cast<char>(damaged[i] ^ 0xFF);
-            replay(damaged);
-        }
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                std::string damaged = seed;
+                damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
+                replay(damaged);
+            }
     }
 }
 
