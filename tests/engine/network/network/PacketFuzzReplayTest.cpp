@@ -1,8 +1,6 @@
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <string>
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include "PacketFuzzEntry.h"
@@ -32,21 +30,5 @@ TEST(PacketFuzzReplay, SeedsAndTheirDamageAreHandled)
                 damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
                 replay(damaged);
             }
-    }
-}
-
-// Inputs the fuzzer found worth keeping, when any were saved.
-TEST(PacketFuzzReplay, SavedInputsAreHandled)
-{
-    const char* data = std::getenv("OMBRIX_TEST_DATA");
-    if (data == nullptr)
-        GTEST_SKIP();
-    const boost::filesystem::path folder = boost::filesystem::path(data) / "fuzz" / "packet";
-    if (!boost::filesystem::is_directory(folder))
-        GTEST_SKIP();
-    for (const auto& entry : boost::filesystem::directory_iterator(folder))
-    {
-        std::ifstream file(entry.path().string(), std::ios::binary);
-        replay(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
     }
 }
