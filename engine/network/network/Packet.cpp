@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace network
 {
@@ -139,13 +140,24 @@ bool Packet::inflatePayload(std::string& archive) const
     return false;
 }
 
-void Packet::checkTarget(bool empty, int objectLabel) const
+void Packet::checkSource(const Sendable* object)
 {
-    if (empty)
+    if (object == nullptr)
+        throw std::runtime_error("Tried to build packet from a null object!");
+}
+
+void Packet::failSerializing()
+{
+    throw std::runtime_error("Failed serializing object for packet!");
+}
+
+void Packet::checkTarget(const Sendable* object) const
+{
+    if (object == nullptr)
         throw std::runtime_error("Packet tried to build into a null object!");
-    if (objectLabel != labelValue)
+    if (object->label() != labelValue)
         throw std::runtime_error("Packet tried to build an object into the wrong class! Source label = " +
-                                 std::to_string(labelValue) + ", Dest label = " + std::to_string(objectLabel));
+                                 std::to_string(labelValue) + ", Dest label = " + std::to_string(object->label()));
 }
 
 } // namespace network

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include <boost/shared_ptr.hpp>
 
 #include "engine/core/boost_wrapper/Compression.h"
+#include "engine/network/network/Sendable.h"
 #include "engine/network/network/Serialization.h"
 
 namespace network
@@ -43,8 +43,14 @@ public:
     // The bytes up to the first space, removed from text with that space.
     static std::string readToken(std::string& text);
 
+    // Sets the label and the payload from a record; the id stays. Throws
+    // std::runtime_error when the record cannot be written.
     template <class T>
     void build(boost::shared_ptr<T> object);
+    // Fills a record from the payload. Throws for a null record or one of
+    // another label (the caller's mistake); false for any payload that does not
+    // yield the record, which may then be partly filled, so rebuild into a
+    // fresh one. Inflating stops at payloadLimit().
     template <class T>
     bool buildInto(boost::shared_ptr<T> object) const;
 
@@ -56,9 +62,13 @@ private:
     static const int COMPRESSION_LEVEL = 9;
     static const int ATTEMPTS = 5;
 
+    // Throw std::runtime_error with their fixed texts.
+    static void checkSource(const Sendable* object);
+    [[noreturn]] static void failSerializing();
+    void checkTarget(const Sendable* object) const;
+
     void compressPayload(const std::string& archive);
     bool inflatePayload(std::string& archive) const;
-    void checkTarget(bool empty, int objectLabel) const;
 
     std::string payloadBytes;
     int labelValue = 0;
@@ -68,8 +78,7 @@ private:
 template <class T>
 void Packet::build(boost::shared_ptr<T> object)
 {
-    if (!object)
-        throw std::runtime_error("Tried to build packet from a null object!");
+    checkSource(object.get());
     labelValue = object->label();
     std::string archive;
     try
@@ -78,7 +87,7 @@ void Packet::build(boost::shared_ptr<T> object)
     }
     catch (const std::exception&)
     {
-        throw std::runtime_error("Failed serializing object for packet!");
+        failSerializing();
     }
     compressPayload(archive);
 }
@@ -86,7 +95,7 @@ void Packet::build(boost::shared_ptr<T> object)
 template <class T>
 bool Packet::buildInto(boost::shared_ptr<T> object) const
 {
-    checkTarget(!object, object ? object->label() : 0);
+    checkTarget(object.get());
     std::string archive;
     if (!inflatePayload(archive))
         return false;
