@@ -11,10 +11,10 @@ class SteamId
 {
 public:
     // The account types and universes Steam knows; 0 is invalid in both.
-    static const unsigned ACCOUNT_TYPE_COUNT = 11;
-    static const unsigned UNIVERSE_COUNT = 5;
-    static const unsigned ACCOUNT_TYPE_INDIVIDUAL = 1;
-    static const unsigned UNIVERSE_PUBLIC = 1;
+    static constexpr unsigned ACCOUNT_TYPE_COUNT = 11;
+    static constexpr unsigned UNIVERSE_COUNT = 5;
+    static constexpr unsigned ACCOUNT_TYPE_INDIVIDUAL = 1;
+    static constexpr unsigned UNIVERSE_PUBLIC = 1;
 
     SteamId() = default;
     explicit SteamId(std::uint64_t value) : value(value) {}

@@ -16,7 +16,7 @@ namespace network
 class AsioUdpAddress : public UdpAddress
 {
 public:
-    static const int LABEL = -1;
+    static constexpr int LABEL = -1;
 
     // 0.0.0.0 port 0: not valid. Reading a message fills it in.
     AsioUdpAddress();

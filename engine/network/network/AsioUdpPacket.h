@@ -13,7 +13,7 @@ class AsioUdpAddress;
 class AsioUdpPacket : public UdpPacket
 {
 public:
-    static const int ACK_LABEL = -3;
+    static constexpr int ACK_LABEL = -3;
 
     explicit AsioUdpPacket(boost::shared_ptr<AsioUdpAddress> address);
 

@@ -14,7 +14,7 @@ namespace network
 class CrashReportFile : public Sendable
 {
 public:
-    static const int LABEL = -7;
+    static constexpr int LABEL = -7;
 
     CrashReportFile() = default;
     // Reads folder + fileName whole; throws when the file cannot be opened.

@@ -9,7 +9,7 @@ namespace network
 class KeepAliveAck : public Sendable
 {
 public:
-    static const int LABEL = -4;
+    static constexpr int LABEL = -4;
 
     int label() const override { return LABEL; }
 

@@ -20,7 +20,7 @@ namespace network
 class Packet
 {
 public:
-    static const int UNRELIABLE_ID = -1;
+    static constexpr int UNRELIABLE_ID = -1;
 
     Packet() = default;
     virtual ~Packet() = default;
@@ -59,8 +59,8 @@ protected:
     void setId(int id) { idValue = id; }
 
 private:
-    static const int COMPRESSION_LEVEL = 9;
-    static const int ATTEMPTS = 5;
+    static constexpr int COMPRESSION_LEVEL = 9;
+    static constexpr int ATTEMPTS = 5;
 
     // Throw std::runtime_error with their fixed texts.
     static void checkSource(const Sendable* object);

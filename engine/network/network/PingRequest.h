@@ -11,7 +11,7 @@ namespace network
 class PingRequest : public Sendable
 {
 public:
-    static const int LABEL = -5;
+    static constexpr int LABEL = -5;
 
     PingRequest() = default;
     explicit PingRequest(std::int32_t value) : value(value) {}

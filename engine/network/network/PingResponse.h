@@ -13,7 +13,7 @@ namespace network
 class PingResponse : public Sendable
 {
 public:
-    static const int LABEL = -6;
+    static constexpr int LABEL = -6;
 
     PingResponse() = default;
     explicit PingResponse(boost::shared_ptr<PingRequest> request) : value(request->value) {}

@@ -15,7 +15,7 @@ namespace network
 class SteamUdpAddress : public UdpAddress
 {
 public:
-    static const int LABEL = -2;
+    static constexpr int LABEL = -2;
 
     SteamUdpAddress() = default;
     explicit SteamUdpAddress(steam::SteamId id) : steamId(id) {}

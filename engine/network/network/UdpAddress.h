@@ -11,8 +11,8 @@ namespace network
 class UdpAddress : public Sendable
 {
 public:
-    static const int ASIO_KIND = 0;
-    static const int STEAM_KIND = 1;
+    static constexpr int ASIO_KIND = 0;
+    static constexpr int STEAM_KIND = 1;
 
     virtual int kind() const = 0;
     // Whether a packet can be sent to it.

@@ -47,7 +47,7 @@ struct Point
 // Sent whole and also held through shared pointers, so it is tracked.
 struct Tracked : public network::Sendable
 {
-    static const int LABEL = 98;
+    static constexpr int LABEL = 98;
     int label() const override { return LABEL; }
     std::int32_t value = 0;
 
@@ -60,7 +60,7 @@ struct Tracked : public network::Sendable
 
 struct Composite : public network::Sendable
 {
-    static const int LABEL = 99;
+    static constexpr int LABEL = 99;
     int label() const override { return LABEL; }
 
     std::string name;
