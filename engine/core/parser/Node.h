@@ -22,6 +22,8 @@ public:
     void addChild(boost::shared_ptr<Node> child);
 
     std::string getType() const { return type; }
+    // No value was given (or it was "null"): the node reads a block.
+    bool isNull() const;
     bool isLeaf() const { return leaf; }
 
     // "null" reads as ""; a number as its "%.9g" text.

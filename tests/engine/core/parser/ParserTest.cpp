@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -130,6 +131,7 @@ TEST(ScriptValues, TypedReadings)
         {"1e9", "1e+09", 1e9f, 1000000000, false},
         {"2147483647", "2.14748365e+09", 2147483648.0f, 0, false},
         {"-2147483648", "-2.14748365e+09", -2147483648.0f, 0, false},
+        {"-inf", "-infinity", -std::numeric_limits<float>::infinity(), 0, false},
         {"Hall", "Hall", 0, 0, false},
         {"True", "True", 0, 0, false},
         {"yes", "yes", 0, 0, false},
