@@ -43,7 +43,8 @@ public:
     int getIntChild(const std::string& type, int defaultValue) const;
     bool getBoolChild(const std::string& type, bool defaultValue) const;
 
-    // Builders walk every child in file order.
+    // Builders walk every child in file order, directly or through getChildren.
+    const utils::PointerList<Node>& getChildren() const { return children; }
     utils::PointerList<Node> children;
 
 private:

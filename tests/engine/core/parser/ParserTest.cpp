@@ -35,7 +35,7 @@ std::string parseError(const std::string& text)
 std::string outline(const NodePtr& node)
 {
     std::string text;
-    for (const auto& child : node->children)
+    for (const auto& child : node->getChildren())
     {
         text += text.empty() ? "" : " ";
         text += child->getType() + "=" + child->getValue();
