@@ -84,6 +84,12 @@ TEST(ScriptReading, TokensAndBlocks)
         EXPECT_EQ(outline(parse(c.script)), c.outline) << "script: " << c.script;
 }
 
+TEST(ScriptReading, OddBytesAreOrdinaryCharacters)
+{
+    const std::string script("a\0b 1\n\xff\x80 2\n", 11);
+    EXPECT_EQ(outline(parse(script)), std::string("a\0b=1 \xff\x80=2", 10));
+}
+
 TEST(ScriptReading, RootNamesItself)
 {
     NodePtr root = parse("a 1\n");
