@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "engine/core/parser/Node.h"
+#include "engine/core/utils/ResourceFinder.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/CoreFixture.h"
 #include "engine/world/core/InputParameters.h"
@@ -133,6 +134,7 @@ TEST_F(StartUpTest, ResourceFoldersAndZipArchivesAreAddedAtAnyDepth)
     EXPECT_EQ("in_folder", scriptValue(engine, "plain.script"));
     EXPECT_THROW(engine.getParseTree("upper.script"), Ogre::FileNotFoundException);
     // Sounds are found through the folders, three levels down as well.
+    EXPECT_EQ(deep + "/" + tone, engine.getResourceFinder()->find(tone));
     EXPECT_TRUE(engine.getSound(tone, "Default"));
 }
 
