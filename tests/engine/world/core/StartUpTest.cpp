@@ -11,7 +11,9 @@
 
 #include "engine/core/parser/Node.h"
 #include "engine/core/utils/ResourceFinder.h"
+#include "engine/media/graphics/GraphicsOptions.h"
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/input/InputDevices.h"
 #include "engine/world/core/CoreFixture.h"
 #include "engine/world/core/InputParameters.h"
 
@@ -168,6 +170,20 @@ TEST_F(StartUpTest, InputParametersNameTheWindowAndLeaveTheDevicesToTheDesktop)
                                      {"x11_mouse_grab", "false"},
                                      {"x11_mouse_hide", "false"}};
     EXPECT_EQ(expected, parameters);
+}
+
+TEST_F(StartUpTest, TheMouseAreaFollowsTheWindowSize)
+{
+    engine.createInputSystem("Menu");
+    Ogre::RenderWindow* window = engine.getGraphicsSystem()->getRenderWindow();
+    // Every input system reads the one shared set of devices.
+    const boost::shared_ptr<input::InputDevices> devices =
+        input::InputDevices::getShared(core::createInputParameters(window));
+    EXPECT_EQ(static_cast<int>(window->getWidth()), devices->getMouse()->getMouseState().width);
+
+    engine.getGraphicsSystem()->getOptions()->setVideoMode("1200 x 700");
+    EXPECT_EQ(1200, devices->getMouse()->getMouseState().width);
+    EXPECT_EQ(700, devices->getMouse()->getMouseState().height);
 }
 
 TEST_F(StartUpTest, ShutdownReleasesTheRendererAndTheEngineCanStartAgain)
