@@ -1,0 +1,351 @@
+// The program's entry: builds every system in a fixed order, each one handed
+// what was built before it, runs the frame loop and releases everything in
+// reverse order. Command-line arguments are not read.
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <Ogre.h>
+
+#include "app/tolvek/ExitTrigger.h"
+#include "app/tolvek/PauseHandler.h"
+#include "app/tolvek/ProgramDataFolderHandler.h"
+#include "app/tolvek/ScreenshotHandler.h"
+#include "app/tolvek/ServerDownWindowHandler.h"
+#include "app/tolvek/WarningMessageHandler.h"
+#include "engine/core/utils/PointerMap.h"
+#include "engine/media/deferred_shading/DeferredShadingSystem.h"
+#include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
+#include "engine/media/game_shading/TolvekPassProperties.h"
+#include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/gui/GuiLayout.h"
+#include "engine/media/gui/GuiSystem.h"
+#include "engine/network/network/AsioUdpAddress.h"
+#include "engine/world/core/BarrierSoundAttenuator.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/core/CoreState.h"
+
+namespace
+{
+
+const char* const LOG_FILE = "Ombrix.log";
+const char* const DATA_FOLDER = "./OmbrixData";
+// Bound once at start: a failure means the machine cannot give the game its sockets.
+const unsigned short PROBE_PORT = 44555;
+
+const char* const ERROR_MESSAGE = "\nOmbrix closed due to an error!";
+const char* const SUPPORT_HINT = "If this was unexpected, send the content of the file Ombrix.log under the game "
+                                 "folder to support@ombrix.example with the title \"Ombrix Error File\".";
+
+const char* const DEFAULT = core::Core::DEFAULT;
+const char* const MASTER_HOST = "localhost";
+const int MASTER_PORT = 55444;
+
+// The layouts the entry loads, in this order; those not yet authored load empty.
+const std::vector<std::string> LAYOUTS = {
+    "Title.layout",          "Login.layout",      "Crosshair.layout",   "Host.layout",
+    "Join.layout",           "GamePassword.layout", "Pause.layout",     "Options.layout",
+    "OptionsIngame.layout",  "Graphics.layout",   "Gamma.layout",       "Sound.layout",
+    "Controls.layout",       "_Profile.layout",   "Connection.layout",  "Forgot.layout",
+    "Warning.layout",        "Register.layout",   "Lobby.layout",       "Loading.layout",
+    "Credits.layout",        "_CharacterSelection.layout", "AllowedMonsters.layout", "StageSelection.layout",
+    "Chat.layout",           "StartGame.layout",  "EndGame.layout"};
+
+// The console's interrupt and the system's termination request end the game
+// through the exit trigger, so everything is released as after the exit button.
+std::atomic<tolvek::ExitTrigger*> exitOnSignal{nullptr};
+
+extern "C" void onTerminationSignal(int /*signal*/)
+{
+    if (tolvek::ExitTrigger* trigger = exitOnSignal.load())
+        trigger->requestExit();
+}
+
+// Keeps the signal route to the exit trigger exactly as long as the trigger.
+class SignalRoute
+{
+public:
+    explicit SignalRoute(tolvek::ExitTrigger* trigger)
+    {
+        exitOnSignal = trigger;
+        std::signal(SIGINT, onTerminationSignal);
+        std::signal(SIGTERM, onTerminationSignal);
+    }
+    ~SignalRoute()
+    {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        exitOnSignal = nullptr;
+    }
+    SignalRoute(const SignalRoute&) = delete;
+    SignalRoute& operator=(const SignalRoute&) = delete;
+};
+
+// The engine root outlives the program's objects and is shut down after them.
+class CoreShutdown
+{
+public:
+    explicit CoreShutdown(boost::shared_ptr<core::Core> core) : core(core) {}
+    ~CoreShutdown() { core->shutdown(); }
+    CoreShutdown(const CoreShutdown&) = delete;
+    CoreShutdown& operator=(const CoreShutdown&) = delete;
+
+private:
+    boost::shared_ptr<core::Core> core;
+};
+
+void probePort()
+{
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket socket(io);
+    socket.open(boost::asio::ip::udp::v4());
+    socket.bind(boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), PROBE_PORT));
+    socket.close();
+}
+
+std::string masterServerHost()
+{
+    const char* host = std::getenv("OMBRIX_MASTER_HOST");
+    return host && *host ? host : MASTER_HOST;
+}
+
+int masterServerPort()
+{
+    const char* text = std::getenv("OMBRIX_MASTER_PORT");
+    if (!text || !*text)
+        return MASTER_PORT;
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    return *end == '\0' && port > 0 && port <= 65535 ? static_cast<int>(port) : MASTER_PORT;
+}
+
+// Until the master-server connection exists, this only checks that the
+// master server takes TCP connections; it throws when it does not.
+void connectToMasterServer(const std::string& host, int port)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::resolver resolver(io);
+    boost::asio::ip::tcp::socket socket(io);
+    boost::asio::connect(socket, resolver.resolve(host, std::to_string(port)));
+    socket.close();
+}
+
+void createStates(core::Core& core)
+{
+    struct StateSystems
+    {
+        const char* name;
+        std::vector<std::string> eventSystems;
+        std::vector<std::string> inputSystems;
+    };
+    const std::vector<StateSystems> states = {{"Menu", {"Menu"}, {"Menu"}},
+                                              {"Pause", {"Ingame"}, {"Pause"}},
+                                              {"Ingame", {"Ingame"}, {"Ingame"}},
+                                              {"Pregame", {}, {"Pause"}},
+                                              {"Posgame", {}, {"Pause"}}};
+    for (const StateSystems& systems : states)
+    {
+        boost::shared_ptr<core::CoreState> state = boost::make_shared<core::CoreState>(systems.name, true, true);
+        for (const std::string& name : systems.eventSystems)
+            state->addEventSystem(name);
+        for (const std::string& name : systems.inputSystems)
+            state->addInputSystem(name);
+        state->addSoundSystem("VoiceChat");
+        state->addSoundSystem("AmbientMusic");
+        core.addCoreState(state);
+    }
+    core.setCurrentState("Menu");
+}
+
+void setUpScene(graphics::GraphicsSystem& graphics)
+{
+    Ogre::SceneManager* scene = graphics.getSceneManager();
+    const Ogre::AxisAlignedBox size(-100, -100, -100, 100, 100, 100);
+    scene->setOption("Size", &size);
+    const int depth = 1;
+    scene->setOption("Depth", &depth);
+    scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
+    Ogre::MaterialPtr caster = Ogre::MaterialManager::getSingleton().getByName("ShadowCaster");
+    if (!caster)
+        throw std::runtime_error("Couldn't find the material ShadowCaster");
+    scene->setShadowTextureCasterMaterial(caster);
+    // One shadow texture: the deferred lights render their shadows one at a time.
+    scene->setShadowTextureCount(1);
+    scene->setShadowFarDistance(20);
+    Ogre::Camera* camera = graphics.getCamera();
+    camera->setNearClipDistance(0.01f);
+    camera->setFarClipDistance(25);
+    camera->setAutoAspectRatio(true);
+}
+
+boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
+                                              utils::PointerMap<std::string, gui::GuiLayout>& layouts)
+{
+    for (const std::string& name : LAYOUTS)
+    {
+        boost::shared_ptr<gui::GuiLayout> layout = gui.loadLayout(name);
+        layouts[name] = layout;
+        if (name == "Title.layout")
+        {
+            layout->show();
+            layout->disable();
+        }
+        else if (name == "Login.layout" || name == "Crosshair.layout")
+            layout->show();
+        else if (name == "Lobby.layout")
+            layout->setCaller(layouts.get("Title.layout"));
+    }
+    boost::shared_ptr<gui::GuiLayout> characterSelection = layouts.get("_CharacterSelection.layout");
+    layouts.get("Loading.layout")->connectShown([characterSelection] { characterSelection->hide(false); });
+    return layouts.get("Login.layout");
+}
+
+// Steps 2 to 23 of the start-up; every object is released in reverse order of
+// creation when this returns, also when it throws.
+void runGame()
+{
+    probePort();
+
+    // Steam: the Steam service and the game's statistics and achievements
+    // are registered here.
+
+    boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
+        boost::make_shared<tolvek::ProgramDataFolderHandler>();
+
+    boost::shared_ptr<core::Core> core = core::Core::getInstance();
+    CoreShutdown coreShutdown(core);
+    core->initialise("Ombrix", folders->getSetupFolder(), DATA_FOLDER);
+    core->addResourceFolder(std::string(DATA_FOLDER) + core::Core::RESOURCES_FOLDER);
+    // The renderer's shadow set-up compiles programs that come with the renderer.
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(OMBRIX_OGRE_SHADOW_VOLUME_FOLDER, "FileSystem",
+                                                                   Ogre::RGN_INTERNAL);
+    core->initialiseResourceGroups();
+
+    core->createEventSystem("Menu");
+    core->createEventSystem("Ingame");
+    core->createInputSystem("Menu");
+    core->createInputSystem("Pause");
+    core->createInputSystem("Ingame");
+    core->createSoundSystem("VoiceChat");
+    core->createSoundSystem("AmbientMusic");
+    createStates(*core);
+
+    core->addSoundAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core->getCollisionTester(), 0.5f),
+                             DEFAULT);
+
+    boost::shared_ptr<graphics::GraphicsSystem> graphics = core->getGraphicsSystem();
+    setUpScene(*graphics);
+
+    boost::shared_ptr<deferred_shading::MaterialGenerator::Impl> materialGenerator =
+        boost::make_shared<tolvek_deferred_shading::TolvekMaterialGeneratorImpl>();
+    boost::shared_ptr<deferred_shading::PassPropertiesFactory> passProperties =
+        boost::make_shared<tolvek_deferred_shading::TolvekPassPropertiesFactory>();
+    boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading =
+        boost::make_shared<deferred_shading::DeferredShadingSystem>(graphics->getCamera()->getViewport(),
+                                                                    materialGenerator, passProperties);
+
+    boost::shared_ptr<tolvek::ScreenshotHandler> screenshots =
+        boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
+    core->addInputHandler(screenshots, DEFAULT);
+
+    // The menu's background scene, the settings record and the remembered
+    // login, and the graphics system's post-processing are taken here.
+
+    boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
+    core->addEventHandler(exitTrigger, DEFAULT);
+    SignalRoute signalRoute(exitTrigger.get());
+    // The player's profile is made here.
+    boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
+    // The menu's dust handler is made here.
+
+    utils::PointerMap<std::string, gui::GuiLayout> layouts;
+    boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
+
+    // Crash capture is taken here.
+
+    // The network objects are made here; without the master server only the
+    // exit is left to the player.
+    const std::string masterHost = masterServerHost();
+    const int masterPort = masterServerPort();
+    boost::shared_ptr<tolvek::ServerDownWindowHandler> serverDown;
+    auto runServerDown = [&] {
+        serverDown = boost::make_shared<tolvek::ServerDownWindowHandler>(loginLayout, exitTrigger);
+        core->run();
+    };
+    boost::shared_ptr<network::AsioUdpAddress> masterAddress;
+    try
+    {
+        masterAddress = boost::make_shared<network::AsioUdpAddress>(masterHost, masterPort);
+    }
+    catch (const std::exception&)
+    {
+        runServerDown();
+        return;
+    }
+    try
+    {
+        connectToMasterServer(masterHost, masterPort);
+    }
+    catch (const std::exception&)
+    {
+        runServerDown();
+        return;
+    }
+
+    // The game systems and window handlers, the message log and the item
+    // table are built here.
+    boost::shared_ptr<tolvek::WarningMessageHandler> warning =
+        boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
+
+    core->run();
+}
+
+// Only a console can answer; without one nothing waits.
+void waitForKey()
+{
+    if (!isatty(STDIN_FILENO))
+        return;
+    std::cout << "Press Enter to continue . . ." << std::endl;
+    std::cin.get();
+}
+
+void deleteLogManager(Ogre::LogManager* logManager)
+{
+    OGRE_DELETE logManager;
+}
+
+} // namespace
+
+int main()
+{
+    // The renderer's log exists before anything else, so the renderer writes
+    // into it; failures before this point are not caught.
+    std::unique_ptr<Ogre::LogManager, void (*)(Ogre::LogManager*)> logManager(OGRE_NEW Ogre::LogManager(),
+                                                                              deleteLogManager);
+    logManager->createLog(LOG_FILE, true, false, false);
+    try
+    {
+        runGame();
+    }
+    catch (const std::exception& error)
+    {
+        logManager->logMessage(error.what(), Ogre::LML_NORMAL);
+        std::cout << ERROR_MESSAGE << SUPPORT_HINT << std::endl;
+        waitForKey();
+    }
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include "app/ProgramRun.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace program_test
+{
+
+namespace
+{
+
+std::string readDisplayNumber(int fd)
+{
+    std::string number;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        number += c;
+    return number;
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+PrivateDisplay::PrivateDisplay()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("No pipe for Xvfb");
+    server = fork();
+    if (server == 0)
+    {
+        close(pipeEnds[0]);
+        const std::string fd = std::to_string(pipeEnds[1]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    const std::string number = readDisplayNumber(pipeEnds[0]);
+    close(pipeEnds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    displayName = ":" + number;
+    display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        throw std::runtime_error("Cannot open display " + displayName);
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (display)
+        XCloseDisplay(display);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+void PrivateDisplay::moveTo(int x, int y)
+{
+    XTestFakeMotionEvent(display, 0, 0, 0, 0);
+    XSync(display, False);
+    pause(150);
+    XTestFakeMotionEvent(display, 0, x, y, 0);
+    XSync(display, False);
+    pause(150);
+}
+
+void PrivateDisplay::click(int x, int y)
+{
+    moveTo(x, y);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    pause(100);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    pause(150);
+}
+
+void PrivateDisplay::pressKey(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XSync(display, False);
+    pause(100);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    pause(100);
+}
+
+
+namespace
+{
+
+template <class Visit>
+void visitPixels(Display* display, int left, int top, int width, int height, Visit visit)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        throw std::runtime_error("Cannot read the screen");
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            visit((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
+    }
+    XDestroyImage(image);
+}
+
+} // namespace
+
+int PrivateDisplay::countRedPixels(int left, int top, int width, int height)
+{
+    int red = 0;
+    visitPixels(display, left, top, width, height, [&](unsigned long r, unsigned long g, unsigned long b) {
+        if (r > 150 && g < 80 && b < 80)
+            ++red;
+    });
+    return red;
+}
+
+double PrivateDisplay::brightness(int left, int top, int width, int height)
+{
+    double sum = 0;
+    visitPixels(display, left, top, width, height,
+                [&](unsigned long r, unsigned long g, unsigned long b) { sum += r + g + b; });
+    return sum / (3.0 * width * height);
+}
+
+unsigned long long PrivateDisplay::digest(int left, int top, int width, int height)
+{
+    unsigned long long sum = 1469598103934665603ull;
+    visitPixels(display, left, top, width, height, [&](unsigned long r, unsigned long g, unsigned long b) {
+        sum = (sum ^ ((r << 16) | (g << 8) | b)) * 1099511628211ull;
+    });
+    return sum;
+}
+
+ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment)
+{
+    process = fork();
+    if (process == 0)
+    {
+        if (chdir(workFolder.c_str()) != 0)
+            _exit(126);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
+        const int input = open("/dev/null", O_RDONLY);
+        dup2(input, STDIN_FILENO);
+        const int console = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(console, STDOUT_FILENO);
+        dup2(console, STDERR_FILENO);
+        execl(OMBRIX_PROGRAM, OMBRIX_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (process < 0)
+        throw std::runtime_error("Cannot start the program");
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (isRunning())
+    {
+        kill(process, SIGKILL);
+        waitpid(process, &status, 0);
+    }
+}
+
+bool ProgramRun::isRunning()
+{
+    if (status != -1)
+        return false;
+    int result = 0;
+    if (waitpid(process, &result, WNOHANG) == process)
+    {
+        status = result;
+        return false;
+    }
+    return true;
+}
+
+int ProgramRun::waitForExit(double seconds)
+{
+    if (!waitFor(seconds, [this] { return !isRunning(); }))
+        return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+void ProgramRun::terminate()
+{
+    kill(process, SIGTERM);
+}
+
+std::string readFile(const boost::filesystem::path& path)
+{
+    std::ifstream file(path.string(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+} // namespace program_test

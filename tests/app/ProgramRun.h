@@ -1,0 +1,87 @@
+#pragma once
+
+// Runs the real program the way a player starts it: in a working folder with
+// the game data beside it, on an X server of the test's own, and drives it
+// with the X server's test extension (pointer and keys), as a player would.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+#include <boost/filesystem/path.hpp>
+
+typedef struct _XDisplay Display;
+
+namespace program_test
+{
+
+// An Xvfb of its own: nothing else draws on it or takes its input.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    const std::string& name() const { return displayName; }
+
+    // The pointer goes to the point through the window's corner, so that the
+    // input library's first motion starts from a known place.
+    void click(int x, int y);
+    void pressKey(unsigned long keysym);
+
+    // Red pixels (text in the error colour) inside the rectangle.
+    int countRedPixels(int left, int top, int width, int height);
+    // The mean of all colour channels inside the rectangle, 0 to 255.
+    double brightness(int left, int top, int width, int height);
+    // A digest of the pixels inside the rectangle.
+    unsigned long long digest(int left, int top, int width, int height);
+
+private:
+    void moveTo(int x, int y);
+
+    pid_t server = -1;
+    std::string displayName;
+    Display* display = nullptr;
+};
+
+// One run of the program; killed if still running when dropped.
+class ProgramRun
+{
+public:
+    ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The exit code, or -1 while it still runs after the time.
+    int waitForExit(double seconds);
+    bool isRunning();
+    void terminate();
+
+private:
+    pid_t process = -1;
+    int status = -1;
+};
+
+// Waits until the condition holds or the time is over; the last answer.
+template <class Condition>
+bool waitFor(double seconds, Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+std::string readFile(const boost::filesystem::path& path);
+
+} // namespace program_test

@@ -1,0 +1,195 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include "app/ProgramRun.h"
+
+namespace fs = boost::filesystem;
+using program_test::ProgramRun;
+using program_test::readFile;
+using program_test::waitFor;
+
+namespace
+{
+
+// Where the login window's widgets are drawn on the 1366 x 768 screen.
+struct Area
+{
+    int left, top, width, height;
+    int centreX() const { return left + width / 2; }
+    int centreY() const { return top + height / 2; }
+};
+const Area LOGIN_BUTTON{463, 468, 210, 40};
+const Area REGISTER_BUTTON{693, 468, 210, 40};
+const Area OPTIONS_BUTTON{463, 520, 210, 40};
+const Area ERROR_TEXT{463, 410, 440, 50};
+const Area EXIT_BUTTON{693, 520, 210, 40};
+
+const std::string PLUGIN_LIST = std::string("PluginFolder=") + OMBRIX_OGRE_PLUGIN_FOLDER +
+                                "\nPlugin=RenderSystem_GL\nPlugin=Plugin_ParticleFX"
+                                "\nPlugin=Plugin_OctreeSceneManager\nPlugin=Codec_STBI\n";
+const std::string ERROR_CONSOLE =
+    "\nOmbrix closed due to an error!If this was unexpected, send the content of the file Ombrix.log under the game "
+    "folder to support@ombrix.example with the title \"Ombrix Error File\".\n";
+
+// Start-up under the sanitizers and software rendering is slow; the program
+// is given a minute to show its first window.
+const double START_SECONDS = 90;
+const double EXIT_SECONDS = 30;
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(work);
+        fs::create_directories(programData);
+        fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
+        // Bound but not listening: a master server that refuses connections.
+        refusingServer.open(boost::asio::ip::tcp::v4());
+        refusingServer.bind(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
+        masterPort = refusingServer.local_endpoint().port();
+    }
+
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<std::string> environment() const
+    {
+        return {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
+                "OMBRIX_MASTER_HOST=127.0.0.1", "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0"};
+    }
+
+    // The options button works in every start, so its face is always lit.
+    bool loginWindowShown() { return brightness(OPTIONS_BUTTON) > 40; }
+
+    int errorTextPixels() { return display.countRedPixels(ERROR_TEXT.left, ERROR_TEXT.top, ERROR_TEXT.width, ERROR_TEXT.height); }
+
+    // The button's face, away from its caption.
+    double brightness(const Area& button)
+    {
+        return display.brightness(button.left + 4, button.top + 4, 20, button.height - 8);
+    }
+
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-program-%%%%-%%%%");
+    const fs::path work = folder / "work";
+    const fs::path programData = folder / "programdata";
+    const fs::path ombrix = programData / "Ombrix";
+    program_test::PrivateDisplay display;
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor refusingServer{io};
+    int masterPort = 0;
+};
+
+std::vector<fs::path> screenshots(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        found.push_back(entry.path());
+    return found;
+}
+
+// Width and height from a PNG file's header.
+bool pngSize(const std::string& content, std::uint32_t& width, std::uint32_t& height)
+{
+    if (content.size() < 24 || content.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return false;
+    auto number = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(content[at])) << 24) | (std::uint32_t(std::uint8_t(content[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(content[at + 2])) << 8) | std::uint32_t(std::uint8_t(content[at + 3]));
+    };
+    width = number(16);
+    height = number(20);
+    return true;
+}
+
+} // namespace
+
+// The first start on a clean machine, with no master server: the folders and
+// the plug-in list appear, the login window turns into the server-down notice
+// whose only working control is exit, and print-screen saves the window.
+TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
+{
+    ProgramRun run(work, environment());
+    ASSERT_TRUE(waitFor(START_SECONDS, [&] { return loginWindowShown() || !run.isRunning(); }))
+        << readFile(work / "console.txt") << readFile(work / "Ombrix.log");
+    ASSERT_TRUE(run.isRunning()) << readFile(work / "console.txt");
+
+    EXPECT_GT(errorTextPixels(), 50);
+    for (const char* name : {"Setup", "Save", "Screenshots"})
+        EXPECT_TRUE(fs::is_directory(ombrix / name)) << name;
+    EXPECT_EQ(PLUGIN_LIST, readFile(ombrix / "Setup" / "plugins.cfg"));
+    EXPECT_TRUE(fs::exists(work / "Ombrix.log"));
+
+    // Disabled buttons are drawn darker than the working ones.
+    for (const Area& button : {LOGIN_BUTTON, REGISTER_BUTTON})
+        EXPECT_LT(brightness(button), brightness(OPTIONS_BUTTON) * 0.9);
+
+    display.pressKey(XK_Print);
+    ASSERT_TRUE(waitFor(10, [&] { return !screenshots(ombrix / "Screenshots").empty(); }));
+    const fs::path picture = screenshots(ombrix / "Screenshots").front();
+    EXPECT_EQ(0u, picture.filename().string().find("Screenshot-"));
+    EXPECT_EQ(".png", picture.extension().string());
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE(waitFor(5, [&] { return pngSize(readFile(picture), width, height); }));
+    EXPECT_EQ(1366u, width);
+    EXPECT_EQ(768u, height);
+    // Kept beside the tests for a look at the window.
+    fs::copy_file(picture, fs::current_path() / "login-server-down.png", fs::copy_option::overwrite_if_exists);
+
+    // Options does nothing here; exit ends the program normally.
+    display.click(EXIT_BUTTON.centreX() - 230, EXIT_BUTTON.centreY());
+    EXPECT_TRUE(run.isRunning());
+    display.click(EXIT_BUTTON.centreX(), EXIT_BUTTON.centreY());
+    EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+}
+
+// A later start with a reachable master server: the player's own plug-in list
+// is left alone, a removed folder comes back, the login window stays usable,
+// and the system's termination request ends the program normally.
+TEST_F(ProgramTest, LaterStartKeepsEditedPluginListAndLeavesLoginEnabled)
+{
+    fs::create_directories(ombrix / "Setup");
+    fs::create_directories(ombrix / "Save");
+    const std::string edited = PLUGIN_LIST + "# the player's own line\n";
+    {
+        std::ofstream list((ombrix / "Setup" / "plugins.cfg").string());
+        list << edited;
+    }
+    refusingServer.listen();
+
+    ProgramRun run(work, environment());
+    ASSERT_TRUE(waitFor(START_SECONDS, [&] { return loginWindowShown() || !run.isRunning(); }))
+        << readFile(work / "console.txt");
+    ASSERT_TRUE(run.isRunning()) << readFile(work / "console.txt") << readFile(work / "Ombrix.log");
+    EXPECT_EQ(edited, readFile(ombrix / "Setup" / "plugins.cfg"));
+    EXPECT_TRUE(fs::is_directory(ombrix / "Screenshots"));
+
+    for (const Area& button : {LOGIN_BUTTON, REGISTER_BUTTON})
+        EXPECT_EQ(brightness(OPTIONS_BUTTON), brightness(button));
+    EXPECT_EQ(0, errorTextPixels());
+
+    run.terminate();
+    EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+}
+
+// Another program holds the probed UDP port: start-up ends with the console
+// message, the reason goes to the log, and the program still returns 0.
+TEST_F(ProgramTest, TakenProbePortEndsStartUpWithTheConsoleMessage)
+{
+    boost::asio::ip::udp::socket holder(io);
+    holder.open(boost::asio::ip::udp::v4());
+    holder.bind(boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 44555));
+
+    ProgramRun run(work, environment());
+    EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS));
+    EXPECT_EQ(ERROR_CONSOLE, readFile(work / "console.txt"));
+    EXPECT_NE(std::string::npos, readFile(work / "Ombrix.log").find("already in use"));
+    EXPECT_FALSE(fs::exists(ombrix)) << "start-up goes no further than the probe";
+}
