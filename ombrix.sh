@@ -49,11 +49,17 @@ run_tests() {
 
 run_game() {
   configure_and_build build/game -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=OFF
-  if [ -x build/game/app/ombrix ]; then
-    (cd build/game && ./app/ombrix)
+  cd build/game
+  # Everything stays on this machine: the master server is looked for on
+  # 127.0.0.1 and the router is never asked to open a port.
+  export OMBRIX_MASTER_HOST=127.0.0.1 OMBRIX_UPNP=0
+  # The master-server double starts here, in the background, once it exists;
+  # without it the game shows that the server is down.
+  if [ -n "${DISPLAY:-}" ]; then
+    ./app/ombrix
   else
-    echo "Ombrix has no program to start yet: the engine core library is built (build/game)."
-    echo "Run './ombrix.sh test' to run what exists."
+    echo "No display found: Ombrix runs under Xvfb, out of sight; Ctrl+C ends it."
+    xvfb-run -a -s "-screen 0 1366x768x24" ./app/ombrix
   fi
 }
 
