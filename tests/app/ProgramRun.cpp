@@ -145,15 +145,6 @@ double PrivateDisplay::brightness(int left, int top, int width, int height)
     return sum / (3.0 * width * height);
 }
 
-unsigned long long PrivateDisplay::digest(int left, int top, int width, int height)
-{
-    unsigned long long sum = 1469598103934665603ull;
-    visitPixels(display, left, top, width, height, [&](unsigned long r, unsigned long g, unsigned long b) {
-        sum = (sum ^ ((r << 16) | (g << 8) | b)) * 1099511628211ull;
-    });
-    return sum;
-}
-
 ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment)
 {
     process = fork();

@@ -38,8 +38,6 @@ public:
     int countRedPixels(int left, int top, int width, int height);
     // The mean of all colour channels inside the rectangle, 0 to 255.
     double brightness(int left, int top, int width, int height);
-    // A digest of the pixels inside the rectangle.
-    unsigned long long digest(int left, int top, int width, int height);
 
 private:
     void moveTo(int x, int y);
