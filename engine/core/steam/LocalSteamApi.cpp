@@ -34,6 +34,11 @@ bool toAddress(const std::string& path, sockaddr_un& address)
 
 } // namespace
 
+SteamId LocalSteamApi::userId(std::uint32_t accountId)
+{
+    return SteamId(accountId, 1, SteamId::ACCOUNT_TYPE_INDIVIDUAL, SteamId::UNIVERSE_PUBLIC);
+}
+
 LocalSteamApi::LocalSteamApi(const std::string& folder, std::uint32_t accountId)
     : folder(folder), accountId(accountId)
 {
@@ -93,9 +98,9 @@ bool LocalSteamApi::hasUser() const
     return socket >= 0;
 }
 
-CSteamID LocalSteamApi::getSteamId() const
+SteamId LocalSteamApi::getSteamId() const
 {
-    return hasUser() ? individualSteamId(accountId) : CSteamID();
+    return hasUser() ? userId(accountId) : SteamId();
 }
 
 void LocalSteamApi::runCallbacks()
@@ -263,19 +268,19 @@ std::map<std::string, std::string> LocalSteamApi::readStoredStats(const std::str
     return values;
 }
 
-bool LocalSteamApi::sendP2PPacket(CSteamID remote, const void* data, std::uint32_t size,
+bool LocalSteamApi::sendP2PPacket(SteamId remote, const void* data, std::uint32_t size,
                                   P2PSendType, int channel)
 {
     std::lock_guard<std::mutex> lock(mutex);
     sockaddr_un address;
     if (socket < 0 || size > MAX_DATAGRAM - HEADER_SIZE ||
-        !toAddress(socketPath(remote.GetAccountID()), address))
+        !toAddress(socketPath(remote.getAccountId()), address))
         return false;
     // Talking to a user opens the session from our side.
-    acceptedUsers.insert(remote.ConvertToUint64());
+    acceptedUsers.insert(remote.toUint64());
 
     std::string datagram(HEADER_SIZE, '\0');
-    const std::uint64_t sender = individualSteamId(accountId).ConvertToUint64();
+    const std::uint64_t sender = userId(accountId).toUint64();
     const std::int32_t channelNumber = channel;
     std::memcpy(&datagram[0], &sender, sizeof sender);
     std::memcpy(&datagram[sizeof sender], &channelNumber, sizeof channelNumber);
@@ -304,7 +309,7 @@ void LocalSteamApi::receivePending()
         packet.channel = channel;
         packet.bytes.assign(buffer.data() + HEADER_SIZE, received - HEADER_SIZE);
         if (!acceptedUsers.count(packet.sender) && requestedUsers.insert(packet.sender).second)
-            pendingRequests.push_back(P2PSessionRequest{CSteamID(packet.sender)});
+            pendingRequests.push_back(P2PSessionRequest{SteamId(packet.sender)});
         if (incoming.size() >= MAX_INCOMING)
             incoming.pop_front();
         incoming.push_back(packet);
@@ -331,7 +336,7 @@ bool LocalSteamApi::isP2PPacketAvailable(std::uint32_t& size, int channel)
 }
 
 bool LocalSteamApi::readP2PPacket(void* buffer, std::uint32_t capacity, std::uint32_t& size,
-                                  CSteamID& sender, int channel)
+                                  SteamId& sender, int channel)
 {
     std::lock_guard<std::mutex> lock(mutex);
     auto packet = findReadable(channel);
@@ -340,15 +345,15 @@ bool LocalSteamApi::readP2PPacket(void* buffer, std::uint32_t capacity, std::uin
     // A packet larger than the buffer is cut to it, never written past it.
     size = static_cast<std::uint32_t>(std::min<std::size_t>(packet->bytes.size(), capacity));
     std::memcpy(buffer, packet->bytes.data(), size);
-    sender = CSteamID(packet->sender);
+    sender = SteamId(packet->sender);
     incoming.erase(packet);
     return true;
 }
 
-bool LocalSteamApi::acceptP2PSessionWithUser(CSteamID remote)
+bool LocalSteamApi::acceptP2PSessionWithUser(SteamId remote)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    acceptedUsers.insert(remote.ConvertToUint64());
+    acceptedUsers.insert(remote.toUint64());
     return socket >= 0;
 }
 

@@ -22,6 +22,9 @@ class LocalSteamApi : public SteamApi
 public:
     static const std::uint32_t APP_ID = 1;
 
+    // The Steam id a local user of that account plays.
+    static SteamId userId(std::uint32_t accountId);
+
     LocalSteamApi(const std::string& folder, std::uint32_t accountId);
     ~LocalSteamApi() override;
 
@@ -31,7 +34,7 @@ public:
 
     bool hasUser() const override;
     bool isLoggedOn() const override { return hasUser(); }
-    CSteamID getSteamId() const override;
+    SteamId getSteamId() const override;
     std::uint32_t getAppId() const override { return APP_ID; }
 
     int registerStatsCallback(StatsCallback callback) override;
@@ -48,12 +51,12 @@ public:
     bool setAchievement(const std::string& name) override;
     bool storeStats() override;
 
-    bool sendP2PPacket(CSteamID remote, const void* data, std::uint32_t size, P2PSendType type,
+    bool sendP2PPacket(SteamId remote, const void* data, std::uint32_t size, P2PSendType type,
                        int channel) override;
     bool isP2PPacketAvailable(std::uint32_t& size, int channel) override;
-    bool readP2PPacket(void* buffer, std::uint32_t capacity, std::uint32_t& size, CSteamID& sender,
+    bool readP2PPacket(void* buffer, std::uint32_t capacity, std::uint32_t& size, SteamId& sender,
                        int channel) override;
-    bool acceptP2PSessionWithUser(CSteamID remote) override;
+    bool acceptP2PSessionWithUser(SteamId remote) override;
 
     // Statistics as last stored by the user of that account, for tests.
     static std::map<std::string, std::string> readStoredStats(const std::string& folder,

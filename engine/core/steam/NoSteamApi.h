@@ -16,7 +16,7 @@ public:
 
     bool hasUser() const override { return false; }
     bool isLoggedOn() const override { return false; }
-    CSteamID getSteamId() const override { return CSteamID(); }
+    SteamId getSteamId() const override { return SteamId(); }
     std::uint32_t getAppId() const override { return 0; }
 
     int registerStatsCallback(StatsCallback) override { return 0; }
@@ -33,16 +33,16 @@ public:
     bool setAchievement(const std::string&) override { return false; }
     bool storeStats() override { return false; }
 
-    bool sendP2PPacket(CSteamID, const void*, std::uint32_t, P2PSendType, int) override
+    bool sendP2PPacket(SteamId, const void*, std::uint32_t, P2PSendType, int) override
     {
         return false;
     }
     bool isP2PPacketAvailable(std::uint32_t&, int) override { return false; }
-    bool readP2PPacket(void*, std::uint32_t, std::uint32_t&, CSteamID&, int) override
+    bool readP2PPacket(void*, std::uint32_t, std::uint32_t&, SteamId&, int) override
     {
         return false;
     }
-    bool acceptP2PSessionWithUser(CSteamID) override { return false; }
+    bool acceptP2PSessionWithUser(SteamId) override { return false; }
 };
 
 } // namespace steam

@@ -6,7 +6,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "engine/core/steam/CSteamID.h"
+#include "engine/core/steam/SteamId.h"
 
 namespace steam
 {
@@ -20,7 +20,7 @@ struct UserStatsReceived
 
 struct P2PSessionRequest
 {
-    CSteamID remote;
+    SteamId remote;
 };
 
 enum P2PSendType
@@ -53,7 +53,7 @@ public:
 
     virtual bool hasUser() const = 0;
     virtual bool isLoggedOn() const = 0;
-    virtual CSteamID getSteamId() const = 0;
+    virtual SteamId getSteamId() const = 0;
     virtual std::uint32_t getAppId() const = 0;
 
     // Registration returns a handle for unregistering; callbacks run in runCallbacks.
@@ -71,12 +71,12 @@ public:
     virtual bool setAchievement(const std::string& name) = 0;
     virtual bool storeStats() = 0;
 
-    virtual bool sendP2PPacket(CSteamID remote, const void* data, std::uint32_t size,
+    virtual bool sendP2PPacket(SteamId remote, const void* data, std::uint32_t size,
                                P2PSendType type, int channel) = 0;
     virtual bool isP2PPacketAvailable(std::uint32_t& size, int channel) = 0;
     virtual bool readP2PPacket(void* buffer, std::uint32_t capacity, std::uint32_t& size,
-                               CSteamID& sender, int channel) = 0;
-    virtual bool acceptP2PSessionWithUser(CSteamID remote) = 0;
+                               SteamId& sender, int channel) = 0;
+    virtual bool acceptP2PSessionWithUser(SteamId remote) = 0;
 };
 
 } // namespace steam

@@ -73,9 +73,9 @@ void SteamSystem::requestStats()
         api->requestCurrentStats();
 }
 
-CSteamID SteamSystem::getSteamId() const
+SteamId SteamSystem::getSteamId() const
 {
-    return api->hasUser() ? api->getSteamId() : CSteamID();
+    return api->hasUser() ? api->getSteamId() : SteamId();
 }
 
 void SteamSystem::addStat(const std::string& name, int type)

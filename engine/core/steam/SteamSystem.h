@@ -8,7 +8,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/unordered_map.hpp>
 
-#include "engine/core/steam/CSteamID.h"
+#include "engine/core/steam/SteamId.h"
 #include "engine/core/steam/SteamApi.h"
 #include "engine/core/steam/SteamStat.h"
 #include "engine/core/utils/PointerMap.h"
@@ -30,7 +30,7 @@ public:
     bool hasUser() const;
     void requestStats();
     // An invalid (all-zero) id when there is no Steam user.
-    CSteamID getSteamId() const;
+    SteamId getSteamId() const;
 
     void addStat(const std::string& name, int type);
     void addAchievement(const std::string& name);

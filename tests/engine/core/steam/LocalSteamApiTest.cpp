@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string read(LocalSteamApi& api, steam::CSteamID& sender)
+    std::string read(LocalSteamApi& api, steam::SteamId& sender)
     {
         char buffer[64];
         std::uint32_t size = 0;
@@ -34,7 +34,7 @@ protected:
 
     void send(LocalSteamApi& api, std::uint32_t to, const std::string& text)
     {
-        ASSERT_TRUE(api.sendP2PPacket(steam::individualSteamId(to), text.data(),
+        ASSERT_TRUE(api.sendP2PPacket(steam::LocalSteamApi::userId(to), text.data(),
                                       static_cast<std::uint32_t>(text.size()),
                                       steam::P2P_SEND_RELIABLE, 0));
     }
@@ -49,25 +49,25 @@ TEST_F(LocalSteamApiTest, PacketsWaitForTheSessionToBeAccepted)
     LocalSteamApi host(folder, 1), joiner(folder, 2);
     ASSERT_TRUE(host.init());
     ASSERT_TRUE(joiner.init());
-    EXPECT_TRUE(host.getSteamId().IsValid());
+    EXPECT_TRUE(host.getSteamId().isValid());
 
     std::vector<std::uint64_t> requests;
     host.registerSessionRequestCallback(
-        [&](const steam::P2PSessionRequest& request) { requests.push_back(request.remote.ConvertToUint64()); });
+        [&](const steam::P2PSessionRequest& request) { requests.push_back(request.remote.toUint64()); });
 
     send(joiner, 1, std::string("4 -1 \0x", 7));
     std::uint32_t size = 0;
     EXPECT_FALSE(host.isP2PPacketAvailable(size, 0)) << "no session yet";
     host.runCallbacks();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], steam::individualSteamId(2).ConvertToUint64());
+    EXPECT_EQ(requests[0], steam::LocalSteamApi::userId(2).toUint64());
 
-    host.acceptP2PSessionWithUser(steam::CSteamID(requests[0]));
+    host.acceptP2PSessionWithUser(steam::SteamId(requests[0]));
     ASSERT_TRUE(host.isP2PPacketAvailable(size, 0));
     EXPECT_EQ(size, 7u);
-    steam::CSteamID sender;
+    steam::SteamId sender;
     EXPECT_EQ(read(host, sender), std::string("4 -1 \0x", 7)) << "zero bytes kept";
-    EXPECT_EQ(sender, steam::individualSteamId(2));
+    EXPECT_EQ(sender, steam::LocalSteamApi::userId(2));
 
     // The host answering opened the joiner's side: no request needed there.
     send(host, 2, "answer");
@@ -79,12 +79,12 @@ TEST_F(LocalSteamApiTest, ALargePacketIsCutToTheBufferNeverWrittenPastIt)
     LocalSteamApi a(folder, 1), b(folder, 2);
     ASSERT_TRUE(a.init());
     ASSERT_TRUE(b.init());
-    b.acceptP2PSessionWithUser(steam::individualSteamId(1));
+    b.acceptP2PSessionWithUser(steam::LocalSteamApi::userId(1));
     send(a, 2, std::string(100, 'z'));
     char buffer[16];
     std::memset(buffer, 0, sizeof buffer);
     std::uint32_t size = 0;
-    steam::CSteamID sender;
+    steam::SteamId sender;
     ASSERT_TRUE(b.readP2PPacket(buffer, 10, size, sender, 0));
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(buffer[10], 0);

@@ -4,6 +4,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/core/steam/LocalSteamApi.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 
@@ -17,7 +18,7 @@ public:
     bool init() override { return true; }
     bool hasUser() const override { return true; }
     bool isLoggedOn() const override { return true; }
-    steam::CSteamID getSteamId() const override { return steam::individualSteamId(42); }
+    steam::SteamId getSteamId() const override { return steam::LocalSteamApi::userId(42); }
     std::uint32_t getAppId() const override { return 7; }
 
     bool requestCurrentStats() override
@@ -86,8 +87,8 @@ TEST(SteamSystemWithoutSteam, RunsWithNothingToTalkTo)
     system.addStat("kills", steam::SteamStat::INT);
     system.addAchievement("first");
     EXPECT_FALSE(system.hasUser());
-    EXPECT_FALSE(system.getSteamId().IsValid());
-    EXPECT_EQ(system.getSteamId().ConvertToUint64(), 0u);
+    EXPECT_FALSE(system.getSteamId().isValid());
+    EXPECT_EQ(system.getSteamId().toUint64(), 0u);
     EXPECT_FALSE(system.setStat("kills", 3));
     EXPECT_FALSE(system.setAchievement("first"));
     EXPECT_FALSE(system.storeStats());
