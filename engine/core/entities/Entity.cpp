@@ -42,7 +42,7 @@ void Entity::initialise()
         }
         else
         {
-            std::cout << "\nComponent " << boost::core::demangle(typeid(*component).name())
+            std::cout << "\nComponent " << boost::core::demangle(typeOf(component).name())
                       << " couldn't be initialize, missing dependencies!" << std::flush;
             component->uninitialise();
         }

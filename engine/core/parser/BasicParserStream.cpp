@@ -1,6 +1,6 @@
 #include "engine/core/parser/BasicParserStream.h"
 
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include <boost/algorithm/string/erase.hpp>
@@ -26,8 +26,12 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken)
 {
-    if (stream)
-        text.assign(std::istreambuf_iterator<char>(*stream), std::istreambuf_iterator<char>());
+    if (stream && stream->peek() != std::char_traits<char>::eof())
+    {
+        std::ostringstream whole;
+        whole << stream->rdbuf();
+        text = whole.str();
+    }
 }
 
 // Leaves word as it was when only whitespace is left.
@@ -59,6 +63,18 @@ std::string BasicParserStream::readToken(bool holdOpenToken)
         return token;
     }
 
+    // Look-ahead reads the same token several times; it is scanned once.
+    if (scanned.start != position)
+        scanToken();
+    position = scanned.end;
+    if (scanned.openTokenGlued && holdOpenToken)
+        pendingToken = openToken;
+    return scanned.word;
+}
+
+void BasicParserStream::scanToken()
+{
+    std::size_t start = position;
     std::string word;
     readRawWord(word);
     // A comment with nothing after it before the end comes back as the token.
@@ -82,13 +98,14 @@ std::string BasicParserStream::readToken(bool holdOpenToken)
         boost::trim(word);
     }
 
-    if (word != openToken && boost::ends_with(word, openToken))
-    {
+    bool glued = word != openToken && boost::ends_with(word, openToken);
+    if (glued)
         word.erase(word.size() - openToken.size());
-        if (holdOpenToken)
-            pendingToken = openToken;
-    }
-    return word;
+
+    scanned.start = start;
+    scanned.end = position;
+    scanned.word.swap(word);
+    scanned.openTokenGlued = glued;
 }
 
 // Stray braces where a word is expected are skipped; "" means the end.

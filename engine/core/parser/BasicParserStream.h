@@ -28,6 +28,7 @@ private:
     bool readRawWord(std::string& word);
     void skipLine();
     std::string readToken(bool holdOpenToken);
+    void scanToken();
     std::string readWord();
     bool skipIfNext(const std::string& token);
 
@@ -38,6 +39,17 @@ private:
     // The whole script, read once: look-ahead only moves an index.
     std::string text;
     std::size_t position = 0;
+
+    // The last token scanned: where it starts and ends, and whether an open
+    // token was glued to it.
+    struct Token
+    {
+        std::size_t start = std::string::npos;
+        std::size_t end = 0;
+        std::string word;
+        bool openTokenGlued = false;
+    };
+    Token scanned;
 };
 
 } // namespace parser

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include <boost/lexical_cast/try_lexical_convert.hpp>
@@ -21,6 +23,24 @@ const char* const NULL_VALUE = "null";
                              " equal to " + sought + "!");
 }
 
+// Words, names and paths are most values: skip the conversion for text that
+// cannot start a number (digits, a sign, a point, or "inf" and "nan").
+bool mayBeNumber(const std::string& text)
+{
+    return text[0] != '\0' && std::strchr("+-.0123456789iInN", text[0]) != nullptr;
+}
+
+// A number reads as an int only when it is whole (to float precision) and
+// fits, so 2.5 and 0.7 read as 0.
+int wholeNumber(float number)
+{
+    if (!std::isfinite(number) || std::fabs(number) >= 2147483648.0f)
+        return 0;
+    int truncated = static_cast<int>(number);
+    float fraction = std::fabs(number - static_cast<float>(truncated));
+    return fraction <= std::fabs(number) * std::numeric_limits<float>::epsilon() ? truncated : 0;
+}
+
 } // namespace
 
 std::string formatNumber(float number)
@@ -38,7 +58,7 @@ Node::Node(const std::string& type, const std::string& value) : type(type), valu
 {
     if (value.empty())
         this->value = NULL_VALUE;
-    else if (boost::conversion::try_lexical_convert(value, number))
+    else if (mayBeNumber(value) && boost::conversion::try_lexical_convert(value, number))
         this->value.clear();
     else
     {
@@ -54,6 +74,11 @@ void Node::addChild(boost::shared_ptr<Node> child)
 {
     children.add(child);
     leaf = false;
+}
+
+bool Node::isNull() const
+{
+    return value == NULL_VALUE;
 }
 
 std::string Node::getValue() const
@@ -75,11 +100,12 @@ float Node::getFloatValue() const
 
 int Node::getIntValue() const
 {
-    // A stored number converts only when it is whole and fits, so 2.5 reads as 0.
+    if (hasNumber())
+        return wholeNumber(number);
     int result = 0;
-    bool converted = hasNumber() ? boost::conversion::try_lexical_convert(number, result)
-                                 : value != NULL_VALUE && boost::conversion::try_lexical_convert(value, result);
-    return converted ? result : 0;
+    if (value == NULL_VALUE || !boost::conversion::try_lexical_convert(value, result))
+        return 0;
+    return result;
 }
 
 bool Node::getBoolValue() const

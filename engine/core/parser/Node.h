@@ -22,6 +22,8 @@ public:
     void addChild(boost::shared_ptr<Node> child);
 
     std::string getType() const { return type; }
+    // No value was given (or it was "null"): the node reads a block.
+    bool isNull() const;
     bool isLeaf() const { return leaf; }
 
     // "null" reads as ""; a number as its "%.9g" text.
@@ -41,7 +43,8 @@ public:
     int getIntChild(const std::string& type, int defaultValue) const;
     bool getBoolChild(const std::string& type, bool defaultValue) const;
 
-    // Builders walk every child in file order.
+    // Builders walk every child in file order, directly or through getChildren.
+    const utils::PointerList<Node>& getChildren() const { return children; }
     utils::PointerList<Node> children;
 
 private:

@@ -30,7 +30,7 @@ boost::shared_ptr<Node> ParseTreeFactory::parseNode(ParserStream& stream, int de
 {
     boost::shared_ptr<Node> node = stream.readNode();
     // No value (or "null") always opens a block, brace or not.
-    if (node->getValue().empty())
+    if (node->isNull())
     {
         stream.isOpenNext();
         parseChildren(stream, *node, depth);

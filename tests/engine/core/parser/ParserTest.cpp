@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +35,7 @@ std::string parseError(const std::string& text)
 std::string outline(const NodePtr& node)
 {
     std::string text;
-    for (const auto& child : node->children)
+    for (const auto& child : node->getChildren())
     {
         text += text.empty() ? "" : " ";
         text += child->getType() + "=" + child->getValue();
@@ -81,6 +82,12 @@ TEST(ScriptReading, TokensAndBlocks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(outline(parse(c.script)), c.outline) << "script: " << c.script;
+}
+
+TEST(ScriptReading, OddBytesAreOrdinaryCharacters)
+{
+    const std::string script("a\0b 1\n\xff\x80 2\n", 11);
+    EXPECT_EQ(outline(parse(script)), std::string("a\0b=1 \xff\x80=2", 10));
 }
 
 TEST(ScriptReading, RootNamesItself)
@@ -130,6 +137,7 @@ TEST(ScriptValues, TypedReadings)
         {"1e9", "1e+09", 1e9f, 1000000000, false},
         {"2147483647", "2.14748365e+09", 2147483648.0f, 0, false},
         {"-2147483648", "-2.14748365e+09", -2147483648.0f, 0, false},
+        {"-inf", "-infinity", -std::numeric_limits<float>::infinity(), 0, false},
         {"Hall", "Hall", 0, 0, false},
         {"True", "True", 0, 0, false},
         {"yes", "yes", 0, 0, false},
