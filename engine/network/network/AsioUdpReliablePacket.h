@@ -8,7 +8,8 @@ namespace network
 {
 
 // A packet that is resent until its receiver acknowledges it or its time to
-// live runs out. Ids run from 0 to HIGHEST_ID and wrap; -1 stays unreliable.
+// live runs out. Ids count per destination from 0 to HIGHEST_ID and wrap; -1
+// stays unreliable.
 class AsioUdpReliablePacket : public AsioUdpPacket
 {
 public:

@@ -192,6 +192,13 @@ TEST(AsioUdpPackets, ReliableIdsFollowEachOtherAndWrapAfter512)
     EXPECT_GE(first.id(), 0);
     EXPECT_LE(first.id(), network::AsioUdpReliablePacket::HIGHEST_ID);
     EXPECT_EQ(second.id(), network::AsioUdpReliablePacket::followingId(first.id()));
+    // Another destination has its own count, which the first one's sends do not move.
+    auto elsewhere = boost::make_shared<network::AsioUdpAddress>("127.0.0.1", 40999);
+    network::AsioUdpReliablePacket other(elsewhere, 30.0f);
+    network::AsioUdpReliablePacket third(address, 30.0f);
+    network::AsioUdpReliablePacket otherAgain(elsewhere, 30.0f);
+    EXPECT_EQ(third.id(), network::AsioUdpReliablePacket::followingId(second.id()));
+    EXPECT_EQ(otherAgain.id(), network::AsioUdpReliablePacket::followingId(other.id()));
     EXPECT_EQ(network::AsioUdpReliablePacket::followingId(512), 0);
     EXPECT_EQ(network::AsioUdpReliablePacket::followingId(0), 1);
 
