@@ -1,8 +1,11 @@
 #include "engine/core/steam/LocalSteamApi.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <boost/filesystem/operations.hpp>
 #include <fcntl.h>
@@ -21,6 +24,7 @@ const std::size_t HEADER_SIZE = sizeof(std::uint64_t) + sizeof(std::int32_t);
 const std::size_t MAX_DATAGRAM = 64 * 1024;
 // Packets waiting for a session to be accepted are bounded like Steam's queue.
 const std::size_t MAX_INCOMING = 4096;
+const std::chrono::seconds RELIABLE_WAIT(2);
 
 bool toAddress(const std::string& path, sockaddr_un& address)
 {
@@ -105,6 +109,7 @@ SteamId LocalSteamApi::getSteamId() const
 
 void LocalSteamApi::runCallbacks()
 {
+    std::lock_guard<std::recursive_mutex> running(callbackMutex);
     std::vector<UserStatsReceived> stats;
     std::vector<P2PSessionRequest> requests;
     std::vector<StatsCallback> statsTargets;
@@ -144,6 +149,7 @@ int LocalSteamApi::registerSessionRequestCallback(SessionRequestCallback callbac
 
 void LocalSteamApi::unregisterCallback(int handle)
 {
+    std::lock_guard<std::recursive_mutex> running(callbackMutex);
     std::lock_guard<std::mutex> lock(mutex);
     statsCallbacks.erase(handle);
     sessionCallbacks.erase(handle);
@@ -269,7 +275,7 @@ std::map<std::string, std::string> LocalSteamApi::readStoredStats(const std::str
 }
 
 bool LocalSteamApi::sendP2PPacket(SteamId remote, const void* data, std::uint32_t size,
-                                  P2PSendType, int channel)
+                                  P2PSendType type, int channel)
 {
     std::lock_guard<std::mutex> lock(mutex);
     sockaddr_un address;
@@ -285,9 +291,28 @@ bool LocalSteamApi::sendP2PPacket(SteamId remote, const void* data, std::uint32_
     std::memcpy(&datagram[0], &sender, sizeof sender);
     std::memcpy(&datagram[sizeof sender], &channelNumber, sizeof channelNumber);
     datagram.append(static_cast<const char*>(data), size);
-    return ::sendto(socket, datagram.data(), datagram.size(), 0,
-                    reinterpret_cast<sockaddr*>(&address), sizeof address) ==
-           static_cast<ssize_t>(datagram.size());
+    return sendDatagram(datagram, address, type);
+}
+
+bool LocalSteamApi::sendDatagram(const std::string& datagram, const sockaddr_un& address, P2PSendType type)
+{
+    // The receiver's queue holds only a few datagrams between its polls. Steam
+    // delivers reliable packets whatever the burst, so those wait for room,
+    // taking in our own packets meanwhile so two busy users never wait on
+    // each other.
+    const auto deadline = std::chrono::steady_clock::now() + RELIABLE_WAIT;
+    for (;;)
+    {
+        const ssize_t sent = ::sendto(socket, datagram.data(), datagram.size(), 0,
+                                      reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (sent == static_cast<ssize_t>(datagram.size()))
+            return true;
+        if (sent >= 0 || errno != EAGAIN || type != P2P_SEND_RELIABLE ||
+            std::chrono::steady_clock::now() > deadline)
+            return false;
+        receivePending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void LocalSteamApi::receivePending()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/un.h>
+
 #include "engine/core/steam/SteamApi.h"
 
 namespace steam
@@ -81,12 +83,15 @@ private:
     std::string socketPath(std::uint32_t accountId) const;
     std::string statsPath() const;
     void receivePending();
+    bool sendDatagram(const std::string& datagram, const sockaddr_un& address, P2PSendType type);
     std::deque<Incoming>::iterator findReadable(int channel);
     void loadStats();
 
     const std::string folder;
     const std::uint32_t accountId;
 
+    // Held while callbacks run, so that none runs after its unregistering returns.
+    std::recursive_mutex callbackMutex;
     mutable std::mutex mutex;
     int socket = -1;
     int nextHandle = 1;

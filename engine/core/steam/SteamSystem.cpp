@@ -27,9 +27,10 @@ SteamSystem::SteamSystem(boost::shared_ptr<SteamApi> api) : api(api)
 
 void SteamSystem::start()
 {
+    // Known before the callback thread may compare notifications with it.
+    appId = api->getAppId();
     running = true;
     callbackThread = std::thread(&SteamSystem::callbackLoop, this);
-    appId = api->getAppId();
     requestStats();
 }
 
