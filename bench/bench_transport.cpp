@@ -26,6 +26,14 @@ namespace
 
 typedef boost::asio::ip::udp::socket Socket;
 
+// Round trips per second, and half a round trip as the delivery latency.
+void report(benchmark::State& state, std::chrono::steady_clock::time_point start)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["round_trips_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) / seconds);
+    state.counters["latency_us"] = benchmark::Counter(seconds * 1e6 / static_cast<double>(state.iterations()) / 2);
+}
+
 class IoThread
 {
 public:
@@ -79,6 +87,7 @@ void BM_OmbrixReliableRoundTrip(benchmark::State& state)
     answerer->start();
 
     int value = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         asker->send(boost::make_shared<network::PingRequest>(value), answererAddress, true);
@@ -86,7 +95,7 @@ void BM_OmbrixReliableRoundTrip(benchmark::State& state)
         answered.wait(lock, [&] { return lastAnswer == value; });
         ++value;
     }
-    state.counters["round_trips_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    report(state, start);
     asker.reset();
     answerer.reset();
 }
@@ -124,6 +133,7 @@ void BM_EnetReliableRoundTrip(benchmark::State& state)
     }
 
     std::int32_t value = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         enet_peer_send(peer, 0, enet_packet_create(&value, sizeof value, ENET_PACKET_FLAG_RELIABLE));
@@ -137,7 +147,7 @@ void BM_EnetReliableRoundTrip(benchmark::State& state)
             }
         ++value;
     }
-    state.counters["round_trips_per_s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    report(state, start);
     running = false;
     serverThread.join();
     enet_peer_reset(peer);

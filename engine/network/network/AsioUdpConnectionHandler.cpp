@@ -22,7 +22,11 @@ namespace network
 std::size_t hash_value(const PendingKey& key)
 {
     std::size_t seed = 0;
-    boost::hash_combine(seed, key.destination.address().to_string());
+    const boost::asio::ip::address& address = key.destination.address();
+    if (address.is_v4())
+        boost::hash_combine(seed, address.to_v4().to_uint());
+    else
+        boost::hash_combine(seed, address.to_string());
     boost::hash_combine(seed, key.destination.port());
     boost::hash_combine(seed, key.id);
     return seed;

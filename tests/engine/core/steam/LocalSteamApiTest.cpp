@@ -117,6 +117,7 @@ TEST_F(LocalSteamApiTest, StoredStatisticsComeBackInALaterProcess)
     EXPECT_EQ(kills, 4);
 }
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -138,4 +139,24 @@ TEST_F(LocalSteamApiTest, TheCallbackThreadDeliversTheRequestedStatistics)
     EXPECT_EQ(system.getStat("kills"), 3);
     EXPECT_TRUE(system.setAchievement("first_blood"));
     EXPECT_EQ(LocalSteamApi::readStoredStats(folder, 9)["achievement first_blood"], "1");
+}
+
+TEST_F(LocalSteamApiTest, NoCallbackRunsAfterItsUnregisteringReturns)
+{
+    LocalSteamApi host(folder, 1), joiner(folder, 2);
+    ASSERT_TRUE(host.init());
+    ASSERT_TRUE(joiner.init());
+    std::atomic<bool> entered{false}, finished{false};
+    const int handle = host.registerSessionRequestCallback([&](const steam::P2PSessionRequest&) {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        finished = true;
+    });
+    send(joiner, 1, "hello");
+    std::thread callbacks([&] { host.runCallbacks(); });
+    while (!entered)
+        std::this_thread::yield();
+    host.unregisterCallback(handle);
+    EXPECT_TRUE(finished) << "unregistering waited for the running callback";
+    callbacks.join();
 }
