@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -72,10 +73,13 @@ void AsioUdpConnectionHandler::sendPacket(boost::shared_ptr<AsioUdpPacket> packe
         boost::shared_ptr<AsioUdpConnectionHandler> self = weak_from_this().lock();
         if (!self)
             return; // being destroyed
+        Socket& target = *socket;
         auto text = boost::make_shared<std::string>(packet->toString());
         const auto destination = boost::static_pointer_cast<AsioUdpAddress>(packet->address())->getEndpoint();
-        // The socket is only ever used from its I/O thread; there the send starts at once.
-        boost::asio::dispatch(socket->get_executor(), [self, text, destination] {
+        // The socket is only ever used from its I/O thread; there the send
+        // starts at once. The reference moves along, so that the last one is
+        // never dropped on the resend thread, which the destructor joins.
+        boost::asio::dispatch(target.get_executor(), [self = std::move(self), text, destination] {
             self->socket->async_send_to(boost::asio::buffer(*text), destination,
                                         [self, text](const boost::system::error_code&, std::size_t) {});
         });
