@@ -198,3 +198,41 @@ TEST(SteamTransport, ReliableBurstsReachALocalUserWhole)
     EXPECT_EQ(delivered, 100);
     fs::remove_all(folder);
 }
+
+TEST(SteamTransport, PlainAndSteamPacketsReachTheSlotsOneAtATime)
+{
+    const std::string folder = (fs::temp_directory_path() / fs::unique_path("ombrix-p2p-%%%%-%%%%")).string();
+    auto api = boost::make_shared<steam::LocalSteamApi>(folder, 1);
+    steam::LocalSteamApi steamSender(folder, 2);
+    ASSERT_TRUE(api->init());
+    ASSERT_TRUE(steamSender.init());
+    api->acceptP2PSessionWithUser(steam::LocalSteamApi::userId(2));
+
+    IoThread ioThread;
+    auto socket = openSocket(ioThread.io);
+    boost::shared_ptr<network::UdpConnection> connection(new network::UdpConnection(socket, api));
+    std::atomic<int> inside{0}, overlaps{0}, delivered{0};
+    connection->connectPacketReceived([&](boost::shared_ptr<network::UdpPacket>) {
+        if (++inside > 1)
+            ++overlaps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --inside;
+        ++delivered;
+    });
+    connection->start();
+
+    RawPeer udpSender;
+    const std::string text = pingText(-1, 1);
+    for (int i = 0; i < 40; ++i)
+    {
+        udpSender.sendTo(socket->local_endpoint(), text);
+        steamSender.sendP2PPacket(steam::LocalSteamApi::userId(1), text.data(),
+                                  static_cast<std::uint32_t>(text.size()), steam::P2P_SEND_RELIABLE, 0);
+    }
+    for (int i = 0; i < 300 && delivered < 80; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(delivered, 80);
+    EXPECT_EQ(overlaps, 0);
+    connection.reset();
+    fs::remove_all(folder);
+}
