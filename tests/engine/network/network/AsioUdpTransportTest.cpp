@@ -206,3 +206,19 @@ TEST(AsioUdpPackets, ReliableIdsFollowEachOtherAndWrapAfter512)
     EXPECT_EQ(ack->toString(), "-3 " + std::to_string(first.id()) + " ");
     EXPECT_TRUE(ack->isAck());
 }
+
+TEST_F(AsioUdpTransportTest, BouncedSendsNeverStopReception)
+{
+    Peer peer(io);
+    Endpoint closed;
+    {
+        RawPeer gone;
+        closed = gone.endpoint();
+    }
+    peer.connection->send(ping(1), boost::make_shared<network::AsioUdpAddress>(closed), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // a few resends bounce
+    RawPeer sender;
+    sender.sendTo(peer.address()->getEndpoint(), pingText(-1, 2));
+    ASSERT_EQ(peer.inbox->waitFor(1), 1u);
+    EXPECT_EQ(pingValue(*peer.inbox->snapshot()[0]), 2);
+}
