@@ -41,7 +41,8 @@ public:
         packet->build(record);
         sendPacket(packet);
     }
-    void sendPacket(boost::shared_ptr<TcpPacket> packet);
+    // Virtual so a test can keep what would go down the stream.
+    virtual void sendPacket(boost::shared_ptr<TcpPacket> packet);
 
     // Throws boost::system::system_error ("shutdown" or "close") when the socket
     // refuses; a connection closes at most once.
