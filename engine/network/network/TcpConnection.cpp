@@ -1,5 +1,6 @@
 #include "engine/network/network/TcpConnection.h"
 
+#include <chrono>
 #include <iostream>
 
 #include <boost/asio/post.hpp>
@@ -94,6 +95,10 @@ void TcpConnection::deliver(boost::shared_ptr<TcpPacket> packet)
 void TcpConnection::sendPacket(boost::shared_ptr<TcpPacket> packet)
 {
     std::string text = packet->toString();
+    {
+        std::lock_guard<std::mutex> lock(writtenMutex);
+        ++handedOver;
+    }
     try
     {
         boost::asio::post(socket->get_executor(),
@@ -106,6 +111,7 @@ void TcpConnection::sendPacket(boost::shared_ptr<TcpPacket> packet)
     catch (const std::exception&)
     {
         // Nothing is sent and nothing is reported, as with a closed socket.
+        countWritten(1);
     }
 }
 
@@ -120,6 +126,7 @@ void TcpConnection::writeNext()
 void TcpConnection::onWrite(const boost::system::error_code& error)
 {
     writeQueue.pop_front();
+    countWritten(error ? 1 + writeQueue.size() : 1);
     if (error)
     {
         writeQueue.clear();
@@ -128,6 +135,21 @@ void TcpConnection::onWrite(const boost::system::error_code& error)
     }
     if (!writeQueue.empty())
         writeNext();
+}
+
+void TcpConnection::countWritten(std::size_t count)
+{
+    std::lock_guard<std::mutex> lock(writtenMutex);
+    written += count;
+    writtenChanged.notify_all();
+}
+
+bool TcpConnection::waitUntilWritten(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(writtenMutex);
+    const std::uint64_t target = handedOver;
+    return writtenChanged.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                   [&] { return written >= target; });
 }
 
 void TcpConnection::close(bool notify)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -44,6 +46,11 @@ public:
     // Virtual so a test can keep what would go down the stream.
     virtual void sendPacket(boost::shared_ptr<TcpPacket> packet);
 
+    // Waits until every packet handed over so far has been written or dropped,
+    // or the time has run out (then false). For senders that cannot wait for
+    // the I/O thread otherwise, such as a crash report before the process ends.
+    bool waitUntilWritten(int milliseconds);
+
     // Throws boost::system::system_error ("shutdown" or "close") when the socket
     // refuses; a connection closes at most once.
     void close(bool notify);
@@ -65,6 +72,7 @@ private:
     void onWrite(const boost::system::error_code& error);
     // Closing from a completion on the I/O thread: nothing may escape.
     void closeQuietly();
+    void countWritten(std::size_t count);
 
     boost::shared_ptr<boost::asio::ip::tcp::socket> socket;
     TcpFrameReader received;
@@ -73,6 +81,10 @@ private:
     ClosedSignal closedSignal;
     boost::shared_ptr<boost::timed_mutex> mutex;
     std::deque<std::string> writeQueue; // touched on the I/O thread only
+    std::mutex writtenMutex;
+    std::condition_variable writtenChanged;
+    std::uint64_t handedOver = 0; // both under writtenMutex
+    std::uint64_t written = 0;
     std::atomic<bool> open{false};
     std::atomic<std::int32_t> id{-1};
 };
