@@ -11,11 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
@@ -27,6 +23,9 @@
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
 #include "app/tolvek/WarningMessageHandler.h"
+#include "engine/core/crash_report/CrashReportSystem.h"
+#include "engine/core/steam/SteamSystem.h"
+#include "engine/core/utils/ConsolePause.h"
 #include "engine/core/utils/PointerMap.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
 #include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
@@ -34,7 +33,15 @@
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/gui/GuiLayout.h"
 #include "engine/media/gui/GuiSystem.h"
+#include "engine/network/game_network/ConnectionClient.h"
+#include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/AsioUdpAddress.h"
+#include "engine/network/network/CrashReportClient.h"
+#include "engine/network/network/KeepAliveClient.h"
+#include "engine/network/network/MasterServer.h"
+#include "engine/network/network/PingClient.h"
+#include "engine/network/network/TcpClient.h"
+#include "engine/network/network/UdpPeer.h"
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
@@ -52,8 +59,10 @@ const char* const SUPPORT_HINT = "If this was unexpected, send the content of th
                                  "folder to support@ombrix.example with the title \"Ombrix Error File\".";
 
 const char* const DEFAULT = core::Core::DEFAULT;
-const char* const MASTER_HOST = "localhost";
-const int MASTER_PORT = 55444;
+// The version the master server files crash reports under.
+const char* const VERSION = "1.10b";
+const float KEEP_ALIVE_TCP_SECONDS = 20;
+const float KEEP_ALIVE_UDP_SECONDS = 5;
 
 // The layouts the entry loads, in this order; those not yet authored load empty.
 const std::vector<std::string> LAYOUTS = {
@@ -114,33 +123,6 @@ void probePort()
     boost::asio::ip::udp::socket socket(io);
     socket.open(boost::asio::ip::udp::v4());
     socket.bind(boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), PROBE_PORT));
-    socket.close();
-}
-
-std::string masterServerHost()
-{
-    const char* host = std::getenv("OMBRIX_MASTER_HOST");
-    return host && *host ? host : MASTER_HOST;
-}
-
-int masterServerPort()
-{
-    const char* text = std::getenv("OMBRIX_MASTER_PORT");
-    if (!text || !*text)
-        return MASTER_PORT;
-    char* end = nullptr;
-    const long port = std::strtol(text, &end, 10);
-    return *end == '\0' && port > 0 && port <= 65535 ? static_cast<int>(port) : MASTER_PORT;
-}
-
-// Until the master-server connection exists, this only checks that the
-// master server takes TCP connections; it throws when it does not.
-void connectToMasterServer(const std::string& host, int port)
-{
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::resolver resolver(io);
-    boost::asio::ip::tcp::socket socket(io);
-    boost::asio::connect(socket, resolver.resolve(host, std::to_string(port)));
     socket.close();
 }
 
@@ -220,8 +202,8 @@ void runGame()
 {
     probePort();
 
-    // Steam: the Steam service and the game's statistics and achievements
-    // are registered here.
+    boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
+    // The game's statistics and achievements are registered here.
 
     boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
         boost::make_shared<tolvek::ProgramDataFolderHandler>();
@@ -275,17 +257,19 @@ void runGame()
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
     boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
 
-    // Crash capture is taken here.
+    boost::shared_ptr<crash_report::CrashReportSystem> crashReports = crash_report::CrashReportSystem::getInstance();
 
-    // The network objects are made here; without the master server only the
-    // exit is left to the player.
-    const std::string masterHost = masterServerHost();
-    const int masterPort = masterServerPort();
+    // The network objects; without the master server only the exit is left
+    // to the player, and the loop runs with what exists so far.
+    boost::shared_ptr<network::TcpClient> tcpClient = boost::make_shared<network::TcpClient>();
+    boost::shared_ptr<network::UdpPeer> udpPeer = boost::make_shared<network::UdpPeer>();
     boost::shared_ptr<tolvek::ServerDownWindowHandler> serverDown;
     auto runServerDown = [&] {
         serverDown = boost::make_shared<tolvek::ServerDownWindowHandler>(loginLayout, exitTrigger);
         core->run();
     };
+    const std::string masterHost = network::MasterServer::host();
+    const int masterPort = network::MasterServer::port();
     boost::shared_ptr<network::AsioUdpAddress> masterAddress;
     try
     {
@@ -296,15 +280,40 @@ void runGame()
         runServerDown();
         return;
     }
+    auto observeBoth = [&](const auto& observer) {
+        tcpClient->addObserver(observer);
+        udpPeer->addObserver(observer);
+    };
+    boost::shared_ptr<network::KeepAliveClient> keepAlive =
+        boost::make_shared<network::KeepAliveClient>(masterAddress, KEEP_ALIVE_TCP_SECONDS, KEEP_ALIVE_UDP_SECONDS);
+    observeBoth(keepAlive);
+    boost::shared_ptr<game_network::ConnectionClient> connectionClient =
+        boost::make_shared<game_network::ConnectionClient>(masterAddress);
+    observeBoth(connectionClient);
+    boost::shared_ptr<network::PingClient> pingClient = boost::make_shared<network::PingClient>();
+    observeBoth(pingClient);
+    boost::shared_ptr<game_network::UdpPunchThroughClient> punchThroughClient =
+        boost::make_shared<game_network::UdpPunchThroughClient>();
+    observeBoth(punchThroughClient);
+    boost::shared_ptr<network::CrashReportClient> crashReportClient =
+        boost::make_shared<network::CrashReportClient>(VERSION);
+    tcpClient->addObserver(crashReportClient);
+    crash_report::CrashReportSystem::addObserver(crashReportClient);
+    // The game client is made and observes both here.
+
+    // The settings record's fixed port goes here once it exists; until then
+    // the peer finds a port itself.
+    udpPeer->start(-1);
     try
     {
-        connectToMasterServer(masterHost, masterPort);
+        tcpClient->connect(masterHost, masterPort);
     }
     catch (const std::exception&)
     {
         runServerDown();
         return;
     }
+    // The game client joins the event system "Default" here.
 
     // The game systems and window handlers, the message log and the item
     // table are built here.
@@ -312,15 +321,6 @@ void runGame()
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
 
     core->run();
-}
-
-// Only a console can answer; without one nothing waits.
-void waitForKey()
-{
-    if (!isatty(STDIN_FILENO))
-        return;
-    std::cout << "Press Enter to continue . . ." << std::endl;
-    std::cin.get();
 }
 
 void deleteLogManager(Ogre::LogManager* logManager)
@@ -345,7 +345,7 @@ int main()
     {
         logManager->logMessage(error.what(), Ogre::LML_NORMAL);
         std::cout << ERROR_MESSAGE << SUPPORT_HINT << std::endl;
-        waitForKey();
+        utils::pauseConsole();
     }
     return 0;
 }

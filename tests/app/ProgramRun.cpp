@@ -146,7 +146,18 @@ double PrivateDisplay::brightness(int left, int top, int width, int height)
 }
 
 ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment)
+    : ProgramRun(OMBRIX_PROGRAM, {}, workFolder, environment, "console.txt")
 {
+}
+
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                       const boost::filesystem::path& workFolder, const std::vector<std::string>& environment,
+                       const std::string& outputFile)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     process = fork();
     if (process == 0)
     {
@@ -156,10 +167,10 @@ ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vec
             putenv(const_cast<char*>(entry.c_str()));
         const int input = open("/dev/null", O_RDONLY);
         dup2(input, STDIN_FILENO);
-        const int console = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(console, STDOUT_FILENO);
-        dup2(console, STDERR_FILENO);
-        execl(OMBRIX_PROGRAM, OMBRIX_PROGRAM, static_cast<char*>(nullptr));
+        const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     if (process < 0)

@@ -47,11 +47,16 @@ private:
     Display* display = nullptr;
 };
 
-// One run of the program; killed if still running when dropped.
+// One run of a program in a folder, its output in a file there; killed if
+// still running when dropped.
 class ProgramRun
 {
 public:
+    // The game itself, its console in "console.txt".
     ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment);
+    ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+               const boost::filesystem::path& workFolder, const std::vector<std::string>& environment,
+               const std::string& outputFile);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

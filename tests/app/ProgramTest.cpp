@@ -52,7 +52,8 @@ protected:
         fs::create_directories(work);
         fs::create_directories(programData);
         fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
-        // Bound but not listening: a master server that refuses connections.
+        // Bound but not listening: a master server that refuses connections,
+        // unless a test starts one.
         refusingServer.open(boost::asio::ip::tcp::v4());
         refusingServer.bind(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
         masterPort = refusingServer.local_endpoint().port();
@@ -150,10 +151,11 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
 }
 
-// A later start with a reachable master server: the player's own plug-in list
-// is left alone, a removed folder comes back, the login window stays usable,
-// and the system's termination request ends the program normally.
-TEST_F(ProgramTest, LaterStartKeepsEditedPluginListAndLeavesLoginEnabled)
+// A later start against the master-server double: the player's own plug-in
+// list is left alone, a removed folder comes back, the login window stays
+// usable, the master server's greeting is answered over UDP, and the system's
+// termination request ends the program normally.
+TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLoginEnabled)
 {
     fs::create_directories(ombrix / "Setup");
     fs::create_directories(ombrix / "Save");
@@ -162,7 +164,12 @@ TEST_F(ProgramTest, LaterStartKeepsEditedPluginListAndLeavesLoginEnabled)
         std::ofstream list((ombrix / "Setup" / "plugins.cfg").string());
         list << edited;
     }
-    refusingServer.listen();
+    ProgramRun master(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1"}, work, {}, "master.txt");
+    const std::string listening = "TCP and UDP port ";
+    ASSERT_TRUE(waitFor(EXIT_SECONDS, [&] { return readFile(work / "master.txt").find(listening) != std::string::npos; }))
+        << readFile(work / "master.txt");
+    const std::string masterOutput = readFile(work / "master.txt");
+    masterPort = std::stoi(masterOutput.substr(masterOutput.find(listening) + listening.size()));
 
     ProgramRun run(work, environment());
     ASSERT_TRUE(waitFor(START_SECONDS, [&] { return loginWindowShown() || !run.isRunning(); }))
@@ -174,9 +181,13 @@ TEST_F(ProgramTest, LaterStartKeepsEditedPluginListAndLeavesLoginEnabled)
     for (const Area& button : {LOGIN_BUTTON, REGISTER_BUTTON})
         EXPECT_EQ(brightness(OPTIONS_BUTTON), brightness(button));
     EXPECT_EQ(0, errorTextPixels());
+    EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return readFile(work / "master.txt").find("reached over UDP") != std::string::npos; }))
+        << readFile(work / "master.txt") << readFile(work / "console.txt");
 
     run.terminate();
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+    master.terminate();
+    EXPECT_EQ(0, master.waitForExit(EXIT_SECONDS));
 }
 
 // Another program holds the probed UDP port: start-up ends with the console
