@@ -53,8 +53,11 @@ run_game() {
   # Everything stays on this machine: the master server is looked for on
   # 127.0.0.1 and the router is never asked to open a port.
   export OMBRIX_MASTER_HOST=127.0.0.1 OMBRIX_UPNP=0
-  # The master-server double starts here, in the background, once it exists;
-  # without it the game shows that the server is down.
+  # The master-server double runs in the background for as long as the game.
+  ./tools/master_server/ombrix_master_server "${OMBRIX_MASTER_PORT:-55444}" 127.0.0.1 &
+  local master=$!
+  trap "kill $master 2>/dev/null" EXIT
+  sleep 1 # let it open its ports before the game looks for it
   if [ -n "${DISPLAY:-}" ]; then
     ./app/ombrix
   else
