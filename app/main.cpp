@@ -8,6 +8,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,11 @@ const float KEEP_ALIVE_UDP_SECONDS = 5;
 
 // The layouts the entry loads, in this order; those not yet authored load empty.
 const std::vector<std::string> LAYOUTS = {
-    "Title.layout",          "Login.layout",      "Crosshair.layout",   "Host.layout",
-    "Join.layout",           "GamePassword.layout", "Pause.layout",     "Options.layout",
-    "OptionsIngame.layout",  "Graphics.layout",   "Gamma.layout",       "Sound.layout",
-    "Controls.layout",       "_Profile.layout",   "Connection.layout",  "Forgot.layout",
-    "Warning.layout",        "Register.layout",   "Lobby.layout",       "Loading.layout",
-    "Credits.layout",        "_CharacterSelection.layout", "AllowedMonsters.layout", "StageSelection.layout",
-    "Chat.layout",           "StartGame.layout",  "EndGame.layout"};
+    "Title.layout", "Login.layout", "Crosshair.layout", "Host.layout", "Join.layout", "GamePassword.layout",
+    "Pause.layout", "Options.layout", "OptionsIngame.layout", "Graphics.layout", "Gamma.layout", "Sound.layout",
+    "Controls.layout", "_Profile.layout", "Connection.layout", "Forgot.layout", "Warning.layout",
+    "Register.layout", "Lobby.layout", "Loading.layout", "Credits.layout", "_CharacterSelection.layout",
+    "AllowedMonsters.layout", "StageSelection.layout", "Chat.layout", "StartGame.layout", "EndGame.layout"};
 
 // The console's interrupt and the system's termination request end the game
 // through the exit trigger, so everything is released as after the exit button.
