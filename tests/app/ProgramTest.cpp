@@ -110,6 +110,17 @@ bool pngSize(const std::string& content, std::uint32_t& width, std::uint32_t& he
     return true;
 }
 
+// Checks that the picture is a whole PNG of the window and keeps it beside the
+// tests for a look at the window.
+void keepPicture(const fs::path& picture, const std::string& keptName)
+{
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE(waitFor(5, [&] { return pngSize(readFile(picture), width, height); }));
+    EXPECT_EQ(1366u, width);
+    EXPECT_EQ(768u, height);
+    fs::copy_file(picture, fs::current_path() / keptName, fs::copy_option::overwrite_if_exists);
+}
+
 } // namespace
 
 // The first start on a clean machine, with no master server: the folders and
@@ -137,12 +148,7 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     const fs::path picture = screenshots(ombrix / "Screenshots").front();
     EXPECT_EQ(0u, picture.filename().string().find("Screenshot-"));
     EXPECT_EQ(".png", picture.extension().string());
-    std::uint32_t width = 0, height = 0;
-    ASSERT_TRUE(waitFor(5, [&] { return pngSize(readFile(picture), width, height); }));
-    EXPECT_EQ(1366u, width);
-    EXPECT_EQ(768u, height);
-    // Kept beside the tests for a look at the window.
-    fs::copy_file(picture, fs::current_path() / "login-server-down.png", fs::copy_option::overwrite_if_exists);
+    keepPicture(picture, "login-server-down.png");
 
     // Options does nothing here; exit ends the program normally.
     display.click(EXIT_BUTTON.centreX() - 230, EXIT_BUTTON.centreY());
@@ -183,6 +189,9 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
     EXPECT_EQ(0, errorTextPixels());
     EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return readFile(work / "master.txt").find("reached over UDP") != std::string::npos; }))
         << readFile(work / "master.txt") << readFile(work / "console.txt");
+    display.pressKey(XK_Print);
+    ASSERT_TRUE(waitFor(10, [&] { return !screenshots(ombrix / "Screenshots").empty(); }));
+    keepPicture(screenshots(ombrix / "Screenshots").front(), "login-window.png");
 
     run.terminate();
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
