@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ const std::string ERROR_CONSOLE =
     "\nOmbrix closed due to an error!If this was unexpected, send the content of the file Ombrix.log under the game "
     "folder to support@ombrix.example with the title \"Ombrix Error File\".\n";
 
-// Start-up under the sanitizers and software rendering is slow; the program
-// is given a minute to show its first window.
+// Start-up under the sanitizers and software rendering can be slow on a busy
+// machine; the program is given ample time to show its first window.
 const double START_SECONDS = 90;
 const double EXIT_SECONDS = 30;
 
@@ -70,7 +71,15 @@ protected:
     // The options button works in every start, so its face is always lit.
     bool loginWindowShown() { return brightness(OPTIONS_BUTTON) > 40; }
 
-    int errorTextPixels() { return display.countRedPixels(ERROR_TEXT.left, ERROR_TEXT.top, ERROR_TEXT.width, ERROR_TEXT.height); }
+    int errorTextPixels()
+    {
+        return display.countRedPixels(ERROR_TEXT.left, ERROR_TEXT.top, ERROR_TEXT.width, ERROR_TEXT.height);
+    }
+
+    bool masterSaid(const std::string& text) const
+    {
+        return readFile(work / "master.txt").find(text) != std::string::npos;
+    }
 
     // The button's face, away from its caption.
     double brightness(const Area& button)
@@ -102,8 +111,10 @@ bool pngSize(const std::string& content, std::uint32_t& width, std::uint32_t& he
     if (content.size() < 24 || content.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
         return false;
     auto number = [&](std::size_t at) {
-        return (std::uint32_t(std::uint8_t(content[at])) << 24) | (std::uint32_t(std::uint8_t(content[at + 1])) << 16) |
-               (std::uint32_t(std::uint8_t(content[at + 2])) << 8) | std::uint32_t(std::uint8_t(content[at + 3]));
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = (value << 8) | std::uint8_t(content[i]);
+        return value;
     };
     width = number(16);
     height = number(20);
@@ -172,8 +183,7 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
     }
     ProgramRun master(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1"}, work, {}, "master.txt");
     const std::string listening = "TCP and UDP port ";
-    ASSERT_TRUE(waitFor(EXIT_SECONDS, [&] { return readFile(work / "master.txt").find(listening) != std::string::npos; }))
-        << readFile(work / "master.txt");
+    ASSERT_TRUE(waitFor(EXIT_SECONDS, [&] { return masterSaid(listening); })) << readFile(work / "master.txt");
     const std::string masterOutput = readFile(work / "master.txt");
     masterPort = std::stoi(masterOutput.substr(masterOutput.find(listening) + listening.size()));
 
@@ -187,7 +197,8 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
     for (const Area& button : {LOGIN_BUTTON, REGISTER_BUTTON})
         EXPECT_EQ(brightness(OPTIONS_BUTTON), brightness(button));
     EXPECT_EQ(0, errorTextPixels());
-    EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return readFile(work / "master.txt").find("reached over UDP") != std::string::npos; }))
+    // The greeting's id comes back in the UDP handshake.
+    EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return masterSaid("reached over UDP"); }))
         << readFile(work / "master.txt") << readFile(work / "console.txt");
     display.pressKey(XK_Print);
     ASSERT_TRUE(waitFor(10, [&] { return !screenshots(ombrix / "Screenshots").empty(); }));
