@@ -125,6 +125,17 @@ void probePort()
     socket.close();
 }
 
+void createNamedSystems(core::Core& core)
+{
+    core.createEventSystem("Menu");
+    core.createEventSystem("Ingame");
+    core.createInputSystem("Menu");
+    core.createInputSystem("Pause");
+    core.createInputSystem("Ingame");
+    core.createSoundSystem("VoiceChat");
+    core.createSoundSystem("AmbientMusic");
+}
+
 void createStates(core::Core& core)
 {
     struct StateSystems
@@ -173,6 +184,15 @@ void setUpScene(graphics::GraphicsSystem& graphics)
     camera->setAutoAspectRatio(true);
 }
 
+// The game's materials and passes on the camera's viewport; the system keeps
+// the generator and the factory.
+boost::shared_ptr<deferred_shading::DeferredShadingSystem> createDeferredShading(graphics::GraphicsSystem& graphics)
+{
+    return boost::make_shared<deferred_shading::DeferredShadingSystem>(
+        graphics.getCamera()->getViewport(), boost::make_shared<tolvek_deferred_shading::TolvekMaterialGeneratorImpl>(),
+        boost::make_shared<tolvek_deferred_shading::TolvekPassPropertiesFactory>());
+}
+
 boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
                                               utils::PointerMap<std::string, gui::GuiLayout>& layouts)
 {
@@ -216,13 +236,7 @@ void runGame()
                                                                    Ogre::RGN_INTERNAL);
     core->initialiseResourceGroups();
 
-    core->createEventSystem("Menu");
-    core->createEventSystem("Ingame");
-    core->createInputSystem("Menu");
-    core->createInputSystem("Pause");
-    core->createInputSystem("Ingame");
-    core->createSoundSystem("VoiceChat");
-    core->createSoundSystem("AmbientMusic");
+    createNamedSystems(*core);
     createStates(*core);
 
     core->addSoundAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core->getCollisionTester(), 0.5f),
@@ -231,13 +245,7 @@ void runGame()
     boost::shared_ptr<graphics::GraphicsSystem> graphics = core->getGraphicsSystem();
     setUpScene(*graphics);
 
-    boost::shared_ptr<deferred_shading::MaterialGenerator::Impl> materialGenerator =
-        boost::make_shared<tolvek_deferred_shading::TolvekMaterialGeneratorImpl>();
-    boost::shared_ptr<deferred_shading::PassPropertiesFactory> passProperties =
-        boost::make_shared<tolvek_deferred_shading::TolvekPassPropertiesFactory>();
-    boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading =
-        boost::make_shared<deferred_shading::DeferredShadingSystem>(graphics->getCamera()->getViewport(),
-                                                                    materialGenerator, passProperties);
+    boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading = createDeferredShading(*graphics);
 
     boost::shared_ptr<tolvek::ScreenshotHandler> screenshots =
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
