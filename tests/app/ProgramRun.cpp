@@ -30,6 +30,10 @@ std::string readDisplayNumber(int fd)
     return number;
 }
 
+const int FIRST_DISPLAY = 300;
+const int DISPLAY_SPREAD = 400;
+const int DISPLAY_TRIES = 50;
+
 void pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -37,11 +41,27 @@ void pause(int milliseconds)
 
 } // namespace
 
+// Display numbers are named, never searched by the server: a server looking
+// for a free number disturbs the sockets of the servers it passes over.
 PrivateDisplay::PrivateDisplay()
+{
+    const int first = FIRST_DISPLAY + static_cast<int>(getpid() % DISPLAY_SPREAD);
+    for (int number = first; number < first + DISPLAY_TRIES && displayName.empty(); ++number)
+        tryServer(number);
+    if (displayName.empty())
+        throw std::runtime_error("Xvfb did not start");
+    display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        throw std::runtime_error("Cannot open display " + displayName);
+}
+
+// A server that finds the number taken ends without writing it.
+void PrivateDisplay::tryServer(int number)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("No pipe for Xvfb");
+    const std::string name = ":" + std::to_string(number);
     server = fork();
     if (server == 0)
     {
@@ -49,27 +69,32 @@ PrivateDisplay::PrivateDisplay()
         const std::string fd = std::to_string(pipeEnds[1]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
-    const std::string number = readDisplayNumber(pipeEnds[0]);
+    const std::string written = readDisplayNumber(pipeEnds[0]);
     close(pipeEnds[0]);
-    if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
-    displayName = ":" + number;
-    display = XOpenDisplay(displayName.c_str());
-    if (!display)
-        throw std::runtime_error("Cannot open display " + displayName);
+    if (written == std::to_string(number))
+    {
+        displayName = name;
+        return;
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = -1;
 }
 
 PrivateDisplay::~PrivateDisplay()
 {
     if (display)
         XCloseDisplay(display);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    if (server > 0)
+    {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
 }
 
 void PrivateDisplay::moveTo(int x, int y)

@@ -40,6 +40,7 @@ public:
     double brightness(int left, int top, int width, int height);
 
 private:
+    void tryServer(int number);
     void moveTo(int x, int y);
 
     pid_t server = -1;

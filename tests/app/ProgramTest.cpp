@@ -64,8 +64,10 @@ protected:
 
     std::vector<std::string> environment() const
     {
+        // One drawing thread: the other test programs run beside this one.
         return {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
-                "OMBRIX_MASTER_HOST=127.0.0.1", "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0"};
+                "OMBRIX_MASTER_HOST=127.0.0.1", "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
+                "LP_NUM_THREADS=1"};
     }
 
     // The options button works in every start, so its face is always lit.
