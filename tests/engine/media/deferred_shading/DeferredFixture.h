@@ -17,6 +17,8 @@
 namespace fixtures
 {
 
+const char* const OGRE_SHADOW_VOLUME_MEDIA = "/usr/share/OGRE/Media/ShadowVolume";
+
 struct DebugLog : Ogre::LogListener
 {
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&, bool&) override
@@ -44,6 +46,8 @@ protected:
             if (boost::filesystem::is_directory(entry.path()))
                 groups.addResourceLocation(entry.path().string(), "FileSystem");
         }
+        // The renderer's shadows need its own programs.
+        groups.addResourceLocation(OGRE_SHADOW_VOLUME_MEDIA, "FileSystem");
         groups.initialiseAllResourceGroups();
         scene = graphics->getSceneManager();
         camera = graphics->getCamera();
