@@ -206,3 +206,24 @@ TEST_F(DeferredRenderTest, AShadowCastingSpotlightStillLightsWhatItSees)
     const Ogre::Vector3 spot = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(5.7f, 0.1f, 0));
     EXPECT_GT(brightness(image, (spot.x + 1) / 2, (1 - spot.y) / 2), 0.5f);
 }
+
+TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
+{
+    buildLitFloor();
+    const std::vector<std::pair<float, float>> items = {{-1.5f, 0}, {1.5f, 11}}; // x, custom value
+    for (const auto& item : items)
+    {
+        Ogre::Entity* entity = scene->createEntity("cube.mesh");
+        entity->getSubEntity(0)->setCustomParameter(0, Ogre::Vector4(item.second, 0, 0, 0));
+        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(item.first, 0.6f, 0));
+        node->attachObject(entity);
+        node->setScale(0.5f, 0.5f, 0.5f);
+    }
+    const Ogre::Image image = render("custom");
+    auto at = [&](float x) {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(x, 1.1f, 0));
+        return brightness(image, (onScreen.x + 1) / 2, (1 - onScreen.y) / 2);
+    };
+    EXPECT_LT(at(-1.5f), 0.1f);
+    EXPECT_GT(at(1.5f), at(-1.5f) + 0.3f);
+}
