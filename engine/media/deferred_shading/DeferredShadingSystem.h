@@ -82,6 +82,7 @@ public:
 
 private:
     void createCompositors();
+    void takeDown();
     void setEnabled(Compositor compositor, bool enabled);
 
     boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;

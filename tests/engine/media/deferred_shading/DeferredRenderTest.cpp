@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -226,4 +227,33 @@ TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
     };
     EXPECT_LT(at(-1.5f), 0.1f);
     EXPECT_GT(at(1.5f), at(-1.5f) + 0.3f);
+}
+
+class DeferredChainTest : public fixtures::RendererFixture
+{
+};
+
+TEST_F(DeferredChainTest, ACompositorTheDataLacksFailsTheChainByNameAndLeavesNothingBehind)
+{
+    Ogre::CompositorManager::getSingleton().remove("FilmGrain", Ogre::RGN_DEFAULT);
+    try
+    {
+        deferred_shading::DeferredShadingSystem system(
+            camera->getViewport(),
+            boost::shared_ptr<deferred_shading::MaterialGenerator::Impl>(
+                new tolvek_deferred_shading::TolvekMaterialGeneratorImpl()),
+            boost::shared_ptr<deferred_shading::PassPropertiesFactory>(
+                new tolvek_deferred_shading::TolvekPassPropertiesFactory()));
+        ADD_FAILURE() << "built without FilmGrain";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Couldn't add the compositor \"FilmGrain\"!");
+    }
+    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    EXPECT_FALSE(compositors.hasCompositorLogic("SSAOLogic"));
+    EXPECT_FALSE(compositors.hasCustomCompositionPass("DeferredPass"));
+    EXPECT_EQ(compositors.getCompositorChain(camera->getViewport())->getNumCompositors(), 0u);
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject(scene->createEntity("cube.mesh"));
+    EXPECT_TRUE(graphics->renderOneFrame());
 }
