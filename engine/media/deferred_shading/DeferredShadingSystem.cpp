@@ -69,7 +69,8 @@ void DeferredShadingSystem::takeDown()
             {"GammaCorrectionLogic", gammaCorrectionLogic.get()}};
         for (const auto& logic : logics)
         {
-            if (compositors->hasCompositorLogic(logic.first) && compositors->getCompositorLogic(logic.first) == logic.second)
+            if (compositors->hasCompositorLogic(logic.first) &&
+                compositors->getCompositorLogic(logic.first) == logic.second)
                 compositors->unregisterCompositorLogic(logic.first);
         }
         const std::pair<const char*, Ogre::CustomCompositionPass*> passes[] = {

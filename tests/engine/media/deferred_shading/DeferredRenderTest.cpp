@@ -53,6 +53,13 @@ protected:
         return harness::loadPng(file);
     }
 
+    // Mean brightness around where a point of the world appears.
+    float brightnessAt(const Ogre::Image& image, const Ogre::Vector3& point) const
+    {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return brightness(image, (onScreen.x + 1) / 2, (1 - onScreen.y) / 2);
+    }
+
     // Mean brightness of a square around a point given in fractions of the picture.
     static float brightness(const Ogre::Image& image, float fx, float fy)
     {
@@ -79,10 +86,8 @@ TEST_F(DeferredRenderTest, WhereTheLightsFallTheFloorIsBrighterThanInTheDark)
 {
     buildLitFloor();
     const Ogre::Image image = render("lit");
-    const Ogre::Vector3 pointOnScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(-6, 0.1f, 0));
-    const Ogre::Vector3 spotOnScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(6, 0.1f, 0));
-    const float underPoint = brightness(image, (pointOnScreen.x + 1) / 2, (1 - pointOnScreen.y) / 2);
-    const float underSpot = brightness(image, (spotOnScreen.x + 1) / 2, (1 - spotOnScreen.y) / 2);
+    const float underPoint = brightnessAt(image, Ogre::Vector3(-6, 0.1f, 0));
+    const float underSpot = brightnessAt(image, Ogre::Vector3(6, 0.1f, 0));
     const float between = brightness(image, 0.5f, 0.5f);
     EXPECT_GT(underPoint, between + 0.2f) << underPoint << " " << between;
     EXPECT_GT(underSpot, between + 0.2f) << underSpot << " " << between;
@@ -141,7 +146,8 @@ TEST_F(DeferredRenderTest, PostEffectListenersSetOnlyWhatTheProgramsDeclare)
     EXPECT_NO_THROW(fxaaListener.notifyMaterialRender(0, gamma));
     const Ogre::GpuProgramParametersSharedPtr fxaaParameters =
         fxaa->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
-    const float* params = fxaaParameters->getFloatPointer(fxaaParameters->getConstantDefinition("fxaaParams").physicalIndex);
+    const float* params =
+        fxaaParameters->getFloatPointer(fxaaParameters->getConstantDefinition("fxaaParams").physicalIndex);
     EXPECT_EQ(Ogre::Vector3(params[0], params[1], params[2]), Ogre::Vector3(0.25f, 0.125f, 1.0f));
 
     buildLitFloor();
@@ -185,10 +191,8 @@ TEST_F(DeferredRenderTest, ALightWhoseMaterialTheDataLacksStaysDarkWithoutEnding
     Ogre::Image image;
     ASSERT_NO_THROW(image = render("missing"));
     ASSERT_NO_THROW(image = render("missing"));
-    const Ogre::Vector3 point = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(-6, 0.1f, 0));
-    const Ogre::Vector3 spot = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(6, 0.1f, 0));
-    EXPECT_GT(brightness(image, (point.x + 1) / 2, (1 - point.y) / 2), 0.5f);
-    EXPECT_LT(brightness(image, (spot.x + 1) / 2, (1 - spot.y) / 2), 0.1f);
+    EXPECT_GT(brightnessAt(image, Ogre::Vector3(-6, 0.1f, 0)), 0.5f);
+    EXPECT_LT(brightnessAt(image, Ogre::Vector3(6, 0.1f, 0)), 0.1f);
 }
 
 TEST_F(DeferredRenderTest, AShadowCastingSpotlightStillLightsWhatItSees)
@@ -204,8 +208,7 @@ TEST_F(DeferredRenderTest, AShadowCastingSpotlightStillLightsWhatItSees)
     post->setScale(0.3f, 1.5f, 0.3f);
 
     const Ogre::Image image = render("shadow");
-    const Ogre::Vector3 spot = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(5.7f, 0.1f, 0));
-    EXPECT_GT(brightness(image, (spot.x + 1) / 2, (1 - spot.y) / 2), 0.5f);
+    EXPECT_GT(brightnessAt(image, Ogre::Vector3(5.7f, 0.1f, 0)), 0.5f);
 }
 
 TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
@@ -221,10 +224,7 @@ TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
         node->setScale(0.5f, 0.5f, 0.5f);
     }
     const Ogre::Image image = render("custom");
-    auto at = [&](float x) {
-        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(x, 1.1f, 0));
-        return brightness(image, (onScreen.x + 1) / 2, (1 - onScreen.y) / 2);
-    };
+    auto at = [&](float x) { return brightnessAt(image, Ogre::Vector3(x, 1.1f, 0)); };
     EXPECT_LT(at(-1.5f), 0.1f);
     EXPECT_GT(at(1.5f), at(-1.5f) + 0.3f);
 }
