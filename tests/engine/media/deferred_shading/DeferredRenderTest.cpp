@@ -257,3 +257,28 @@ TEST_F(DeferredChainTest, ACompositorTheDataLacksFailsTheChainByNameAndLeavesNot
     scene->getRootSceneNode()->createChildSceneNode()->attachObject(scene->createEntity("cube.mesh"));
     EXPECT_TRUE(graphics->renderOneFrame());
 }
+
+TEST_F(DeferredRenderTest, ForwardPassesDrawOverTheLitFrameBehindDeferredSurfaces)
+{
+    buildLitFloor();
+    Ogre::MaterialPtr red = Ogre::MaterialManager::getSingleton().create("forward_red", Ogre::RGN_DEFAULT);
+    Ogre::Pass* pass = red->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->createTextureUnitState()->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT,
+                                                         Ogre::ColourValue::Red);
+    const std::vector<Ogre::Vector3> places = {{0, 1, 0}, {3, -1, 0}}; // above the floor, under it
+    for (const Ogre::Vector3& place : places)
+    {
+        Ogre::Entity* cube = scene->createEntity("cube.mesh");
+        cube->setMaterial(red);
+        scene->getRootSceneNode()->createChildSceneNode(place)->attachObject(cube);
+    }
+    const Ogre::Image image = render("forward");
+    auto redAt = [&](const Ogre::Vector3& point) {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return image.getColourAt(size_t((onScreen.x + 1) / 2 * image.getWidth()),
+                                 size_t((1 - onScreen.y) / 2 * image.getHeight()), 0);
+    };
+    EXPECT_GT(redAt(Ogre::Vector3(0, 2, 0)).r, 0.9f);
+    EXPECT_LT(redAt(Ogre::Vector3(3, 0.1f, 0)).r, 0.1f);
+}
