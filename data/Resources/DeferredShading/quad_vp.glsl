@@ -1,0 +1,11 @@
+#version 120
+// Full-screen quads of the compositors: the library's quad with its texture coordinates.
+attribute vec4 vertex;
+uniform mat4 worldViewProj;
+varying vec2 uv;
+
+void main()
+{
+    gl_Position = worldViewProj * vertex;
+    uv = gl_MultiTexCoord0.xy;
+}
