@@ -10,8 +10,8 @@ struct AnimationData
 {
     std::string name;
     std::string clipName;
-    std::string skeleton;
-    std::string soundEffect;
+    std::string skeleton = "self";
+    std::string soundEffect = "none";
     float morphingTime = 0;
     bool repeat = false;
     bool interrupt = true;

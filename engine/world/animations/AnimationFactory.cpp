@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include <boost/algorithm/string/predicate.hpp>
+#include <OgreAnimation.h>
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
 #include <OgreException.h>
 #include <OgreMesh.h>
 #include <OgreSkeleton.h>
+#include <OgreSkeletonManager.h>
 
 #include "engine/media/audio/Sound.h"
 #include "engine/media/audio/SoundSource.h"
@@ -26,6 +28,26 @@ Ogre::AnimationState* findState(Ogre::Entity* entity, const std::string& clip)
     return entity->hasAnimationState(clip) ? entity->getAnimationState(clip) : nullptr;
 }
 
+// The clips of another skeleton file with the same bones join the entity's
+// skeleton, so every entity of the mesh can play them.
+void linkSkeleton(Ogre::Skeleton& skeleton, const std::string& file)
+{
+    Ogre::SkeletonPtr source = Ogre::static_pointer_cast<Ogre::Skeleton>(
+        Ogre::SkeletonManager::getSingleton().load(file, skeleton.getGroup()));
+    Ogre::StringVector clips;
+    for (unsigned short i = 0; i < source->getNumAnimations(); ++i)
+    {
+        const std::string& clip = source->getAnimation(i)->getName();
+        if (!skeleton.hasAnimation(clip))
+            clips.push_back(clip);
+    }
+    if (clips.empty())
+        return;
+    Ogre::Skeleton::BoneHandleMap bones;
+    skeleton._buildMapBoneByName(source.get(), bones);
+    skeleton._mergeSkeletonAnimations(source.get(), bones, clips);
+}
+
 Ogre::AnimationState* linkAndFind(Ogre::Entity* entity, const AnimationData& data)
 {
     // A mesh without a skeleton has nothing a clip could move.
@@ -36,11 +58,11 @@ Ogre::AnimationState* linkAndFind(Ogre::Entity* entity, const AnimationData& dat
         file += SKELETON_EXTENSION;
     try
     {
-        entity->getMesh()->getSkeleton()->addLinkedSkeletonAnimationSource(file, 1);
+        linkSkeleton(*entity->getMesh()->getSkeleton(), file);
     }
     catch (const Ogre::Exception&)
     {
-        // A skeleton file that cannot be loaded holds no clip either.
+        // A skeleton file that cannot be loaded or matched holds no clip either.
         return nullptr;
     }
     return findState(entity, data.clipName);

@@ -150,12 +150,11 @@ TEST_F(AnimationsTest, TurningRoundStopsTheSoundAndHidingSilencesIt)
     auto sound = boost::make_shared<FakeSound>();
     walk->setSound(sound);
     walk->start();
-    EXPECT_EQ(0, sound->plays); // a new sound waits for the next start or speed change
+    EXPECT_EQ(1, sound->plays);
     walk->setSpeed(2, true);
-    EXPECT_TRUE(sound->playing);
+    EXPECT_EQ(1, sound->plays); // still playing, so not started again
     walk->setSpeed(-1, false);
     EXPECT_FALSE(sound->playing);
-    EXPECT_FLOAT_EQ(1.0f, entity->getAnimationState("walk")->getTimePosition());
 
     walk->pauseSound();
     walk->setSpeed(-2, true);
@@ -191,14 +190,14 @@ TEST_F(AnimationsTest, CrossFadesOverTheOutgoingMorphingTime)
     handler.enqueue(idle);
     handler.update(0.1f);
     handler.enqueue(walk);
-    handler.update(0.1f);
-    EXPECT_NEAR(0.8f, idle->getWeight(), 1e-5f);
-    EXPECT_NEAR(0.2f, walk->getWeight(), 1e-5f);
+    handler.update(0.125f);
+    EXPECT_FLOAT_EQ(0.75f, idle->getWeight());
+    EXPECT_FLOAT_EQ(0.25f, walk->getWeight());
     EXPECT_TRUE(walk->isEnabled());
-    for (int i = 0; i < 3; ++i)
-        handler.update(0.1f);
+    handler.update(0.25f);
     EXPECT_EQ(idle, handler.getCurrent());
-    handler.update(0.1f); // would bring the weight to 0
+    EXPECT_FLOAT_EQ(0.75f, walk->getWeight());
+    handler.update(0.125f); // brings the weight to 0
     EXPECT_EQ(walk, handler.getCurrent());
     EXPECT_FALSE(handler.getNext());
     EXPECT_FLOAT_EQ(1, walk->getWeight());

@@ -56,9 +56,11 @@ public:
     void setPitch(float) override {}
     void setPosition(const algebra::Vector3d&) override {}
     bool isStreamed() override { return false; }
+    // Like a real sound, one that plays is not started again.
     void play() override
     {
-        ++plays;
+        if (!playing)
+            ++plays;
         playing = true;
     }
     void pause() override
