@@ -102,12 +102,14 @@ boost::shared_ptr<parser::Node> EntitySystem::findEntry(const std::string& name,
 
 boost::shared_ptr<ObjectData> EntitySystem::getObjectData(std::string name)
 {
-    return objectBuilder->build(findEntry(name, OBJECT_EXTENSION));
+    const boost::shared_ptr<parser::Node> entry = findEntry(name, OBJECT_EXTENSION);
+    return objectBuilder->build(entry);
 }
 
 boost::shared_ptr<ActorData> EntitySystem::getActorData(std::string name)
 {
-    return actorBuilder->build(findEntry(name, ACTOR_EXTENSION));
+    const boost::shared_ptr<parser::Node> entry = findEntry(name, ACTOR_EXTENSION);
+    return actorBuilder->build(entry);
 }
 
 boost::shared_ptr<Object> EntitySystem::getObject(int id) const

@@ -10,6 +10,7 @@
 #include "engine/core/parser/ScriptText.h"
 #include "engine/world/animations/PuppetFixture.h"
 #include "engine/world/old_entities/ActorBuilder.h"
+#include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/ObjectBuilder.h"
 #include "engine/world/physics/BulletTriangleMeshFactory.h"
 
@@ -121,4 +122,13 @@ TEST_F(EntityBuildersTest, WrongEntriesFailWithTheirTextsAndCanBeParsedAgain)
     EXPECT_EQ(0, walker->jumpSpeed);
     EXPECT_EQ(1, walker->meshScale);
     EXPECT_TRUE(walker->lightNodes.empty());
+}
+
+TEST(EntitySystem, RefusesWorkBeforeTheEngineStarts)
+{
+    const boost::shared_ptr<old_entities::EntitySystem> entities = old_entities::EntitySystem::getInstance();
+    EXPECT_EQ(old_entities::EntitySystem::NOT_SET_UP,
+              errorOf([&] { entities->createObject("crate", "Default", nullptr); }));
+    EXPECT_EQ(old_entities::EntitySystem::NOT_SET_UP, errorOf([&] { entities->getActorData("mannequin"); }));
+    EXPECT_FALSE(entities->getObject(0));
 }

@@ -151,3 +151,15 @@ TEST_F(SceneTest, AnObjectWithoutAnEntryFailsTheBuild)
                       .build(scriptTree("scene quiet { }")->children.front());
               }));
 }
+
+TEST_F(SceneTest, ALaterObjectOfTheSameNameReplacesTheEarlierOne)
+{
+    boost::shared_ptr<scenes::SceneData> data =
+        build("scene twins { objects { object a { entry crate } object a { entry lamp initial_animation none } } "
+              "actors { actor b { entry mannequin } } }");
+    ASSERT_EQ(1u, data->objects.size());
+    EXPECT_EQ(entities->getObjectData("lamp"), data->objects.at("a")->data);
+    EXPECT_EQ("none", data->objects.at("a")->initialAnimation);
+    EXPECT_EQ(entities->getActorData("mannequin"), data->actors.at("b")->data);
+    EXPECT_FALSE(data->objects.at("a")->entity); // nothing lives before a Scene is made
+}
