@@ -139,6 +139,8 @@ public:
 
     boost::shared_ptr<graphics::GraphicsSystem> getGraphicsSystem() const { return graphicsSystem; }
     boost::shared_ptr<physics::PhysicsSystem> getPhysicsSystem() const { return physicsSystem; }
+    boost::shared_ptr<gui::GuiSystem> getGuiSystem() const { return guiSystem; }
+    boost::shared_ptr<utils::ResourceFinder> getResourceFinder() const { return resourceFinder; }
     boost::shared_ptr<parser::ParseTreeFactory> getParseTreeFactory() const { return parseTreeFactory; }
     Ogre::SceneManager* getSceneManager() const;
     boost::shared_ptr<physics::CollisionTester> getCollisionTester() const;

@@ -149,6 +149,8 @@ TEST_F(CoreTest, InitialiseMakesTheDefaultStateCurrentWithItsSystems)
     EXPECT_EQ(1, initialisedSignals);
     ASSERT_TRUE(engine.getGraphicsSystem());
     EXPECT_TRUE(engine.getPhysicsSystem());
+    EXPECT_TRUE(engine.getGuiSystem());
+    EXPECT_TRUE(engine.getResourceFinder());
     EXPECT_TRUE(engine.getCollisionTester());
     EXPECT_TRUE(engine.getParseTreeFactory());
     EXPECT_EQ(engine.getGraphicsSystem()->getSceneManager(), engine.getSceneManager());

@@ -10,7 +10,10 @@
 #include <zlib.h>
 
 #include "engine/core/parser/Node.h"
+#include "engine/core/utils/ResourceFinder.h"
+#include "engine/media/graphics/GraphicsOptions.h"
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/input/InputDevices.h"
 #include "engine/world/core/CoreFixture.h"
 #include "engine/world/core/InputParameters.h"
 
@@ -133,6 +136,7 @@ TEST_F(StartUpTest, ResourceFoldersAndZipArchivesAreAddedAtAnyDepth)
     EXPECT_EQ("in_folder", scriptValue(engine, "plain.script"));
     EXPECT_THROW(engine.getParseTree("upper.script"), Ogre::FileNotFoundException);
     // Sounds are found through the folders, three levels down as well.
+    EXPECT_EQ(deep + "/" + tone, engine.getResourceFinder()->find(tone));
     EXPECT_TRUE(engine.getSound(tone, "Default"));
 }
 
@@ -166,6 +170,20 @@ TEST_F(StartUpTest, InputParametersNameTheWindowAndLeaveTheDevicesToTheDesktop)
                                      {"x11_mouse_grab", "false"},
                                      {"x11_mouse_hide", "false"}};
     EXPECT_EQ(expected, parameters);
+}
+
+TEST_F(StartUpTest, TheMouseAreaFollowsTheWindowSize)
+{
+    engine.createInputSystem("Menu");
+    Ogre::RenderWindow* window = engine.getGraphicsSystem()->getRenderWindow();
+    // Every input system reads the one shared set of devices.
+    const boost::shared_ptr<input::InputDevices> devices =
+        input::InputDevices::getShared(core::createInputParameters(window));
+    EXPECT_EQ(static_cast<int>(window->getWidth()), devices->getMouse()->getMouseState().width);
+
+    engine.getGraphicsSystem()->getOptions()->setVideoMode("1200 x 700");
+    EXPECT_EQ(1200, devices->getMouse()->getMouseState().width);
+    EXPECT_EQ(700, devices->getMouse()->getMouseState().height);
 }
 
 TEST_F(StartUpTest, ShutdownReleasesTheRendererAndTheEngineCanStartAgain)
