@@ -6,6 +6,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
 
 #include "engine/media/audio/SoundSource.h"
@@ -13,6 +14,7 @@
 #include "engine/world/old_entities/MotionState.h"
 #include "engine/world/old_entities/WorldFixture.h"
 #include "engine/world/physics/KinematicCharacterController.h"
+#include "engine/world/physics/PhysicsSystem.h"
 
 namespace
 {
@@ -314,4 +316,19 @@ TEST_F(WorldFixture, EntriesThatAreMissingFailWithTheLookupsOwnError)
 {
     EXPECT_NE("", errorOf([&] { object("no_such_thing"); }));
     EXPECT_NE("", errorOf([&] { entities->createObject("crate", "Nowhere", nullptr); }));
+}
+
+TEST_F(WorldFixture, AnActorsNodeAndSoundFollowWhereTheWorldMovedIt)
+{
+    boost::shared_ptr<old_entities::Actor> walker = actor("mannequin");
+    walker->setWalkVelocity(algebra::Vector3d(1, 0, 0));
+    for (int i = 0; i < 30; ++i)
+    {
+        engine->getPhysicsSystem()->update(1.0f / 60);
+        entities->handle(1.0f / 60);
+    }
+    const algebra::Vector3d position = walker->getPosition();
+    EXPECT_GT(position.getX(), 0.1f);
+    EXPECT_FLOAT_EQ(position.getX(), walker->getSceneNode()->getPosition().x);
+    EXPECT_EQ(position, walker->getSoundSource()->getPosition());
 }
