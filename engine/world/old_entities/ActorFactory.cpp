@@ -15,7 +15,15 @@ ActorFactory::ActorFactory(Ogre::SceneManager* sceneManager, boost::shared_ptr<p
 {
 }
 
-ActorFactory::~ActorFactory() = default;
+// Controllers still in the world would outlive their actors there.
+ActorFactory::~ActorFactory()
+{
+    for (const auto& entry : registry)
+    {
+        if (entry.second->isPhysicsEnabled())
+            physicsSystem->removeCharacter(entry.second->getController());
+    }
+}
 
 boost::shared_ptr<Entity> ActorFactory::create(Ogre::SceneNode* node, Ogre::Entity* entity,
                                                boost::shared_ptr<audio::SoundSource> soundSource,

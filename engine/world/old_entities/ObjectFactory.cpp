@@ -52,7 +52,15 @@ ObjectFactory::ObjectFactory(Ogre::SceneManager* sceneManager,
 {
 }
 
-ObjectFactory::~ObjectFactory() = default;
+// Bodies still in the world would outlive their objects there.
+ObjectFactory::~ObjectFactory()
+{
+    for (const auto& entry : registry)
+    {
+        if (entry.second->isPhysicsEnabled() && entry.second->getRigidBody())
+            physicsSystem->removeRigidBody(entry.second->getRigidBody());
+    }
+}
 
 boost::shared_ptr<Entity> ObjectFactory::create(Ogre::SceneNode* node, Ogre::Entity* entity,
                                                 boost::shared_ptr<audio::SoundSource> soundSource,

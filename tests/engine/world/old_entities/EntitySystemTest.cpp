@@ -12,6 +12,7 @@
 #include "engine/media/audio/SoundSource.h"
 #include "engine/world/animations/Animation.h"
 #include "engine/world/old_entities/MotionState.h"
+#include "engine/world/old_entities/ObjectFactory.h"
 #include "engine/world/old_entities/WorldFixture.h"
 #include "engine/world/physics/KinematicCharacterController.h"
 #include "engine/world/physics/PhysicsSystem.h"
@@ -331,4 +332,16 @@ TEST_F(WorldFixture, AnActorsNodeAndSoundFollowWhereTheWorldMovedIt)
     EXPECT_GT(position.getX(), 0.1f);
     EXPECT_FLOAT_EQ(position.getX(), walker->getSceneNode()->getPosition().x);
     EXPECT_EQ(position, walker->getSoundSource()->getPosition());
+}
+
+TEST_F(WorldFixture, AFactoryThatGoesTakesItsBodiesOutOfTheWorld)
+{
+    const boost::shared_ptr<btDynamicsWorld> world = engine->getPhysicsSystem()->getWorld();
+    const int before = world->getNumCollisionObjects();
+    {
+        old_entities::ObjectFactory factory(engine->getSceneManager(), engine->getPhysicsSystem());
+        factory.createEntity(entities->getObjectData("crate"), core::Core::DEFAULT, nullptr);
+        EXPECT_EQ(before + 1, world->getNumCollisionObjects());
+    }
+    EXPECT_EQ(before, world->getNumCollisionObjects());
 }
