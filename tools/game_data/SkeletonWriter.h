@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace game_data
+{
+
+// Writes the skeleton "puppet.skeleton" (bones "root", "bn_camera",
+// "bn_head01"; clips "idle", "walk" and "wave"), a skeleton of the same bones
+// holding only the clip "dance", and a box mesh skinned to the first one.
+void writePuppet(const std::string& meshFolder);
+
+} // namespace game_data
