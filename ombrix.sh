@@ -40,8 +40,11 @@ run_tests() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   local start=$SECONDS
   local status=0
-  LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
-  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1366x768x24" \
+  # One software-GL thread per process: LeakSanitizer's stop-the-world tracer
+  # has crashed on llvmpipe's rasteriser threads. The display number starts
+  # from this process's id, so parallel runs on one machine don't collide.
+  LP_NUM_THREADS=0 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
+  ALSOFT_DRIVERS=null xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1366x768x24" \
     ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
   echo "Tests took $((SECONDS - start)) s"
   return $status
