@@ -69,6 +69,18 @@ void writePuppet(const std::string& meshFolder)
              {1.0f, Ogre::Vector3::ZERO, Ogre::Radian(0)}});
     addClip(*skeleton, "wave", 0.5f, "bn_head01",
             {{0, Ogre::Vector3::ZERO, Ogre::Radian(0)}, {0.5f, Ogre::Vector3::ZERO, Ogre::Radian(Ogre::Math::HALF_PI)}});
+    // A character's moves and one-shots: each clip its own, so a test sees which one plays.
+    for (const char* clip : {"walk45Right", "walk45Left", "walkStrafeRight", "walkStrafeLeft", "crouch"})
+    {
+        addClip(*skeleton, clip, 1.0f, "root",
+                {{0, Ogre::Vector3::ZERO, Ogre::Radian(0)}, {0.5f, Ogre::Vector3(0.1f, 0, 0), Ogre::Radian(0)},
+                 {1.0f, Ogre::Vector3::ZERO, Ogre::Radian(0)}});
+    }
+    for (const char* clip : {"jump", "fall", "land", "crouchDown", "standUp"})
+    {
+        addClip(*skeleton, clip, 0.5f, "root",
+                {{0, Ogre::Vector3::ZERO, Ogre::Radian(0)}, {0.5f, Ogre::Vector3(0, -0.1f, 0), Ogre::Radian(0)}});
+    }
     writeSkeleton(skeleton, meshFolder + "/puppet.skeleton");
 
     Ogre::SkeletonPtr extra = makeBones("puppet_extra.skeleton");
