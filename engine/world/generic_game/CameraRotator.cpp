@@ -41,9 +41,11 @@ float CameraRotator::clampPitch(float pitch) const
 {
     const algebra::Vector3d direction = algebra::normalised(toVector3d(camera->getDirection()));
     const float a = algebra::dot(direction, actor->getUp());
+    // A view exactly level has no signed elevation to go by.
+    if (a == 0)
+        return pitch;
     const float size = std::min(std::fabs(a), 1.0f);
-    // The elevation above the plane normal to up; a view exactly in that plane
-    // gives no number, and then nothing is clamped.
+    // Signed: positive when looking up.
     const float elevation = (PI / 2 - std::acos(size)) * size / a;
     if (std::fabs(elevation + pitch) > maxPitch)
         return std::fabs(pitch) / pitch * maxPitch - elevation;
