@@ -10,24 +10,10 @@
 #include "engine/world/physics/ClosestNotMeConvexResultCallback.h"
 #include "engine/world/physics/CollisionTester.h"
 #include "engine/world/physics/Conversions.h"
+#include "engine/world/physics/ShapeHeight.h"
 
 namespace generic_character
 {
-
-namespace
-{
-
-float halfHeight(const btConvexShape& shape)
-{
-    btTransform identity;
-    identity.setIdentity();
-    btVector3 min;
-    btVector3 max;
-    shape.getAabb(identity, min, max);
-    return std::fabs(max.y() - min.y()) * 0.5f;
-}
-
-} // namespace
 
 Stand::Stand(boost::shared_ptr<CharacterData> data, const std::string& clipName,
              boost::shared_ptr<physics::CollisionTester> collisionTester)
@@ -50,7 +36,7 @@ bool Stand::hasHeadroom() const
     const old_entities::Actor& actor = *data->actor;
     const boost::shared_ptr<btCollisionObject> ghost = actor.getCollisionObject();
     const boost::shared_ptr<btConvexShape> current = actor.getCurrentShape();
-    const float rise = (halfHeight(*data->actor->getConvexShape()) - halfHeight(*current)) * 2;
+    const float rise = (physics::halfHeight(*data->actor->getConvexShape()) - physics::halfHeight(*current)) * 2;
     // Before the crouch clip has ended the shape is still the standing one.
     if (rise <= 0)
         return true;

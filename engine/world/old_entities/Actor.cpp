@@ -5,24 +5,10 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include "engine/world/physics/KinematicCharacterController.h"
+#include "engine/world/physics/ShapeHeight.h"
 
 namespace old_entities
 {
-
-namespace
-{
-
-float halfHeight(const btConvexShape& shape)
-{
-    btTransform identity;
-    identity.setIdentity();
-    btVector3 min;
-    btVector3 max;
-    shape.getAabb(identity, min, max);
-    return std::fabs(max.y() - min.y()) * 0.5f;
-}
-
-} // namespace
 
 Actor::Actor(Ogre::SceneNode* node, Ogre::Entity* entity, boost::shared_ptr<btPairCachingGhostObject> ghostObject,
              boost::shared_ptr<btConvexShape> convexShape,
@@ -86,8 +72,8 @@ void Actor::setShape(boost::shared_ptr<btConvexShape> shape)
 {
     if (isDestroyed())
         return;
-    const float oldHalf = halfHeight(*controller->getShape());
-    const float newHalf = halfHeight(*shape);
+    const float oldHalf = physics::halfHeight(*controller->getShape());
+    const float newHalf = physics::halfHeight(*shape);
     const algebra::Vector3d offset = (newHalf - oldHalf) * getUp();
     controller->setShape(shape);
     moveTo(getPosition() + offset, -1);
