@@ -9,6 +9,7 @@
 #include <OgreDefaultHardwareBufferManager.h>
 
 #include "tools/game_data/MeshWriter.h"
+#include "tools/game_data/SkeletonWriter.h"
 #include "tools/game_data/TextureWriter.h"
 
 namespace
@@ -25,6 +26,7 @@ void generate(const boost::filesystem::path& data)
         boost::filesystem::create_directories(folder);
 
     game_data::writeBoxMesh((meshes / "cube.mesh").string(), 1.0f, "cube_mat");
+    game_data::writePuppet(meshes.string());
     game_data::writeFlatTexture((textures / "white.png").string(), 8, Ogre::ColourValue::White);
     game_data::writeSoftDiscTexture((textures / "dust.png").string(), 32);
     game_data::writeGuiSkinTexture((data / "GUI" / "ombrix_gui.png").string());

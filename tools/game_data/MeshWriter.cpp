@@ -23,9 +23,7 @@ void addFace(Ogre::ManualObject& box, const Ogre::Vector3& normal, const Ogre::V
     box.quad(first, first + 1, first + 2, first + 3);
 }
 
-} // namespace
-
-void writeBoxMesh(const std::string& file, float halfSize, const std::string& material)
+Ogre::MeshPtr makeBoxMesh(float halfSize, const std::string& material)
 {
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
     // The mesh keeps a material name only when the material is known here.
@@ -41,8 +39,34 @@ void writeBoxMesh(const std::string& file, float halfSize, const std::string& ma
     addFace(box, Ogre::Vector3::UNIT_Z, Ogre::Vector3::UNIT_Y, halfSize);
     addFace(box, Ogre::Vector3::NEGATIVE_UNIT_Z, Ogre::Vector3::UNIT_Y, halfSize);
     box.end();
+    return box.convertToMesh("generated_box", group);
+}
 
-    Ogre::MeshPtr mesh = box.convertToMesh("generated_box", group);
+} // namespace
+
+void writeBoxMesh(const std::string& file, float halfSize, const std::string& material)
+{
+    Ogre::MeshPtr mesh = makeBoxMesh(halfSize, material);
+    Ogre::MeshSerializer().exportMesh(mesh.get(), file);
+    Ogre::MeshManager::getSingleton().remove(mesh);
+}
+
+void writeSkinnedBoxMesh(const std::string& file, float halfSize, const std::string& material,
+                         Ogre::SkeletonPtr skeleton)
+{
+    Ogre::MeshPtr mesh = makeBoxMesh(halfSize, material);
+    mesh->_notifySkeleton(skeleton);
+    for (Ogre::SubMesh* submesh : mesh->getSubMeshes())
+    {
+        for (size_t vertex = 0; vertex < submesh->vertexData->vertexCount; ++vertex)
+        {
+            Ogre::VertexBoneAssignment assignment;
+            assignment.vertexIndex = static_cast<unsigned>(vertex);
+            assignment.boneIndex = 0;
+            assignment.weight = 1;
+            submesh->addBoneAssignment(assignment);
+        }
+    }
     Ogre::MeshSerializer().exportMesh(mesh.get(), file);
     Ogre::MeshManager::getSingleton().remove(mesh);
 }

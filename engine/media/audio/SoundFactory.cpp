@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -35,6 +37,11 @@ boost::shared_ptr<Sound> SoundFactory::createSound(const std::string& fileName, 
     {
         return boost::shared_ptr<Sound>();
     }
+    // The finder also finds folders (an empty name finds "./"); the decoders
+    // can hang on one, so only a file makes a sound.
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(path, error))
+        return boost::shared_ptr<Sound>();
 
     if (type == BUFFERED)
     {

@@ -33,7 +33,16 @@ DeferredShadingSystem::DeferredShadingSystem(Ogre::Viewport* viewport,
       fxaaLogic(new FxaaLogic()),
       gammaCorrectionLogic(new GammaCorrectionLogic())
 {
-    createCompositors();
+    try
+    {
+        createCompositors();
+    }
+    catch (...)
+    {
+        // A compositor the data lacks: nothing of ours may stay with the renderer.
+        takeDown();
+        throw;
+    }
     setEnabled(GBUFFER_ASSEMBLER, true);
     setEnabled(NON_DEFERRED_PASS, true);
     setEnabled(GAMMA_CORRECTION, true);
@@ -45,15 +54,33 @@ DeferredShadingSystem::DeferredShadingSystem(Ogre::Viewport* viewport,
 // here, while the renderer still stands.
 DeferredShadingSystem::~DeferredShadingSystem()
 {
-    Ogre::CompositorManager* compositors = Ogre::CompositorManager::getSingletonPtr();
-    if (compositors)
+    takeDown();
+}
+
+void DeferredShadingSystem::takeDown()
+{
+    if (Ogre::CompositorManager* compositors = Ogre::CompositorManager::getSingletonPtr())
     {
         for (int compositor = COMPOSITOR_COUNT - 1; compositor >= 0; --compositor)
             postProcessing->removeCompositor(COMPOSITOR_NAMES[compositor]);
-        for (const char* name : {"SSAOLogic", "FXAALogic", "GammaCorrectionLogic"})
-            compositors->unregisterCompositorLogic(name);
-        for (const char* name : {"DeferredPass", "VolumetricFogPass"})
-            compositors->unregisterCustomCompositionPass(name);
+        const std::pair<const char*, Ogre::CompositorLogic*> logics[] = {
+            {"SSAOLogic", ssaoLogic.get()},
+            {"FXAALogic", fxaaLogic.get()},
+            {"GammaCorrectionLogic", gammaCorrectionLogic.get()}};
+        for (const auto& logic : logics)
+        {
+            if (compositors->hasCompositorLogic(logic.first) &&
+                compositors->getCompositorLogic(logic.first) == logic.second)
+                compositors->unregisterCompositorLogic(logic.first);
+        }
+        const std::pair<const char*, Ogre::CustomCompositionPass*> passes[] = {
+            {"DeferredPass", deferredCompositionPass.get()}, {"VolumetricFogPass", volumetricFogCompositionPass.get()}};
+        for (const auto& pass : passes)
+        {
+            if (compositors->hasCustomCompositionPass(pass.first) &&
+                compositors->getCustomCompositionPass(pass.first) == pass.second)
+                compositors->unregisterCustomCompositionPass(pass.first);
+        }
     }
     if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
         materials->removeListener(schemeHandler.get(), GBUFFER_SCHEME);

@@ -31,7 +31,8 @@ class SsaoLogic;
 class VolumetricFogCompositionPass;
 
 // The deferred compositor chain on the main viewport: G-buffer, lights,
-// forward passes and the post effects, with their switches.
+// forward passes and the post effects, with their switches. Release it
+// before the renderer: it takes its chain down as it goes.
 class DeferredShadingSystem : public Ogre::RenderTargetListener
 {
 public:
@@ -81,6 +82,7 @@ public:
 
 private:
     void createCompositors();
+    void takeDown();
     void setEnabled(Compositor compositor, bool enabled);
 
     boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;

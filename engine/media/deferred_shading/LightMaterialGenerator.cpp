@@ -5,7 +5,8 @@
 namespace deferred_shading
 {
 
-LightMaterialGenerator::LightMaterialGenerator() : MaterialGenerator(boost::shared_ptr<Impl>(new LightMaterialGeneratorImpl()))
+LightMaterialGenerator::LightMaterialGenerator()
+    : MaterialGenerator(boost::shared_ptr<Impl>(new LightMaterialGeneratorImpl()))
 {
 }
 

@@ -61,9 +61,9 @@ const std::vector<std::pair<std::string, int>>& samplerUnits()
 
 std::string readLightProgramSource()
 {
+    // The default group first, then every other.
     Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(
-        LightMaterialGeneratorImpl::LIGHT_PROGRAM_SOURCE, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME, nullptr,
-        true);
+        LightMaterialGeneratorImpl::LIGHT_PROGRAM_SOURCE, Ogre::RGN_DEFAULT, nullptr, true);
     return stream->getAsString();
 }
 

@@ -73,10 +73,12 @@ void buildSphere(Ogre::RenderOperation& operation, float radius, int rings, int 
         const float y = radius * std::cos(ring * ringAngle);
         for (int segment = 0; segment <= segments; ++segment, ++vertex)
         {
-            push(positions, ringRadius * std::sin(segment * segmentAngle), y, ringRadius * std::cos(segment * segmentAngle));
+            const float around = segment * segmentAngle;
+            push(positions, ringRadius * std::sin(around), y, ringRadius * std::cos(around));
             if (ring == rings)
                 continue;
-            for (int index : {vertex + segments + 1, vertex, vertex + segments, vertex + segments + 1, vertex + 1, vertex})
+            const int below = vertex + segments + 1;
+            for (int index : {below, vertex, below - 1, below, vertex + 1, vertex})
                 indices.push_back(static_cast<Ogre::uint16>(index));
         }
     }

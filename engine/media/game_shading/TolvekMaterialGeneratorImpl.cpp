@@ -146,7 +146,8 @@ std::string TolvekMaterialGeneratorImpl::writeFragmentProgram(utils::Permutation
     if (p.has(NORMAL_MAP))
     {
         text << "    mat3 frame = mat3(normalize(tangent_VS), normalize(binormal_VS), normalize(normal_VS));\n"
-             << "    gBuffer1.rgb = frame * (" << readNormal("normalMap", "uv0", p.has(NORMAL_MAP_TWO_CHANNEL)) << ");\n";
+             << "    gBuffer1.rgb = frame * (" << readNormal("normalMap", "uv0", p.has(NORMAL_MAP_TWO_CHANNEL))
+             << ");\n";
         if (p.has(DECAL_NORMAL_MAP))
             text << "    gBuffer1.rgb = mix(gBuffer1.rgb, frame * ("
                  << readNormal("decalNormalMap", "uv1", p.has(DECAL_NORMAL_MAP_TWO_CHANNEL)) << "), d1.a);\n";

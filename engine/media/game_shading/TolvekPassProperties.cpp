@@ -1,6 +1,9 @@
 #include "engine/media/game_shading/TolvekPassProperties.h"
 
+#include <OgreLogManager.h>
+#include <OgreMaterial.h>
 #include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
 
 #include "engine/media/game_shading/GBufferBits.h"
@@ -38,6 +41,10 @@ void TolvekPassProperties::inspect(Ogre::Pass* source)
         }
     }
     dropOrphanDecalMaps();
+    if (!units[DIFFUSE])
+        Ogre::LogManager::getSingleton().logWarning("The deferred pass of the material \"" +
+                                                    source->getParent()->getParent()->getName() +
+                                                    "\" has no diffuseMap: its albedo reads black");
     ambient = source->getAmbient();
     diffuse = source->getDiffuse();
     specular = source->getSpecular();

@@ -39,14 +39,16 @@ TEST(Sleep, SubUnitAndNegativeValuesReturnAtOnce)
 TEST(Timer, StandsStillUntilRestartedThenRuns)
 {
     boost_wrapper::Timer timer;
+    const float before = timer.elapsed(boost_wrapper::MILLISECONDS);
     boost_wrapper::sleep(20, boost_wrapper::MILLISECONDS);
-    EXPECT_LT(timer.elapsed(boost_wrapper::MILLISECONDS), 1.0f);
+    EXPECT_EQ(timer.elapsed(boost_wrapper::MILLISECONDS), before) << "a new timer stands still";
 
     timer.restart();
     boost_wrapper::sleep(20, boost_wrapper::MILLISECONDS);
+    const float seconds = timer.elapsed(boost_wrapper::SECONDS);
     const float milliseconds = timer.elapsed(boost_wrapper::MILLISECONDS);
-    EXPECT_GE(milliseconds, 20.0f);
-    EXPECT_NEAR(timer.elapsed(boost_wrapper::SECONDS), milliseconds / 1000, 0.05f);
+    EXPECT_GE(seconds, 0.02f);
+    EXPECT_GE(milliseconds, seconds * 1000) << "read later, so not less";
 }
 
 TEST(Random, DegenerateRangesReturnMin)

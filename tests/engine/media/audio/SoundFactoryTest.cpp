@@ -37,6 +37,13 @@ TEST_F(SoundFactoryTest, MissingOrUndecodableFileGivesNoSound)
     EXPECT_FALSE(factory->createSound("broken.ogg", false, SoundFactory::STREAMED));
 }
 
+TEST_F(SoundFactoryTest, ANameThatFindsAFolderGivesNoSound)
+{
+    // An empty sound name resolves to the folder "./".
+    for (int type : {SoundFactory::BUFFERED, SoundFactory::STREAMED, 2})
+        EXPECT_FALSE(factory->createSound("", true, type)) << "type " << type;
+}
+
 TEST_F(SoundFactoryTest, InvalidTypeThrowsOnceTheFileIsFound)
 {
     try

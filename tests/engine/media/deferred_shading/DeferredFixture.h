@@ -3,6 +3,10 @@
 // A render window with the game data's resources and the deferred chain on
 // its viewport, as the engine's start-up builds them.
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <boost/filesystem.hpp>
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
@@ -17,12 +21,27 @@
 namespace fixtures
 {
 
-struct DebugLog : Ogre::LogListener
+const char* const OGRE_SHADOW_VOLUME_MEDIA = "/usr/share/OGRE/Media/ShadowVolume";
+
+// Set OMBRIX_DEBUG_LOG to see the renderer's errors while a test fails.
+class ErrorEcho : public Ogre::LogListener
 {
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&, bool&) override
+public:
+    static void attach()
     {
-        if (getenv("OMBRIX_DEBUG_LOG") && (level >= Ogre::LML_CRITICAL || message.find("rror") != std::string::npos || message.find("support") != std::string::npos))
-            fprintf(stderr, "%s\n", message.c_str());
+        static ErrorEcho echo;
+        static bool attached = false;
+        if (!attached && std::getenv("OMBRIX_DEBUG_LOG"))
+            Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&echo);
+        attached = true;
+    }
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                       bool&) override
+    {
+        if (level >= Ogre::LML_CRITICAL || message.find("Error") != std::string::npos ||
+            message.find("error:") != std::string::npos)
+            std::fprintf(stderr, "%s\n", message.c_str());
     }
 };
 
@@ -32,8 +51,7 @@ protected:
     void SetUp() override
     {
         harness::prepareRenderer();
-        static DebugLog debugLog;
-        Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&debugLog);
+        ErrorEcho::attach();
         graphics.reset(new graphics::GraphicsSystem("Ombrix", setup.folder()));
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         // Every folder of the data is a location of its own, as at start-up.
@@ -44,6 +62,8 @@ protected:
             if (boost::filesystem::is_directory(entry.path()))
                 groups.addResourceLocation(entry.path().string(), "FileSystem");
         }
+        // The renderer's shadows need its own programs.
+        groups.addResourceLocation(OGRE_SHADOW_VOLUME_MEDIA, "FileSystem");
         groups.initialiseAllResourceGroups();
         scene = graphics->getSceneManager();
         camera = graphics->getCamera();

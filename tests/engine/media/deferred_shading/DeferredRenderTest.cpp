@@ -1,9 +1,12 @@
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <Ogre.h>
 
 #include "DeferredFixture.h"
+#include "engine/media/deferred_shading/PostEffectListeners.h"
 
 namespace
 {
@@ -50,6 +53,13 @@ protected:
         return harness::loadPng(file);
     }
 
+    // Mean brightness around where a point of the world appears.
+    float brightnessAt(const Ogre::Image& image, const Ogre::Vector3& point) const
+    {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return brightness(image, (onScreen.x + 1) / 2, (1 - onScreen.y) / 2);
+    }
+
     // Mean brightness of a square around a point given in fractions of the picture.
     static float brightness(const Ogre::Image& image, float fx, float fy)
     {
@@ -76,12 +86,199 @@ TEST_F(DeferredRenderTest, WhereTheLightsFallTheFloorIsBrighterThanInTheDark)
 {
     buildLitFloor();
     const Ogre::Image image = render("lit");
-    const Ogre::Vector3 pointOnScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(-6, 0.1f, 0));
-    const Ogre::Vector3 spotOnScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector3(6, 0.1f, 0));
-    const float underPoint = brightness(image, (pointOnScreen.x + 1) / 2, (1 - pointOnScreen.y) / 2);
-    const float underSpot = brightness(image, (spotOnScreen.x + 1) / 2, (1 - spotOnScreen.y) / 2);
+    const float underPoint = brightnessAt(image, Ogre::Vector3(-6, 0.1f, 0));
+    const float underSpot = brightnessAt(image, Ogre::Vector3(6, 0.1f, 0));
     const float between = brightness(image, 0.5f, 0.5f);
     EXPECT_GT(underPoint, between + 0.2f) << underPoint << " " << between;
     EXPECT_GT(underSpot, between + 0.2f) << underSpot << " " << between;
     EXPECT_LT(between, 0.25f);
+}
+
+TEST_F(DeferredRenderTest, TheChainStartsWithTheLitSceneAndShowsOneViewAtATime)
+{
+    std::vector<DeferredShadingSystem::Compositor> on;
+    for (int compositor = 0; compositor < DeferredShadingSystem::COMPOSITOR_COUNT; ++compositor)
+    {
+        if (enabled(DeferredShadingSystem::Compositor(compositor)))
+            on.push_back(DeferredShadingSystem::Compositor(compositor));
+    }
+    EXPECT_EQ(on, (std::vector<DeferredShadingSystem::Compositor>{
+                      DeferredShadingSystem::GBUFFER_ASSEMBLER, DeferredShadingSystem::DEFERRED_PASS,
+                      DeferredShadingSystem::NON_DEFERRED_PASS, DeferredShadingSystem::GAMMA_CORRECTION}));
+
+    buildLitFloor();
+    const float litMiddle = brightness(render("mode0"), 0.5f, 0.5f);
+    for (int mode : {1, 1, 3, 2, 0})
+    {
+        deferred->setDisplayMode(mode);
+        for (int view = 0; view < DeferredShadingSystem::DISPLAY_MODE_COUNT; ++view)
+            EXPECT_EQ(enabled(DeferredShadingSystem::Compositor(DeferredShadingSystem::DEFERRED_PASS + view)),
+                      view == mode)
+                << mode;
+    }
+    // The albedo view shows the white floor where the lit scene is dark.
+    deferred->setDisplayMode(1);
+    EXPECT_GT(brightness(render("mode1"), 0.5f, 0.5f), litMiddle + 0.5f);
+}
+
+TEST_F(DeferredRenderTest, GammaSetBeforeTheFirstFrameShapesItAndEveryLaterOne)
+{
+    deferred->setGamma(0.5f);
+    buildLitFloor();
+    // The dark floor lies at the ambient 0.02: a gamma of 0.5 takes it to black, 2 lifts it.
+    EXPECT_LT(brightness(render("gamma"), 0.5f, 0.5f), 0.01f);
+    deferred->setGamma(2.0f);
+    EXPECT_GT(brightness(render("gamma2"), 0.5f, 0.5f), 0.1f);
+}
+
+TEST_F(DeferredRenderTest, PostEffectListenersSetOnlyWhatTheProgramsDeclare)
+{
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    Ogre::MaterialPtr fxaa = materials.getByName("DeferredShading/FXAA");
+    Ogre::MaterialPtr gamma = materials.getByName("DeferredShading/GammaCorrection");
+    Ogre::MaterialPtr ssao = materials.getByName("DeferredShading/SSAO");
+    for (const Ogre::MaterialPtr& material : {fxaa, gamma, ssao})
+        material->load();
+
+    deferred_shading::FxaaListener fxaaListener;
+    fxaaListener.setParams(0.25f, 0.125f, 1.0f);
+    fxaaListener.notifyMaterialRender(0, fxaa);
+    EXPECT_NO_THROW(fxaaListener.notifyMaterialRender(0, gamma));
+    const Ogre::GpuProgramParametersSharedPtr fxaaParameters =
+        fxaa->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
+    const float* params =
+        fxaaParameters->getFloatPointer(fxaaParameters->getConstantDefinition("fxaaParams").physicalIndex);
+    EXPECT_EQ(Ogre::Vector3(params[0], params[1], params[2]), Ogre::Vector3(0.25f, 0.125f, 1.0f));
+
+    buildLitFloor();
+    deferred->enableSsao();
+    render("ssao");
+    deferred_shading::SsaoListener ssaoListener(deferred->getCompositorInstance(DeferredShadingSystem::SSAO));
+    const Ogre::GpuProgramParametersSharedPtr ssaoParameters =
+        ssao->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
+    const float* far = ssaoParameters->getFloatPointer(ssaoParameters->getConstantDefinition("far").physicalIndex);
+    ssaoListener.notifyMaterialRender(7, ssao);
+    EXPECT_EQ(*far, 0.0f);
+    ssaoListener.notifyMaterialRender(42, ssao);
+    EXPECT_EQ(*far, 50.0f);
+}
+
+TEST_F(DeferredRenderTest, EveryPostEffectRunsOnTheLitScene)
+{
+    buildLitFloor();
+    deferred->enableSsao();
+    deferred->enableDof();
+    deferred->enableVolumetricFog();
+    deferred->enableFxaa();
+    deferred->enableFilmGrain();
+    render("effects");
+    const Ogre::Image image = render("effects");
+    for (int compositor = 0; compositor < DeferredShadingSystem::COMPOSITOR_COUNT; ++compositor)
+        EXPECT_TRUE(deferred->getCompositorInstance(DeferredShadingSystem::Compositor(compositor))
+                        ->getTechnique()
+                        ->isSupported(false))
+            << DeferredShadingSystem::COMPOSITOR_NAMES[compositor];
+    EXPECT_GT(harness::countLitPixels(image, 0.3f), 1000u);
+}
+
+TEST_F(DeferredRenderTest, ALightWhoseMaterialTheDataLacksStaysDarkWithoutEndingTheFrame)
+{
+    buildLitFloor();
+    scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE);
+    scene->getLight("spot")->setCastShadows(true);
+    Ogre::MaterialManager::getSingleton().remove("LightGeometryShadow", Ogre::RGN_DEFAULT);
+
+    Ogre::Image image;
+    ASSERT_NO_THROW(image = render("missing"));
+    ASSERT_NO_THROW(image = render("missing"));
+    EXPECT_GT(brightnessAt(image, Ogre::Vector3(-6, 0.1f, 0)), 0.5f);
+    EXPECT_LT(brightnessAt(image, Ogre::Vector3(6, 0.1f, 0)), 0.1f);
+}
+
+TEST_F(DeferredRenderTest, AShadowCastingSpotlightStillLightsWhatItSees)
+{
+    buildLitFloor();
+    scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE);
+    scene->setShadowTextureSettings(256, 1, Ogre::PF_FLOAT16_R);
+    scene->setShadowTextureCasterMaterial(Ogre::MaterialManager::getSingleton().getByName("ShadowCaster"));
+    scene->getLight("spot")->setCastShadows(true);
+    // A post that hides part of the floor from the spotlight.
+    Ogre::SceneNode* post = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(6.6f, 1.5f, 0));
+    post->attachObject(scene->createEntity("post", "cube.mesh"));
+    post->setScale(0.3f, 1.5f, 0.3f);
+
+    const Ogre::Image image = render("shadow");
+    EXPECT_GT(brightnessAt(image, Ogre::Vector3(5.7f, 0.1f, 0)), 0.5f);
+}
+
+TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
+{
+    buildLitFloor();
+    const std::vector<std::pair<float, float>> items = {{-1.5f, 0}, {1.5f, 11}}; // x, custom value
+    for (const auto& item : items)
+    {
+        Ogre::Entity* entity = scene->createEntity("cube.mesh");
+        entity->getSubEntity(0)->setCustomParameter(0, Ogre::Vector4(item.second, 0, 0, 0));
+        Ogre::SceneNode* node = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(item.first, 0.6f, 0));
+        node->attachObject(entity);
+        node->setScale(0.5f, 0.5f, 0.5f);
+    }
+    const Ogre::Image image = render("custom");
+    auto at = [&](float x) { return brightnessAt(image, Ogre::Vector3(x, 1.1f, 0)); };
+    EXPECT_LT(at(-1.5f), 0.1f);
+    EXPECT_GT(at(1.5f), at(-1.5f) + 0.3f);
+}
+
+class DeferredChainTest : public fixtures::RendererFixture
+{
+};
+
+TEST_F(DeferredChainTest, ACompositorTheDataLacksFailsTheChainByNameAndLeavesNothingBehind)
+{
+    Ogre::CompositorManager::getSingleton().remove("FilmGrain", Ogre::RGN_DEFAULT);
+    try
+    {
+        deferred_shading::DeferredShadingSystem system(
+            camera->getViewport(),
+            boost::shared_ptr<deferred_shading::MaterialGenerator::Impl>(
+                new tolvek_deferred_shading::TolvekMaterialGeneratorImpl()),
+            boost::shared_ptr<deferred_shading::PassPropertiesFactory>(
+                new tolvek_deferred_shading::TolvekPassPropertiesFactory()));
+        ADD_FAILURE() << "built without FilmGrain";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Couldn't add the compositor \"FilmGrain\"!");
+    }
+    Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+    EXPECT_FALSE(compositors.hasCompositorLogic("SSAOLogic"));
+    EXPECT_FALSE(compositors.hasCustomCompositionPass("DeferredPass"));
+    EXPECT_EQ(compositors.getCompositorChain(camera->getViewport())->getNumCompositors(), 0u);
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject(scene->createEntity("cube.mesh"));
+    EXPECT_TRUE(graphics->renderOneFrame());
+}
+
+TEST_F(DeferredRenderTest, ForwardPassesDrawOverTheLitFrameBehindDeferredSurfaces)
+{
+    buildLitFloor();
+    Ogre::MaterialPtr red = Ogre::MaterialManager::getSingleton().create("forward_red", Ogre::RGN_DEFAULT);
+    Ogre::Pass* pass = red->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->createTextureUnitState()->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT,
+                                                         Ogre::ColourValue::Red);
+    const std::vector<Ogre::Vector3> places = {{0, 1, 0}, {3, -1, 0}}; // above the floor, under it
+    for (const Ogre::Vector3& place : places)
+    {
+        Ogre::Entity* cube = scene->createEntity("cube.mesh");
+        cube->setMaterial(red);
+        scene->getRootSceneNode()->createChildSceneNode(place)->attachObject(cube);
+    }
+    const Ogre::Image image = render("forward");
+    auto redAt = [&](const Ogre::Vector3& point) {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return image.getColourAt(size_t((onScreen.x + 1) / 2 * image.getWidth()),
+                                 size_t((1 - onScreen.y) / 2 * image.getHeight()), 0);
+    };
+    EXPECT_GT(redAt(Ogre::Vector3(0, 2, 0)).r, 0.9f);
+    EXPECT_LT(redAt(Ogre::Vector3(3, 0.1f, 0)).r, 0.1f);
 }

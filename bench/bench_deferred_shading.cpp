@@ -1,0 +1,125 @@
+// Frame time of a small lit scene at 640 x 360, with the deferred chain and
+// with the renderer's own forward drawing, in one run. Needs a display
+// (xvfb-run) and the game data the build assembles beside the bench folder.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+#include <Ogre.h>
+
+#include "engine/media/deferred_shading/DeferredShadingSystem.h"
+#include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
+#include "engine/media/game_shading/TolvekPassProperties.h"
+#include "engine/media/graphics/GraphicsSystem.h"
+
+namespace
+{
+
+namespace fs = boost::filesystem;
+
+class Stage
+{
+public:
+    Stage() : setup(fs::temp_directory_path() / fs::unique_path("ombrix-bench-%%%%-%%%%"))
+    {
+        fs::create_directories(setup);
+        std::ofstream list((setup / "plugins.cfg").string());
+        list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\nPlugin=RenderSystem_GL\n"
+             << "Plugin=Plugin_ParticleFX\nPlugin=Plugin_OctreeSceneManager\nPlugin=Codec_STBI\n";
+        list.close();
+        // The renderer's log stays off the console and the disk.
+        logs.createLog("bench.log", true, false, true);
+        graphics.reset(new graphics::GraphicsSystem("Ombrix", setup.string()));
+        addResources(fs::canonical("/proc/self/exe").parent_path().parent_path() / "OmbrixData" / "Resources");
+        graphics->getRenderWindow()->resize(640, 360);
+        graphics->getRenderWindow()->windowMovedOrResized();
+        buildScene();
+    }
+
+    ~Stage()
+    {
+        graphics.reset();
+        fs::remove_all(setup);
+    }
+
+    void frame() { Ogre::Root::getSingleton().renderOneFrame(); }
+    graphics::GraphicsSystem& system() { return *graphics; }
+
+private:
+    static void addResources(const fs::path& resources)
+    {
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(resources.string(), "FileSystem");
+        for (const auto& entry : fs::recursive_directory_iterator(resources))
+        {
+            if (fs::is_directory(entry.path()))
+                groups.addResourceLocation(entry.path().string(), "FileSystem");
+        }
+        groups.initialiseAllResourceGroups();
+    }
+
+    void buildScene()
+    {
+        Ogre::SceneManager* scene = graphics->getSceneManager();
+        scene->setAmbientLight(Ogre::ColourValue(0.02f, 0.02f, 0.02f));
+        Ogre::SceneNode* floor = scene->getRootSceneNode()->createChildSceneNode();
+        floor->attachObject(scene->createEntity("floor", "cube.mesh"));
+        floor->setScale(12, 0.1f, 8);
+        Ogre::Light* point = scene->createLight("point");
+        point->setAttenuation(4, 1, 0, 0.2f);
+        scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(-6, 1.5f, 0))->attachObject(point);
+        Ogre::Light* spot = scene->createLight("spot");
+        spot->setType(Ogre::Light::LT_SPOTLIGHT);
+        spot->setAttenuation(10, 1, 0, 0);
+        spot->setSpotlightRange(Ogre::Degree(20), Ogre::Degree(40));
+        scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(6, 4, 0))->attachObject(spot);
+        spot->setDirection(Ogre::Vector3::NEGATIVE_UNIT_Y);
+
+        Ogre::Camera* camera = graphics->getCamera();
+        camera->setFarClipDistance(50);
+        camera->setAspectRatio(640.0f / 360.0f);
+        Ogre::SceneNode* eye = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 14, 0.01f));
+        eye->attachObject(camera);
+        eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+    }
+
+    fs::path setup;
+    Ogre::LogManager logs;
+    boost::shared_ptr<graphics::GraphicsSystem> graphics;
+};
+
+Stage& stage()
+{
+    static Stage instance;
+    return instance;
+}
+
+void BM_FrameDeferred(benchmark::State& state)
+{
+    Stage& scene = stage();
+    std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred(new deferred_shading::DeferredShadingSystem(
+        scene.system().getCamera()->getViewport(),
+        boost::shared_ptr<deferred_shading::MaterialGenerator::Impl>(
+            new tolvek_deferred_shading::TolvekMaterialGeneratorImpl()),
+        boost::shared_ptr<deferred_shading::PassPropertiesFactory>(
+            new tolvek_deferred_shading::TolvekPassPropertiesFactory())));
+    scene.frame(); // programs and light volumes are made on the first frame
+    for (auto _ : state)
+        scene.frame();
+}
+
+void BM_FrameForward(benchmark::State& state)
+{
+    Stage& scene = stage();
+    scene.frame();
+    for (auto _ : state)
+        scene.frame();
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDeferred)->Unit(benchmark::kMillisecond);
