@@ -45,15 +45,19 @@ protected:
 
 TEST_F(CrashUploadTest, ACrashedCopyLeavesOneDumpAndItsUploadReachesTheMasterServer)
 {
-    MasterServerDouble server("127.0.0.1", 0);
-    const int port = server.port();
+    // The child is forked before the server's threads exist: a thread of the
+    // parent's caught mid-allocation would leave the child's allocator locked.
+    int portPipe[2];
+    ASSERT_EQ(pipe(portPipe), 0);
     const pid_t child = fork();
     if (child == 0)
     {
+        close(portPipe[1]);
+        int port = 0;
         // No terminal: the key wait must not hold the crashed copy.
         const int nothing = open("/dev/null", O_RDONLY);
-        if (chdir(folder.c_str()) != 0 || nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 ||
-            !freopen("stdout.txt", "w", stdout))
+        if (read(portPipe[0], &port, sizeof port) != sizeof port || chdir(folder.c_str()) != 0 || nothing < 0 ||
+            dup2(nothing, STDIN_FILENO) < 0 || !freopen("stdout.txt", "w", stdout))
             _exit(100);
         crash_report::CrashReportSystem::getInstance();
         auto tcp = boost::make_shared<network::TcpClient>();
@@ -64,6 +68,11 @@ TEST_F(CrashUploadTest, ACrashedCopyLeavesOneDumpAndItsUploadReachesTheMasterSer
         std::raise(SIGSEGV);
         _exit(0);
     }
+    close(portPipe[0]);
+    MasterServerDouble server("127.0.0.1", 0);
+    const int port = server.port();
+    EXPECT_EQ(write(portPipe[1], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    close(portPipe[1]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
