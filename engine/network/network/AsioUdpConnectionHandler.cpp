@@ -191,9 +191,10 @@ void AsioUdpConnectionHandler::startReceive()
 
 void AsioUdpConnectionHandler::onReceive(const boost::system::error_code& error, std::size_t bytes)
 {
-    // Only closing the socket aborts a receive; any other error (an earlier
-    // send that bounced) must not end reception.
-    if (error == boost::asio::error::operation_aborted)
+    // Only closing the socket ends reception; any other error (an earlier
+    // send that bounced) must not. A receive on a closed socket fails at once,
+    // so asking again would spin.
+    if (error == boost::asio::error::operation_aborted || !socket->is_open())
         return;
     if (!error && bytes <= RECEIVE_BUFFER_SIZE)
         handleDatagram(std::string(receiveBuffer.data(), bytes));

@@ -14,9 +14,18 @@ namespace
 class RecordingTcpConnection : public network::TcpConnection
 {
 public:
+    RecordingTcpConnection()
+        : network::TcpConnection(boost::make_shared<boost::asio::ip::tcp::socket>(io))
+    {
+    }
     void sendPacket(boost::shared_ptr<network::TcpPacket> packet) override { sent.push_back(packet); }
     std::vector<boost::shared_ptr<network::TcpPacket>> sent;
+
+private:
+    static boost::asio::io_context io; // never run: nothing reaches a socket
 };
+
+boost::asio::io_context RecordingTcpConnection::io;
 
 boost::shared_ptr<network::TcpPacket> tcpPacket(const std::string& text)
 {

@@ -1,0 +1,145 @@
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <boost/asio.hpp>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "MasterServerDouble.h"
+#include "engine/network/network/KeepAliveAck.h"
+#include "engine/network/network/TcpClient.h"
+
+namespace
+{
+
+// Writes what it hears into a journal shared by several observers.
+class JournalObserver : public network::TcpPacketObserver
+{
+public:
+    JournalObserver(std::string name, boost::shared_ptr<std::vector<std::string>> journal,
+                    boost::shared_ptr<std::mutex> mutex)
+        : name(name), journal(journal), mutex(mutex)
+    {
+    }
+    void onPacket(boost::shared_ptr<network::TcpPacket> packet) override
+    {
+        write(name + " packet " + std::to_string(packet->label()));
+    }
+    void onDisconnected() override
+    {
+        write(name + " disconnected, holding " + (getConnection() ? "a connection" : "none"));
+    }
+    void onConnectionChanged() override { write(name + (getConnection() ? " connection" : " null")); }
+
+private:
+    void write(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(*mutex);
+        journal->push_back(line);
+    }
+    std::string name;
+    boost::shared_ptr<std::vector<std::string>> journal;
+    boost::shared_ptr<std::mutex> mutex;
+};
+
+class TcpClientTest : public ::testing::Test
+{
+protected:
+    boost::shared_ptr<JournalObserver> observer(const std::string& name)
+    {
+        return boost::make_shared<JournalObserver>(name, journal, mutex);
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(*mutex);
+        return *journal;
+    }
+    bool waitForLines(std::size_t count)
+    {
+        for (int i = 0; i < 500 && lines().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return lines().size() >= count;
+    }
+
+    boost::shared_ptr<std::vector<std::string>> journal = boost::make_shared<std::vector<std::string>>();
+    boost::shared_ptr<std::mutex> mutex = boost::make_shared<std::mutex>();
+};
+
+} // namespace
+
+TEST_F(TcpClientTest, ObserversGetTheConnectionAndEveryPacketInTheOrderTheyWereAdded)
+{
+    master_server::MasterServerDouble server("127.0.0.1", 0);
+    auto client = boost::make_shared<network::TcpClient>();
+    auto a = observer("A"), b = observer("B");
+    client->addObserver(a);
+    client->addObserver(b);
+    client->addObserver(a);
+    client->connect("127.0.0.1", server.port());
+    auto late = observer("C");
+    client->addObserver(late);
+
+    const std::vector<std::string> expected{"A null",         "B null",        "A null",       "A connection",
+                                            "B connection",   "A connection",  "C connection", "A packet 500",
+                                            "B packet 500",   "A packet 500",  "C packet 500"};
+    ASSERT_TRUE(waitForLines(expected.size()));
+    EXPECT_EQ(lines(), expected) << "the greeting reaches every registration, in order";
+}
+
+TEST_F(TcpClientTest, ARefusedConnectionLeavesTheClientUnconnectedAndItsObserversUntouched)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor closed(io, {boost::asio::ip::address_v4::loopback(), 0});
+    const int port = closed.local_endpoint().port();
+    closed.close();
+
+    network::TcpClient client;
+    client.addObserver(observer("A"));
+    try
+    {
+        client.connect("127.0.0.1", port);
+        FAIL() << "connect should throw";
+    }
+    catch (const boost::system::system_error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("connect"), std::string::npos);
+    }
+    EXPECT_FALSE(client.getConnection());
+    EXPECT_EQ(lines(), std::vector<std::string>{"A null"});
+}
+
+TEST_F(TcpClientTest, TheServerClosingTheStreamIsAnnouncedOnceAndLaterSendsDoNothing)
+{
+    auto server = boost::make_shared<master_server::MasterServerDouble>("127.0.0.1", 0);
+    network::TcpClient client;
+    auto a = observer("A");
+    client.addObserver(a);
+    client.connect("127.0.0.1", server->port());
+    ASSERT_TRUE(waitForLines(3u));
+    server.reset();
+    ASSERT_TRUE(waitForLines(4u));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(lines().back(), "A disconnected, holding a connection");
+    EXPECT_EQ(lines().size(), 4u) << "announced once";
+    a->send(boost::make_shared<network::KeepAliveAck>()); // goes nowhere, reports nothing
+    EXPECT_FALSE(client.getConnection()->isOpen());
+}
+
+TEST_F(TcpClientTest, DestroyingAConnectedClientNullsEveryConnectionBeforeAnyDisconnection)
+{
+    master_server::MasterServerDouble server("127.0.0.1", 0);
+    auto client = boost::make_shared<network::TcpClient>();
+    client->addObserver(observer("A"));
+    client->addObserver(observer("B"));
+    client->connect("127.0.0.1", server.port());
+    ASSERT_TRUE(waitForLines(6u));
+    {
+        std::lock_guard<std::mutex> lock(*mutex);
+        journal->clear();
+    }
+    client.reset();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A null", "B null", "A disconnected, holding none",
+                                                 "B disconnected, holding none"}));
+}

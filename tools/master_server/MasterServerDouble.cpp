@@ -1,0 +1,333 @@
+#include "MasterServerDouble.h"
+
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+
+#include <boost/asio/ip/udp.hpp>
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+
+#include "engine/core/steam/NoSteamApi.h"
+#include "engine/network/game_network/AsioUdpHandshake.h"
+#include "engine/network/game_network/ExternalIpAddress.h"
+#include "engine/network/game_network/ServerGreetings.h"
+#include "engine/network/game_network/UdpPunchThroughRequest.h"
+#include "engine/network/game_network/UpdateAsioUdpAddress.h"
+#include "engine/network/game_network/UserInfo.h"
+#include "engine/network/network/CrashReportFile.h"
+#include "engine/network/network/KeepAliveAck.h"
+#include "engine/network/network/PingRequest.h"
+#include "engine/network/network/PingResponse.h"
+#include "engine/network/network/SteamUdpAddress.h"
+
+namespace master_server
+{
+
+using boost::asio::ip::tcp;
+using boost::asio::ip::udp;
+
+namespace
+{
+
+const int PORT_CHOICES = 16;
+
+std::string text(const boost::shared_ptr<network::AsioUdpAddress>& address)
+{
+    if (!address)
+        return std::string();
+    const udp::endpoint& endpoint = address->getEndpoint();
+    return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+}
+
+// Rebuilds a record of the packet's label; null when the payload is no such record.
+template <class T>
+boost::shared_ptr<T> rebuild(const network::Packet& packet)
+{
+    boost::shared_ptr<T> record(new T());
+    return packet.buildInto(record) ? record : boost::shared_ptr<T>();
+}
+
+} // namespace
+
+const char* const MasterServerDouble::GREETING = "Welcome to the Ombrix master server!";
+
+MasterServerDouble::MasterServerDouble(const std::string& address, int port) : io(new boost::asio::io_context())
+{
+    listen(boost::asio::ip::make_address(address), port);
+    udp->connectPacketReceived(boost::bind(&MasterServerDouble::onUdpPacket, this, boost::placeholders::_1));
+    udp->start();
+    startAccept();
+    thread = std::thread([this] {
+        auto work = boost::asio::make_work_guard(*io);
+        io->run();
+    });
+}
+
+MasterServerDouble::~MasterServerDouble()
+{
+    io->stop();
+    thread.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& entry : sessions)
+            if (entry.second.connection)
+                try
+                {
+                    entry.second.connection->close(false);
+                }
+                catch (const std::exception&)
+                {
+                }
+        sessions.clear();
+    }
+    boost::system::error_code ignored;
+    acceptor->close(ignored);
+    acceptor.reset();
+    udp.reset();
+    // Completions still queued go with the service, and their hold on the connections with them.
+    io.reset();
+}
+
+void MasterServerDouble::listen(const boost::asio::ip::address& address, int port)
+{
+    // TCP and UDP share one port number: with port 0 the system picks the TCP
+    // one, and a pick that UDP cannot have is tried again.
+    for (int choice = 0; choice < PORT_CHOICES; ++choice)
+    {
+        auto tcpAcceptor = boost::make_shared<tcp::acceptor>(*io, tcp::endpoint(address, port));
+        const int chosen = tcpAcceptor->local_endpoint().port();
+        auto socket = boost::make_shared<udp::socket>(*io);
+        boost::system::error_code error;
+        socket->open(udp::v4(), error);
+        if (!error)
+            socket->bind(udp::endpoint(address, chosen), error);
+        if (!error)
+        {
+            acceptor = tcpAcceptor;
+            udp.reset(new network::UdpConnection(socket, boost::make_shared<steam::NoSteamApi>()));
+            listenPort = chosen;
+            return;
+        }
+        if (port != 0)
+            throw boost::system::system_error(error, "bind");
+    }
+    throw std::runtime_error("No port is free for both TCP and UDP.");
+}
+
+void MasterServerDouble::startAccept()
+{
+    auto socket = boost::make_shared<tcp::socket>(*io);
+    acceptor->async_accept(*socket, [this, socket](const boost::system::error_code& error) {
+        onAccept(error, socket);
+    });
+}
+
+void MasterServerDouble::onAccept(const boost::system::error_code& error, boost::shared_ptr<tcp::socket> socket)
+{
+    if (error == boost::asio::error::operation_aborted)
+        return;
+    if (!error)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const int id = nextUserId++;
+        Session& session = sessions[id];
+        session.user.id = id;
+        session.connection.reset(new network::TcpConnection(socket));
+        session.connection->connectPacketReceived(
+            [this, id](boost::shared_ptr<network::TcpConnection>, boost::shared_ptr<network::TcpPacket> packet) {
+                onTcpPacket(id, packet);
+            });
+        session.connection->connectClosed([this, id](boost::shared_ptr<network::TcpConnection>) { onClosed(id); });
+        session.connection->start();
+        session.connection->send(boost::make_shared<game_network::ServerGreetings>(GREETING, id));
+        boost::system::error_code ignored;
+        session.tcpAddress = socket->remote_endpoint(ignored).address();
+        std::cout << "\nUser " << id << " connected from " << session.tcpAddress.to_string() << std::flush;
+        changed();
+    }
+    startAccept();
+}
+
+void MasterServerDouble::onClosed(int userId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = sessions.find(userId);
+    if (found == sessions.end())
+        return;
+    found->second.user.connected = false;
+    std::cout << "\nUser " << userId << " disconnected" << std::flush;
+    changed();
+}
+
+void MasterServerDouble::onTcpPacket(int userId, boost::shared_ptr<network::TcpPacket> packet)
+{
+    if (packet->label() == game_network::UdpPunchThroughRequest::LABEL)
+    {
+        onPunchRequest(userId, packet);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = sessions.find(userId);
+    if (found == sessions.end())
+        return;
+    Session& session = found->second;
+    switch (packet->label())
+    {
+    case network::SteamUdpAddress::LABEL:
+        if (auto steam = rebuild<network::SteamUdpAddress>(*packet))
+            session.user.steamId = steam->getSteamId().toUint64();
+        break;
+    case network::KeepAliveAck::LABEL:
+        ++session.user.tcpKeepAlives;
+        break;
+    case network::PingRequest::LABEL:
+        if (auto request = rebuild<network::PingRequest>(*packet))
+        {
+            session.connection->send(boost::make_shared<network::PingResponse>(request));
+            ++seen.pingsAnswered;
+        }
+        break;
+    case network::CrashReportFile::LABEL:
+        if (auto report = rebuild<network::CrashReportFile>(*packet))
+        {
+            seen.crashReports.push_back(CrashReport{userId, report->fileName, report->version, report->data});
+            std::cout << "\nCrash report " << report->fileName << " from user " << userId << ", version "
+                      << report->version << ", " << report->data.size() << " bytes" << std::flush;
+        }
+        break;
+    case game_network::UpdateAsioUdpAddress::LABEL:
+        if (auto update = rebuild<game_network::UpdateAsioUdpAddress>(*packet))
+            seen.addressUpdates.push_back(AddressUpdate{userId, update->userId, text(update->address)});
+        break;
+    default:
+        return;
+    }
+    changed();
+}
+
+void MasterServerDouble::onPunchRequest(int userId, boost::shared_ptr<network::TcpPacket> packet)
+{
+    auto request = rebuild<game_network::UdpPunchThroughRequest>(*packet);
+    if (!request)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto from = sessions.find(userId);
+    auto to = sessions.find(request->userId);
+    if (from == sessions.end() || to == sessions.end() || from == to || !from->second.publicAddress ||
+        !to->second.publicAddress)
+        return;
+    // Both sides punch at once: each learns where the other is.
+    introduce(from->second, to->second);
+    introduce(to->second, from->second);
+    std::cout << "\nUser " << userId << " punching toward user " << request->userId << std::flush;
+}
+
+void MasterServerDouble::introduce(Session& to, const Session& about)
+{
+    auto info = boost::make_shared<game_network::UserInfo>();
+    info->steamAddress = boost::make_shared<network::SteamUdpAddress>(steam::SteamId(about.user.steamId));
+    info->publicAddress = about.publicAddress;
+    info->localAddress = about.localAddress;
+    info->userId = about.user.id;
+    to.connection->send(info);
+}
+
+void MasterServerDouble::onUdpPacket(boost::shared_ptr<network::UdpPacket> packet)
+{
+    switch (packet->label())
+    {
+    case game_network::AsioUdpHandshake::LABEL:
+        onHandshake(packet);
+        break;
+    case network::KeepAliveAck::LABEL:
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (Session* session = findByPublicAddress(packet->address()))
+        {
+            ++session->user.udpKeepAlives;
+            changed();
+        }
+        break;
+    }
+    case network::PingRequest::LABEL:
+        if (auto request = rebuild<network::PingRequest>(*packet))
+        {
+            // Plain answers only: a forged source gets one datagram, never resends.
+            udp->send(boost::make_shared<network::PingResponse>(request), packet->address(), false);
+            std::lock_guard<std::mutex> lock(mutex);
+            ++seen.pingsAnswered;
+            changed();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MasterServerDouble::onHandshake(boost::shared_ptr<network::UdpPacket> packet)
+{
+    auto handshake = rebuild<game_network::AsioUdpHandshake>(*packet);
+    if (!handshake || packet->address()->kind() != network::UdpAddress::ASIO_KIND)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = sessions.find(handshake->id);
+    // Ids are small numbers anyone could guess: the datagram must come from the
+    // machine the TCP connection comes from.
+    const auto source = boost::static_pointer_cast<network::AsioUdpAddress>(packet->address());
+    if (found == sessions.end() || !found->second.user.connected ||
+        source->getEndpoint().address() != found->second.tcpAddress)
+        return;
+    Session& session = found->second;
+    session.publicAddress = source;
+    session.localAddress = handshake->address;
+    session.user.publicAddress = text(session.publicAddress);
+    session.user.localAddress = text(session.localAddress);
+
+    network::Ipv4Address external;
+    external.fromString(session.publicAddress->getEndpoint().address().to_string());
+    session.connection->send(boost::make_shared<game_network::ExternalIpAddress>(external));
+    std::cout << "\nUser " << session.user.id << " reached over UDP from " << session.user.publicAddress
+              << std::flush;
+    changed();
+}
+
+MasterServerDouble::Session* MasterServerDouble::findByPublicAddress(boost::shared_ptr<network::UdpAddress> address)
+{
+    for (auto& entry : sessions)
+        if (entry.second.publicAddress && entry.second.publicAddress->equals(address))
+            return &entry.second;
+    return nullptr;
+}
+
+void MasterServerDouble::changed()
+{
+    stateChanged.notify_all();
+}
+
+MasterServerDouble::State MasterServerDouble::state() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return snapshot();
+}
+
+MasterServerDouble::State MasterServerDouble::snapshot() const
+{
+    State copy = seen;
+    for (const auto& entry : sessions)
+        copy.users.push_back(entry.second.user);
+    return copy;
+}
+
+bool MasterServerDouble::waitFor(const Condition& condition, int milliseconds) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!condition(snapshot()))
+        if (stateChanged.wait_until(lock, deadline) == std::cv_status::timeout)
+            return condition(snapshot());
+    return true;
+}
+
+} // namespace master_server

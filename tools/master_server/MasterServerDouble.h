@@ -1,0 +1,114 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "engine/network/network/AsioUdpAddress.h"
+#include "engine/network/network/TcpConnection.h"
+#include "engine/network/network/UdpConnection.h"
+
+namespace master_server
+{
+
+// A master server for local play and tests, on the game's own transport: it
+// greets each TCP connection with its user id, ties the UDP handshake to it,
+// takes keep-alives, crash reports and address updates, answers pings and
+// introduces two users to each other when one asks to punch toward the other.
+class MasterServerDouble
+{
+public:
+    struct User
+    {
+        int id = -1;
+        bool connected = true;
+        std::uint64_t steamId = 0;
+        // "a.b.c.d:port"; empty until the UDP handshake.
+        std::string publicAddress;
+        std::string localAddress;
+        int tcpKeepAlives = 0;
+        int udpKeepAlives = 0;
+    };
+    struct CrashReport
+    {
+        int userId;
+        std::string fileName;
+        std::string version;
+        std::string data;
+    };
+    struct AddressUpdate
+    {
+        int fromUser;
+        int userId;
+        std::string address;
+    };
+    // What the server has seen so far.
+    struct State
+    {
+        std::vector<User> users;
+        std::vector<CrashReport> crashReports;
+        std::vector<AddressUpdate> addressUpdates;
+        int pingsAnswered = 0;
+    };
+    typedef std::function<bool(const State&)> Condition;
+
+    static const char* const GREETING;
+
+    // Listens on TCP and UDP at the same port of that address; port 0 picks a
+    // port free for both. Throws when it cannot listen.
+    MasterServerDouble(const std::string& address, int port);
+    ~MasterServerDouble();
+    MasterServerDouble(const MasterServerDouble&) = delete;
+    MasterServerDouble& operator=(const MasterServerDouble&) = delete;
+
+    int port() const { return listenPort; }
+    State state() const;
+    // Waits until the condition holds on the state or the time runs out.
+    bool waitFor(const Condition& condition, int milliseconds = 5000) const;
+
+private:
+    struct Session
+    {
+        User user;
+        boost::shared_ptr<network::TcpConnection> connection;
+        boost::asio::ip::address tcpAddress; // where the TCP connection comes from
+        boost::shared_ptr<network::AsioUdpAddress> publicAddress;
+        boost::shared_ptr<network::AsioUdpAddress> localAddress;
+    };
+
+    void listen(const boost::asio::ip::address& address, int port);
+    void startAccept();
+    void onAccept(const boost::system::error_code& error, boost::shared_ptr<boost::asio::ip::tcp::socket> socket);
+    void onTcpPacket(int userId, boost::shared_ptr<network::TcpPacket> packet);
+    void onClosed(int userId);
+    void onUdpPacket(boost::shared_ptr<network::UdpPacket> packet);
+    void onHandshake(boost::shared_ptr<network::UdpPacket> packet);
+    void onPunchRequest(int userId, boost::shared_ptr<network::TcpPacket> packet);
+    void introduce(Session& to, const Session& about);
+    Session* findByPublicAddress(boost::shared_ptr<network::UdpAddress> address);
+    State snapshot() const; // with the mutex held
+    void changed();
+
+    boost::shared_ptr<boost::asio::io_context> io;
+    boost::shared_ptr<boost::asio::ip::tcp::acceptor> acceptor;
+    boost::shared_ptr<network::UdpConnection> udp;
+    std::thread thread;
+    int listenPort = 0;
+    int nextUserId = 1;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable stateChanged;
+    std::map<int, Session> sessions;
+    State seen; // all but the users, which live in sessions
+};
+
+} // namespace master_server

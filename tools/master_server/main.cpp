@@ -1,0 +1,43 @@
+// The master-server double as a program: ombrix_master_server [port] [address]
+// listens on 127.0.0.1 port 55444 unless told otherwise, until interrupted.
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "MasterServerDouble.h"
+
+int main(int argc, char** argv)
+{
+    const int port = argc > 1 ? std::atoi(argv[1]) : 55444;
+    const std::string address = argc > 2 ? argv[2] : "127.0.0.1";
+    if (port < 0 || port > 65535)
+    {
+        std::cerr << "usage: " << argv[0] << " [port] [address]\n";
+        return 2;
+    }
+
+    // Every thread started from here on leaves the stop signals to this one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try
+    {
+        master_server::MasterServerDouble server(address, port);
+        std::cout << "\nMaster server listening on " << address << ", TCP and UDP port " << server.port()
+                  << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::cout << "\nMaster server stopped" << std::endl;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "\nMaster server failed: " << error.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
