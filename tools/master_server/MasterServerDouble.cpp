@@ -143,8 +143,8 @@ void MasterServerDouble::onAccept(const boost::system::error_code& error, boost:
         session.connection->start();
         session.connection->send(boost::make_shared<game_network::ServerGreetings>(GREETING, id));
         boost::system::error_code ignored;
-        std::cout << "\nUser " << id << " connected from " << socket->remote_endpoint(ignored).address().to_string()
-                  << std::flush;
+        session.tcpAddress = socket->remote_endpoint(ignored).address();
+        std::cout << "\nUser " << id << " connected from " << session.tcpAddress.to_string() << std::flush;
         changed();
     }
     startAccept();
@@ -273,10 +273,14 @@ void MasterServerDouble::onHandshake(boost::shared_ptr<network::UdpPacket> packe
         return;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = sessions.find(handshake->id);
-    if (found == sessions.end() || !found->second.user.connected)
+    // Ids are small numbers anyone could guess: the datagram must come from the
+    // machine the TCP connection comes from.
+    const auto source = boost::static_pointer_cast<network::AsioUdpAddress>(packet->address());
+    if (found == sessions.end() || !found->second.user.connected ||
+        source->getEndpoint().address() != found->second.tcpAddress)
         return;
     Session& session = found->second;
-    session.publicAddress = boost::static_pointer_cast<network::AsioUdpAddress>(packet->address());
+    session.publicAddress = source;
     session.localAddress = handshake->address;
     session.user.publicAddress = text(session.publicAddress);
     session.user.localAddress = text(session.localAddress);

@@ -80,6 +80,7 @@ private:
     {
         User user;
         boost::shared_ptr<network::TcpConnection> connection;
+        boost::asio::ip::address tcpAddress; // where the TCP connection comes from
         boost::shared_ptr<network::AsioUdpAddress> publicAddress;
         boost::shared_ptr<network::AsioUdpAddress> localAddress;
     };

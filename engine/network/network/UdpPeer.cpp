@@ -57,15 +57,19 @@ UdpPeer::UdpPeer(boost::shared_ptr<UpnpGateway> gateway, boost::shared_ptr<steam
 
 UdpPeer::~UdpPeer()
 {
+    // Observers this peer held last go after the lock is released: their own
+    // ending may wait on threads of theirs.
+    utils::PointerList<UdpPacketObserver> released;
     {
         TimedLock lock(dispatch->mutex);
         if (lock.ownsLock())
         {
             for (const auto& observer : dispatch->observers)
                 observer->setConnection(boost::shared_ptr<UdpConnection>());
-            dispatch->observers.clear();
+            released.swap(dispatch->observers);
         }
     }
+    released.clear();
     removePortMapping();
     // Nothing reaches the observers once the I/O thread is joined. The socket
     // is closed and the completions still queued run here, so that none keeps

@@ -66,8 +66,8 @@ struct NetworkCopy
         // Clients first, then the transports, as the entry releases them.
         punch.reset();
         connection.reset();
-        udp.reset();
         tcp.reset();
+        udp.reset();
     }
 
     // Registers the clients, starts UDP and connects, as the entry does.
