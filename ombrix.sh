@@ -42,11 +42,12 @@ run_tests() {
   local status=0
   # One software-GL thread per process: LeakSanitizer's stop-the-world tracer
   # has crashed on llvmpipe's rasteriser threads. The display number starts
-  # from this process's id, so parallel runs on one machine don't collide.
+  # from this process's id, so parallel runs on one machine don't collide, and
+  # above the numbers the program's own tests name for their private servers.
   # A test that fails is run once more: on a loaded machine the X server has
   # now and then refused a window; a real fault fails both times.
   LP_NUM_THREADS=0 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
-  ALSOFT_DRIVERS=null xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1366x768x24" \
+  ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24" \
     ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 || status=$?
   echo "Tests took $((SECONDS - start)) s"
   return $status
