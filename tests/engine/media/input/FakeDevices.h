@@ -15,6 +15,24 @@
 namespace fakes
 {
 
+// Events a test queues on a fake device; capturing the device delivers them.
+class QueuedEvents
+{
+public:
+    void add(std::function<void()> event) { events.push_back(std::move(event)); }
+    // Events queued while delivering wait for the next capture.
+    void deliver()
+    {
+        std::vector<std::function<void()>> due;
+        due.swap(events);
+        for (auto& event : due)
+            event();
+    }
+
+private:
+    std::vector<std::function<void()>> events;
+};
+
 class FakeKeyboard : public OIS::Keyboard
 {
 public:
@@ -22,7 +40,7 @@ public:
 
     void press(OIS::KeyCode key, unsigned int text)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             down.insert(key);
             if (mListener)
                 mListener->keyPressed(OIS::KeyEvent(this, key, text));
@@ -30,7 +48,7 @@ public:
     }
     void release(OIS::KeyCode key)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             down.erase(key);
             if (mListener)
                 mListener->keyReleased(OIS::KeyEvent(this, key, 0));
@@ -40,10 +58,7 @@ public:
     void setBuffered(bool) override {}
     void capture() override
     {
-        std::vector<std::function<void()>> events;
-        events.swap(queued);
-        for (auto& event : events)
-            event();
+        queued.deliver();
         ++captures;
     }
     OIS::Interface* queryInterface(OIS::Interface::IType) override { return nullptr; }
@@ -63,7 +78,7 @@ public:
     int captures = 0;
 
 private:
-    std::vector<std::function<void()>> queued;
+    QueuedEvents queued;
     std::set<OIS::KeyCode> down;
     std::string name;
 };
@@ -75,7 +90,7 @@ public:
 
     void move(int x, int y, int z, int dx, int dy, int dz)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             mState.X.abs = x;
             mState.Y.abs = y;
             mState.Z.abs = z;
@@ -88,7 +103,7 @@ public:
     }
     void press(int button)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             mState.buttons |= 1 << button;
             if (mListener)
                 mListener->mousePressed(OIS::MouseEvent(this, mState), static_cast<OIS::MouseButtonID>(button));
@@ -96,7 +111,7 @@ public:
     }
     void release(int button)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             mState.buttons &= ~(1 << button);
             if (mListener)
                 mListener->mouseReleased(OIS::MouseEvent(this, mState), static_cast<OIS::MouseButtonID>(button));
@@ -107,16 +122,13 @@ public:
     void setBuffered(bool) override {}
     void capture() override
     {
-        std::vector<std::function<void()>> events;
-        events.swap(queued);
-        for (auto& event : events)
-            event();
+        queued.deliver();
     }
     OIS::Interface* queryInterface(OIS::Interface::IType) override { return nullptr; }
     void _initialize() override {}
 
 private:
-    std::vector<std::function<void()>> queued;
+    QueuedEvents queued;
 };
 
 class FakeJoystick : public OIS::JoyStick
@@ -131,7 +143,7 @@ public:
 
     void press(int button)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             if (button < static_cast<int>(mState.mButtons.size()))
                 mState.mButtons[button] = true;
             if (mListener)
@@ -140,7 +152,7 @@ public:
     }
     void release(int button)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             if (button < static_cast<int>(mState.mButtons.size()))
                 mState.mButtons[button] = false;
             if (mListener)
@@ -149,7 +161,7 @@ public:
     }
     void moveHat(int hat, int direction)
     {
-        queued.push_back([=] {
+        queued.add([=] {
             mState.mPOV[hat].direction = direction;
             if (mListener)
                 mListener->povMoved(OIS::JoyStickEvent(this, mState), hat);
@@ -161,16 +173,13 @@ public:
     void setBuffered(bool) override {}
     void capture() override
     {
-        std::vector<std::function<void()>> events;
-        events.swap(queued);
-        for (auto& event : events)
-            event();
+        queued.deliver();
     }
     OIS::Interface* queryInterface(OIS::Interface::IType) override { return nullptr; }
     void _initialize() override {}
 
 private:
-    std::vector<std::function<void()>> queued;
+    QueuedEvents queued;
 };
 
 } // namespace fakes
