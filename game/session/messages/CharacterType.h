@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvek
+{
+
+// Who a player plays. Four bytes on the wire; a value read from a peer may be
+// anything until the wire checks have passed it.
+enum CharacterType : std::int32_t
+{
+    SURVIVOR_0 = 0,
+    SURVIVOR_1 = 1,
+    SURVIVOR_2 = 2,
+    SURVIVOR_3 = 3,
+    SPECTRUM = 4,
+    BLIND = 5,
+    BERSERKER = 6,
+    STATUE = 7,
+    RANDOM_CHARACTER = 8,
+    NO_CHARACTER = 9
+};
+
+} // namespace tolvek
