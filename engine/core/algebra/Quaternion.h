@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/serialization/tracking.hpp>
+
 #include "engine/core/algebra/Vector3d.h"
 
 namespace algebra
@@ -66,3 +68,6 @@ Quaternion conjugate(const Quaternion& q);
 Quaternion nlerp(const Quaternion& p, const Quaternion& q, float t);
 
 } // namespace algebra
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(algebra::Quaternion, boost::serialization::track_never)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/serialization/tracking.hpp>
+
 namespace algebra
 {
 
@@ -61,3 +63,6 @@ Vector3d lerp(const Vector3d& a, const Vector3d& b, float t);
 Vector3d slerp(const Vector3d& a, const Vector3d& b, float t);
 
 } // namespace algebra
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(algebra::Vector3d, boost::serialization::track_never)

@@ -7,6 +7,7 @@
 #include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
 
 namespace audio
 {
@@ -26,3 +27,6 @@ public:
 };
 
 } // namespace audio
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(audio::PackedSoundChunk, boost::serialization::track_always)

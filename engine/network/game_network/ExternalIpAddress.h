@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/Ipv4Address.h"
 #include "engine/network/network/Sendable.h"
@@ -40,3 +41,6 @@ public:
 };
 
 } // namespace game_network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(game_network::ExternalIpAddress, boost::serialization::track_never)

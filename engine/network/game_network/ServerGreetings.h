@@ -4,6 +4,7 @@
 #include <string>
 
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/Sendable.h"
 
@@ -32,3 +33,6 @@ public:
 };
 
 } // namespace game_network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(game_network::ServerGreetings, boost::serialization::track_never)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <boost/serialization/tracking.hpp>
+
 #include "engine/network/network/Sendable.h"
 
 namespace game_network
@@ -28,3 +30,6 @@ public:
 };
 
 } // namespace game_network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(game_network::UdpPunchThroughRequest, boost::serialization::track_never)

@@ -4,6 +4,7 @@
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/Sendable.h"
@@ -36,3 +37,6 @@ public:
 };
 
 } // namespace game_network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(game_network::UpdateAsioUdpAddress, boost::serialization::track_never)

@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/udp.hpp>
 #include <boost/serialization/split_member.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/UdpAddress.h"
 
@@ -57,3 +58,6 @@ private:
 };
 
 } // namespace network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(network::AsioUdpAddress, boost::serialization::track_always)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/Sendable.h"
 
@@ -34,3 +35,6 @@ public:
 };
 
 } // namespace network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(network::CrashReportFile, boost::serialization::track_never)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/serialization/tracking.hpp>
+
 #include "engine/network/network/Sendable.h"
 
 namespace network
@@ -20,3 +22,6 @@ public:
 };
 
 } // namespace network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(network::KeepAliveAck, boost::serialization::track_never)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <boost/serialization/tracking.hpp>
+
 #include "engine/network/network/Sendable.h"
 
 namespace network
@@ -28,3 +30,6 @@ public:
 };
 
 } // namespace network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(network::PingRequest, boost::serialization::track_never)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/serialization/tracking.hpp>
 
 #include "engine/network/network/PingRequest.h"
 
@@ -30,3 +31,6 @@ public:
 };
 
 } // namespace network
+
+// Fixed, so the bytes never depend on what else the program writes through pointers.
+BOOST_CLASS_TRACKING(network::PingResponse, boost::serialization::track_never)

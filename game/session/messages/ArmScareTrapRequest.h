@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include <boost/serialization/tracking.hpp>
+
+#include "engine/network/network/Sendable.h"
+
+namespace tolvek
+{
+
+// The monster's player wants a scare trap armed.
+class ArmScareTrapRequest : public network::Sendable
+{
+public:
+    static constexpr int LABEL = 28;
+
+    ArmScareTrapRequest() = default;
+    explicit ArmScareTrapRequest(std::int32_t trapId) : trapId(trapId) {}
+
+    int label() const override { return LABEL; }
+
+    template <class Archive>
+    void serialize(Archive& archive, const unsigned int /*version*/)
+    {
+        archive& trapId;
+    }
+
+    std::int32_t trapId = -1;
+};
+
+} // namespace tolvek
+
+BOOST_CLASS_TRACKING(tolvek::ArmScareTrapRequest, boost::serialization::track_never)

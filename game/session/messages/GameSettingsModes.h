@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvek
+{
+
+// The lobby's choices, four bytes each on the wire.
+
+enum CharacterSelectionMode : std::int32_t
+{
+    SELECTED_CHARACTERS = 0, // each player picks his character
+    ALL_RANDOM = 1
+};
+
+enum StageSelectionMode : std::int32_t
+{
+    RANDOM_STAGE = 0,
+    CHOSEN_STAGE = 1
+};
+
+enum VoiceChatMode : std::int32_t
+{
+    ATTENUATED_VOICE_CHAT = 0, // fades with the distance between the characters
+    NORMAL_VOICE_CHAT = 1,
+    VOICE_CHAT_DISABLED = 2
+};
+
+enum GameModeKind : std::int32_t
+{
+    NORMAL_MODE = 0,
+    LIFE_MODE = 1
+};
+
+} // namespace tolvek
