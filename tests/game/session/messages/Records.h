@@ -1,0 +1,136 @@
+#pragma once
+
+// Every record of the message catalogue, for the tests and the fuzzer.
+
+#include "engine/network/game_network/AsioUdpHandshake.h"
+#include "engine/network/game_network/UpdateAsioUdpAddress.h"
+#include "engine/network/game_network/UserInfo.h"
+#include "game/session/messages/AddDeadItems.h"
+#include "game/session/messages/AddDeadItemsRequest.h"
+#include "game/session/messages/AddItem.h"
+#include "game/session/messages/AddItemRequest.h"
+#include "game/session/messages/ArmScareTrap.h"
+#include "game/session/messages/ArmScareTrapRequest.h"
+#include "game/session/messages/BerserkerMonsterTeleport.h"
+#include "game/session/messages/BerserkerMonsterTeleportRequest.h"
+#include "game/session/messages/BlindMonsterHears.h"
+#include "game/session/messages/CharSelectionRequest.h"
+#include "game/session/messages/CharactersGameState.h"
+#include "game/session/messages/CharactersItems.h"
+#include "game/session/messages/ChatMessage.h"
+#include "game/session/messages/DeadCharacters.h"
+#include "game/session/messages/DestroyedObjectsGameState.h"
+#include "game/session/messages/EndGame.h"
+#include "game/session/messages/GameCreationRequest.h"
+#include "game/session/messages/GameEnded.h"
+#include "game/session/messages/GameSessionList.h"
+#include "game/session/messages/GameSessionListRequest.h"
+#include "game/session/messages/GameSessionStageName.h"
+#include "game/session/messages/GameSettings.h"
+#include "game/session/messages/GrabObjectRequest.h"
+#include "game/session/messages/GrabObjectResponse.h"
+#include "game/session/messages/Greetings.h"
+#include "game/session/messages/HostInfo.h"
+#include "game/session/messages/HumanInfo.h"
+#include "game/session/messages/JoinAccepted.h"
+#include "game/session/messages/JoinErrorResponse.h"
+#include "game/session/messages/JoinGameRequest.h"
+#include "game/session/messages/JoinInfo.h"
+#include "game/session/messages/KickPlayer.h"
+#include "game/session/messages/KillCharacter.h"
+#include "game/session/messages/KillCharacterRequest.h"
+#include "game/session/messages/LeaveGameRequest.h"
+#include "game/session/messages/ManipulateObjectRequest.h"
+#include "game/session/messages/MonsterActionRequest.h"
+#include "game/session/messages/ObjectsGameState.h"
+#include "game/session/messages/PlayerId.h"
+#include "game/session/messages/PlayerJoinedGame.h"
+#include "game/session/messages/PlayersPing.h"
+#include "game/session/messages/PlayersPingRequest.h"
+#include "game/session/messages/PlayersState.h"
+#include "game/session/messages/ReleaseObjectRequest.h"
+#include "game/session/messages/RemovePlayer.h"
+#include "game/session/messages/RemoveStatueClone.h"
+#include "game/session/messages/ResetScareTrap.h"
+#include "game/session/messages/ResetScareTrapRequest.h"
+#include "game/session/messages/SpawnStatueClone.h"
+#include "game/session/messages/SpawnStatueCloneRequest.h"
+#include "game/session/messages/SpawnStatueClones.h"
+#include "game/session/messages/StageInfo.h"
+#include "game/session/messages/StageState.h"
+#include "game/session/messages/StageStateRequest.h"
+#include "game/session/messages/StartGame.h"
+#include "game/session/messages/StatueCloneLifeUpdate.h"
+#include "game/session/messages/TriggerScareTrap.h"
+#include "game/session/messages/VoiceChatChunk.h"
+#include "game/session/messages/VoiceChatChunkVector.h"
+
+// Calls visit.template operator()<T>() for every record class of the game
+// and session messages, and for the master-server records the game writes or
+// the double writes (501, 528, 529).
+template <class Visitor>
+void forEachRecordClass(Visitor&& visit)
+{
+    visit.template operator()<tolvek::Greetings>();
+    visit.template operator()<tolvek::PlayersState>();
+    visit.template operator()<tolvek::CharSelectionRequest>();
+    visit.template operator()<tolvek::ChatMessage>();
+    visit.template operator()<tolvek::PlayersPingRequest>();
+    visit.template operator()<tolvek::PlayersPing>();
+    visit.template operator()<tolvek::GameSettings>();
+    visit.template operator()<tolvek::StageInfo>();
+    visit.template operator()<tolvek::StageState>();
+    visit.template operator()<tolvek::StageStateRequest>();
+    visit.template operator()<tolvek::PlayerJoinedGame>();
+    visit.template operator()<tolvek::CharactersGameState>();
+    visit.template operator()<tolvek::ObjectsGameState>();
+    visit.template operator()<tolvek::DestroyedObjectsGameState>();
+    visit.template operator()<tolvek::HumanInfo>();
+    visit.template operator()<tolvek::MonsterActionRequest>();
+    visit.template operator()<tolvek::AddItemRequest>();
+    visit.template operator()<tolvek::AddItem>();
+    visit.template operator()<tolvek::AddDeadItemsRequest>();
+    visit.template operator()<tolvek::AddDeadItems>();
+    visit.template operator()<tolvek::CharactersItems>();
+    visit.template operator()<tolvek::GrabObjectRequest>();
+    visit.template operator()<tolvek::GrabObjectResponse>();
+    visit.template operator()<tolvek::ManipulateObjectRequest>();
+    visit.template operator()<tolvek::ReleaseObjectRequest>();
+    visit.template operator()<tolvek::ArmScareTrapRequest>();
+    visit.template operator()<tolvek::ArmScareTrap>();
+    visit.template operator()<tolvek::TriggerScareTrap>();
+    visit.template operator()<tolvek::ResetScareTrapRequest>();
+    visit.template operator()<tolvek::ResetScareTrap>();
+    visit.template operator()<tolvek::KillCharacterRequest>();
+    visit.template operator()<tolvek::KillCharacter>();
+    visit.template operator()<tolvek::DeadCharacters>();
+    visit.template operator()<tolvek::SpawnStatueCloneRequest>();
+    visit.template operator()<tolvek::SpawnStatueClone>();
+    visit.template operator()<tolvek::SpawnStatueClones>();
+    visit.template operator()<tolvek::RemoveStatueClone>();
+    visit.template operator()<tolvek::StatueCloneLifeUpdate>();
+    visit.template operator()<tolvek::BlindMonsterHears>();
+    visit.template operator()<tolvek::BerserkerMonsterTeleport>();
+    visit.template operator()<tolvek::BerserkerMonsterTeleportRequest>();
+    visit.template operator()<tolvek::VoiceChatChunk>();
+    visit.template operator()<tolvek::VoiceChatChunkVector>();
+    visit.template operator()<tolvek::KickPlayer>();
+    visit.template operator()<tolvek::StartGame>();
+    visit.template operator()<tolvek::EndGame>();
+    visit.template operator()<tolvek_network::GameCreationRequest>();
+    visit.template operator()<tolvek_network::HostInfo>();
+    visit.template operator()<tolvek_network::GameSessionStageName>();
+    visit.template operator()<tolvek_network::JoinGameRequest>();
+    visit.template operator()<tolvek_network::JoinErrorResponse>();
+    visit.template operator()<tolvek_network::JoinInfo>();
+    visit.template operator()<tolvek_network::JoinAccepted>();
+    visit.template operator()<tolvek_network::LeaveGameRequest>();
+    visit.template operator()<tolvek_network::GameSessionListRequest>();
+    visit.template operator()<tolvek_network::GameSessionList>();
+    visit.template operator()<tolvek_network::PlayerId>();
+    visit.template operator()<tolvek_network::RemovePlayer>();
+    visit.template operator()<tolvek_network::GameEnded>();
+    visit.template operator()<game_network::AsioUdpHandshake>();
+    visit.template operator()<game_network::UserInfo>();
+    visit.template operator()<game_network::UpdateAsioUdpAddress>();
+}
