@@ -21,6 +21,12 @@ const unsigned char BLANK_TEXT = 32;
 
 inline int gamepadBaseCode(int gamepad) { return GAMEPAD_BASE_CODE + GAMEPAD_CODE_STRIDE * gamepad; }
 
+// 0 (no key) up to the last direction of the last gamepad.
+inline bool isButtonCode(int code)
+{
+    return code >= 0 && code < gamepadBaseCode(MAX_GAMEPADS);
+}
+
 // The gamepad (0 to 3) whose range holds a code of 241 or more; codes past the
 // last range belong to the last gamepad.
 inline int gamepadOfCode(int code)

@@ -1,0 +1,110 @@
+#include "game/session/TolvekSave.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include <boost/make_shared.hpp>
+
+#include "engine/network/network/Serialization.h"
+#include "game/session/SaveFile.h"
+
+namespace tolvek
+{
+
+namespace
+{
+
+// Also false for a value that is not a number.
+bool inRange(float value, float min, float max)
+{
+    return value >= min && value <= max;
+}
+
+bool inRange(std::int32_t value, std::int32_t min, std::int32_t max)
+{
+    return value >= min && value <= max;
+}
+
+} // namespace
+
+bool SettingsValues::isUsable() const
+{
+    const bool listedShadowSize = std::find(SHADOW_SIZES.begin(), SHADOW_SIZES.end(), shadowSize) != SHADOW_SIZES.end();
+    return inRange(gamma, 0.5f, 2.0f) && listedShadowSize && inRange(fxaaLevel, 0, 5) &&
+           inRange(masterVolume, 0.0f, 100.0f) && inRange(gameVolume, 0.0f, 100.0f) &&
+           inRange(musicVolume, 0.0f, 100.0f) && inRange(voiceChatVolume, 0.0f, 100.0f) &&
+           // The sound window takes the level's logarithm.
+           voiceActivationLevel > 0 && inRange(voicePitch, 0.5f, 4.0f) && inRange(fixedPort, 1024, 65535);
+}
+
+TolvekSave::TolvekSave(const std::string& path) : path(path) {}
+
+void TolvekSave::load()
+{
+    if (read())
+        return;
+    resetDefaults();
+    save();
+}
+
+bool TolvekSave::read()
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read into a spare record, so that a failure halfway leaves nothing behind.
+    TolvekSave loaded(path);
+    try
+    {
+        network::deserialize(bytes, loaded);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    if (!loaded.controls || !loaded.controls->isUsable() || !loaded.isUsable())
+        return false;
+    static_cast<SettingsValues&>(*this) = loaded;
+    version = loaded.version;
+    if (controls)
+        *controls = *loaded.controls;
+    else
+        controls = loaded.controls;
+    return true;
+}
+
+void TolvekSave::save() const
+{
+    std::string bytes;
+    network::serialize(*this, bytes);
+    replaceFile(path, bytes);
+}
+
+void TolvekSave::resetDefaults()
+{
+    static_cast<SettingsValues&>(*this) = SettingsValues();
+    version = VERSION;
+    resetControls();
+}
+
+void TolvekSave::resetControls()
+{
+    if (!controls)
+        controls = boost::make_shared<Controls>();
+    controls->setDefaults();
+}
+
+boost::signals2::connection TolvekSave::connectSaved(const SavedSignal::slot_type& slot)
+{
+    return saved.connect(slot);
+}
+
+void TolvekSave::emitSaved()
+{
+    saved(*this);
+}
+
+} // namespace tolvek
