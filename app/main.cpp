@@ -46,6 +46,7 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "game/session/messages/PlayersState.h"
 
 namespace
 {
@@ -215,6 +216,12 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     return layouts.get("Login.layout");
 }
 
+void addPlayerRows(tolvek::PlayersState& players)
+{
+    for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+        players.addPlayer(boost::make_shared<tolvek::PlayerInfo>());
+}
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -326,6 +333,9 @@ void runGame()
     // table are built here.
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
+    // The lobby window gives the players' list its five rows; until it
+    // exists they are made here, with nothing on screen to refresh.
+    addPlayerRows(*tolvek::PlayersState::getInstance());
 
     core->run();
 }

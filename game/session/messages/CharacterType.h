@@ -21,4 +21,10 @@ enum CharacterType : std::int32_t
     NO_CHARACTER = 9
 };
 
+// The four monster kinds, Spectrum to Statue.
+inline bool isMonster(CharacterType type)
+{
+    return type >= SPECTRUM && type <= STATUE;
+}
+
 } // namespace tolvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tolvek
 {
@@ -31,5 +32,16 @@ enum GameModeKind : std::int32_t
     NORMAL_MODE = 0,
     LIFE_MODE = 1
 };
+
+// The texts the lobby shows and reads. Reading an unknown text, or writing a
+// value outside the list, throws std::runtime_error.
+std::string toText(CharacterSelectionMode mode);
+std::string toText(StageSelectionMode mode);
+std::string toText(VoiceChatMode mode);
+std::string toText(GameModeKind mode);
+CharacterSelectionMode characterSelectionModeFromText(const std::string& text);
+StageSelectionMode stageSelectionModeFromText(const std::string& text);
+VoiceChatMode voiceChatModeFromText(const std::string& text);
+GameModeKind gameModeFromText(const std::string& text);
 
 } // namespace tolvek

@@ -1,0 +1,21 @@
+#include "game/session/GameSettingsReceiver.h"
+
+#include "game/session/messages/GameSettings.h"
+
+namespace tolvek
+{
+
+GameSettingsReceiver::GameSettingsReceiver(boost::shared_ptr<GameSettings> settings)
+    : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), settings(settings)
+{
+}
+
+void GameSettingsReceiver::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
+                                        const tolvek_network::Sender& sender)
+{
+    // Only the host's word sets the rules.
+    if (packet->label() == GameSettings::LABEL && sender.fromHost)
+        settings->receive(*packet);
+}
+
+} // namespace tolvek

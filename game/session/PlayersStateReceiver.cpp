@@ -1,0 +1,21 @@
+#include "game/session/PlayersStateReceiver.h"
+
+#include "game/session/messages/PlayersState.h"
+
+namespace tolvek
+{
+
+PlayersStateReceiver::PlayersStateReceiver(boost::shared_ptr<PlayersState> players)
+    : NetworkObserver(tolvek_network::ObserverPlace::CHARACTER_SELECTION_WINDOW_HANDLER, false), players(players)
+{
+}
+
+void PlayersStateReceiver::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
+                                        const tolvek_network::Sender& sender)
+{
+    // Only the host's word changes the list.
+    if (packet->label() == PlayersState::LABEL && sender.fromHost)
+        players->receive(*packet);
+}
+
+} // namespace tolvek
