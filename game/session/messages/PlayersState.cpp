@@ -17,6 +17,11 @@ namespace
 const char* const NO_MONSTER_ALLOWED =
     "At least one monster should be allowed to be played with. Error while solving random characters.";
 const char* const MONSTER_NOT_FOUND = "Monster player not found! Status:\n";
+const char* const CHARACTER_NOT_FOUND = "Player with character code ";
+const char* const CHARACTER_NOT_FOUND_END = " not found! Status:\n";
+// Each row's line in the texts above.
+const char* const ROW_LINE = "Player ";
+const char* const ROW_LINE_CHARACTER = ", Char = ";
 const std::int32_t MONSTER_SPAWN_SLOT = 4;
 
 bool isSurvivor(CharacterType type)
@@ -102,23 +107,22 @@ boost::shared_ptr<PlayerInfo> PlayersState::getPlayerByCharacterType(CharacterTy
     for (const boost::shared_ptr<PlayerInfo>& row : players)
         if (row->character == type)
             return row;
-    throwNotFound("Player with character code " + std::to_string(static_cast<int>(type)) +
-                  " not found! Status:\n");
+    throwNotFound(CHARACTER_NOT_FOUND + std::to_string(static_cast<int>(type)) + CHARACTER_NOT_FOUND_END);
 }
 
 void PlayersState::throwNotFound(const std::string& what) const
 {
     std::string message = what;
     for (const boost::shared_ptr<PlayerInfo>& row : players)
-        message += "Player " + row->name + ", Char = " + std::to_string(static_cast<int>(row->character)) + "\n";
+        message +=
+            ROW_LINE + row->name + ROW_LINE_CHARACTER + std::to_string(static_cast<int>(row->character)) + "\n";
     throw std::runtime_error(message);
 }
 
 int PlayersState::countHumanPlayers() const
 {
-    return static_cast<int>(std::count_if(players.begin(), players.end(), [](const boost::shared_ptr<PlayerInfo>& row) {
-        return isSurvivor(row->character);
-    }));
+    auto survivor = [](const boost::shared_ptr<PlayerInfo>& row) { return isSurvivor(row->character); };
+    return static_cast<int>(std::count_if(players.begin(), players.end(), survivor));
 }
 
 bool PlayersState::isDeadSurvivor(CharacterType type) const

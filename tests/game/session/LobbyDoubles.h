@@ -59,8 +59,8 @@ public:
 };
 
 // A list whose rows hold these characters, in order, each on counting widgets.
-inline boost::shared_ptr<tolvek::PlayersState> listOf(const std::vector<int>& characters,
-                                                      std::vector<boost::shared_ptr<CountingWidgets>>* widgets = nullptr)
+inline boost::shared_ptr<tolvek::PlayersState> listOf(
+    const std::vector<int>& characters, std::vector<boost::shared_ptr<CountingWidgets>>* widgets = nullptr)
 {
     auto players = boost::make_shared<tolvek::PlayersState>();
     for (int character : characters)

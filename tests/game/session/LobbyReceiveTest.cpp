@@ -231,7 +231,8 @@ const Rejected REJECTED[] = {
      }},
     {"a null row", [] { return listWith([](PlayersState& sent) { sent.players[3].reset(); }); }},
     {"code 42", [] {
-         return listWith([](PlayersState& sent) { sent.players[3]->character = static_cast<tolvek::CharacterType>(42); });
+         return listWith(
+             [](PlayersState& sent) { sent.players[3]->character = static_cast<tolvek::CharacterType>(42); });
      }},
     {"survivor 2 twice", [] {
          return listWith([](PlayersState& sent) { sent.players[3]->character = tolvek::SURVIVOR_2; });
@@ -283,8 +284,7 @@ TEST_P(RejectedTest, ChangesNothingAndRefreshesNothing)
     EXPECT_EQ(client.getAuthority().totalDrops(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, RejectedTest, ::testing::ValuesIn(REJECTED),
-                         [](const ::testing::TestParamInfo<Rejected>& info) { return "fault" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Faults, RejectedTest, ::testing::ValuesIn(REJECTED));
 
 // Without the game client's rules in front, the list still takes only five rows.
 TEST(PlayersStateCopyTest, OnlyFiveRowsOnBothSidesAreCopied)

@@ -93,8 +93,7 @@ TEST_P(StartOfGameTest, ResolvesTheCharactersThenTheSlots)
     EXPECT_TRUE(random->script.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, StartOfGameTest, ::testing::ValuesIn(SCENARIOS),
-                         [](const ::testing::TestParamInfo<Scenario>& info) { return "scenario" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, StartOfGameTest, ::testing::ValuesIn(SCENARIOS));
 
 TEST(PlayersStateTest, WithNoMonsterAllowedTheStartFailsAndChangesNothing)
 {
@@ -269,8 +268,7 @@ TEST_P(JoinerTest, GetsACharacterNobodyHas)
     EXPECT_TRUE(random->script.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Joiners, JoinerTest, ::testing::ValuesIn(JOINERS),
-                         [](const ::testing::TestParamInfo<JoinerCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Joiners, JoinerTest, ::testing::ValuesIn(JOINERS));
 
 TEST(PlayersStateTest, AJoinerBesideSurvivorsOnSlotsZeroToTwoSpawnsOnThree)
 {
