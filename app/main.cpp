@@ -46,6 +46,8 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "game/session/MessageSystem.h"
+#include "game/session/TolvekSave.h"
 #include "game/session/messages/PlayersState.h"
 
 namespace
@@ -222,6 +224,17 @@ void addPlayerRows(tolvek::PlayersState& players)
         players.addPlayer(boost::make_shared<tolvek::PlayerInfo>());
 }
 
+// The message log's widgets belong to the GUI: the log lets go of them before
+// the core shuts the GUI down.
+class MessageLogRelease
+{
+public:
+    MessageLogRelease() = default;
+    ~MessageLogRelease() { tolvek::MessageSystem::releaseInstance(); }
+    MessageLogRelease(const MessageLogRelease&) = delete;
+    MessageLogRelease& operator=(const MessageLogRelease&) = delete;
+};
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -236,6 +249,7 @@ void runGame()
 
     boost::shared_ptr<core::Core> core = core::Core::getInstance();
     CoreShutdown coreShutdown(core);
+    MessageLogRelease messageLogRelease;
     core->initialise("Ombrix", folders->getSetupFolder(), DATA_FOLDER);
     core->addResourceFolder(std::string(DATA_FOLDER) + core::Core::RESOURCES_FOLDER);
     // The renderer's shadow set-up compiles programs that come with the renderer.
@@ -258,8 +272,11 @@ void runGame()
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
     core->addInputHandler(screenshots, DEFAULT);
 
-    // The menu's background scene, the settings record and the remembered
-    // login, and the graphics system's post-processing are taken here.
+    // The menu's background scene is loaded here.
+    boost::shared_ptr<tolvek::TolvekSave> settings =
+        boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
+    settings->load();
+    // The remembered login and the graphics system's post-processing are taken here.
 
     boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
     core->addEventHandler(exitTrigger, DEFAULT);
@@ -315,9 +332,8 @@ void runGame()
     crash_report::CrashReportSystem::addObserver(crashReportClient);
     // The game client is made and observes both here.
 
-    // The settings record's fixed port goes here once it exists; until then
-    // the peer finds a port itself.
-    udpPeer->start(-1);
+    // Without the fixed port the peer finds a port itself.
+    udpPeer->start(settings->useFixedPort ? settings->fixedPort : -1);
     try
     {
         tcpClient->connect(masterHost, masterPort);
@@ -329,13 +345,15 @@ void runGame()
     }
     // The game client joins the event system "Default" here.
 
-    // The game systems and window handlers, the message log and the item
-    // table are built here.
+    // The game systems and window handlers are built here.
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
     // The lobby window gives the players' list its five rows; until it
     // exists they are made here, with nothing on screen to refresh.
     addPlayerRows(*tolvek::PlayersState::getInstance());
+
+    core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
+    // The item table is loaded here.
 
     core->run();
 }

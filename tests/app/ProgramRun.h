@@ -66,6 +66,7 @@ public:
     int waitForExit(double seconds);
     bool isRunning();
     void terminate();
+    pid_t id() const { return process; }
 
 private:
     pid_t process = -1;

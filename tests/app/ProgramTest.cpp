@@ -1,7 +1,12 @@
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -11,6 +16,8 @@
 #include <X11/keysym.h>
 
 #include "app/ProgramRun.h"
+#include "engine/network/network/Serialization.h"
+#include "game/session/TolvekSave.h"
 
 namespace fs = boost::filesystem;
 using program_test::ProgramRun;
@@ -107,6 +114,71 @@ std::vector<fs::path> screenshots(const fs::path& folder)
     return found;
 }
 
+// The settings file a first start writes.
+std::string defaultSettingsFile()
+{
+    tolvek::TolvekSave defaults("");
+    defaults.resetDefaults();
+    std::string bytes;
+    network::serialize(defaults, bytes);
+    return bytes;
+}
+
+// The local ports of the UDP sockets the process holds, from the socket table
+// of its own network.
+std::set<int> udpPortsOf(pid_t process)
+{
+    const fs::path proc = fs::path("/proc") / std::to_string(process);
+    std::set<std::string> inodes;
+    boost::system::error_code error;
+    for (fs::directory_iterator entry(proc / "fd", error), end; !error && entry != end; entry.increment(error))
+    {
+        const std::string target = fs::read_symlink(entry->path(), error).string();
+        if (target.compare(0, 8, "socket:[") == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::set<int> ports;
+    std::istringstream table(readFile(proc / "net" / "udp"));
+    std::string line;
+    std::getline(table, line); // the headings
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, resends, user, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> resends >> user >> timeout >> inode;
+        if (inodes.count(inode))
+            ports.insert(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
+    }
+    return ports;
+}
+
+// Starts the program in a network of its own, whose ports nobody else on this
+// machine can hold, when the system lets a user make one.
+const char* const OWN_NETWORK_SHELL = "PATH=$PATH:/usr/sbin:/sbin; ip link set lo up && exec \"$0\"";
+
+bool ownNetworkAvailable()
+{
+    const pid_t probe = fork();
+    if (probe == 0)
+    {
+        execl("/usr/bin/unshare", "unshare", "-rn", "/bin/sh", "-c", OWN_NETWORK_SHELL, "/bin/true",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = -1;
+    return probe > 0 && waitpid(probe, &status, 0) == probe && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool udpPortFree(unsigned short port)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket socket(io);
+    boost::system::error_code error;
+    socket.open(boost::asio::ip::udp::v4(), error);
+    socket.bind(boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), port), error);
+    return !error;
+}
+
 // Width and height from a PNG file's header.
 bool pngSize(const std::string& content, std::uint32_t& width, std::uint32_t& height)
 {
@@ -150,6 +222,7 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     for (const char* name : {"Setup", "Save", "Screenshots"})
         EXPECT_TRUE(fs::is_directory(ombrix / name)) << name;
     EXPECT_EQ(PLUGIN_LIST, readFile(ombrix / "Setup" / "plugins.cfg"));
+    EXPECT_EQ(defaultSettingsFile(), readFile(ombrix / "Save" / "tolvek.save"));
     EXPECT_TRUE(fs::exists(work / "Ombrix.log"));
 
     // Disabled buttons are drawn darker than the working ones.
@@ -225,4 +298,39 @@ TEST_F(ProgramTest, TakenProbePortEndsStartUpWithTheConsoleMessage)
     EXPECT_EQ(ERROR_CONSOLE, readFile(work / "console.txt"));
     EXPECT_NE(std::string::npos, readFile(work / "Ombrix.log").find("already in use"));
     EXPECT_FALSE(fs::exists(ombrix)) << "start-up goes no further than the probe";
+}
+
+// With the fixed port switched on in the settings, the game's UDP peer listens
+// on that port, here the default 55888, and the settings file stays as it was.
+TEST_F(ProgramTest, TheGameListensOnTheFixedPortFromTheSettings)
+{
+    fs::create_directories(ombrix / "Save");
+    const fs::path settingsFile = ombrix / "Save" / "tolvek.save";
+    {
+        tolvek::TolvekSave settings(settingsFile.string());
+        settings.resetDefaults();
+        settings.useFixedPort = true;
+        settings.save();
+    }
+    const std::string saved = readFile(settingsFile);
+    const int fixedPort = 55888;
+
+    std::unique_ptr<ProgramRun> run;
+    if (ownNetworkAvailable())
+    {
+        run.reset(new ProgramRun("/usr/bin/unshare", {"-rn", "/bin/sh", "-c", OWN_NETWORK_SHELL, OMBRIX_PROGRAM}, work,
+                                 environment(), "console.txt"));
+    }
+    else
+    {
+        if (!udpPortFree(fixedPort))
+            GTEST_SKIP() << "UDP port " << fixedPort << " is taken on this machine and no private network is allowed";
+        run.reset(new ProgramRun(work, environment()));
+    }
+    EXPECT_TRUE(waitFor(START_SECONDS, [&] { return udpPortsOf(run->id()).count(fixedPort) || !run->isRunning(); }));
+    EXPECT_EQ(1u, udpPortsOf(run->id()).count(fixedPort)) << readFile(work / "console.txt");
+    EXPECT_EQ(saved, readFile(settingsFile));
+
+    run->terminate();
+    EXPECT_EQ(0, run->waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
 }
