@@ -10,9 +10,8 @@ namespace tolvek
 
 std::vector<std::int32_t> Controls::bindings() const
 {
-    return {moveForward, moveBack, moveLeft,     moveRight, slowWalk,  crouch,    run,
-            pushToTalk,  pause,    transform,    grab,      switchFlashlight, attack, teleport,
-            start,       spectateNext, guiAccept, guiReturn, tab};
+    return {moveForward, moveBack, moveLeft, moveRight, slowWalk, crouch, run, pushToTalk, pause, transform, grab,
+            switchFlashlight, attack, teleport, start, spectateNext, guiAccept, guiReturn, tab};
 }
 
 bool Controls::isUsable() const
