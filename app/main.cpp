@@ -16,6 +16,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
 #include "app/tolvek/ExitTrigger.h"
@@ -46,6 +47,7 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "game/session/TolvekClient.h"
 
 namespace
 {
@@ -306,7 +308,15 @@ void runGame()
         boost::make_shared<network::CrashReportClient>(VERSION);
     tcpClient->addObserver(crashReportClient);
     crash_report::CrashReportSystem::addObserver(crashReportClient);
-    // The game client is made and observes both here.
+    boost::shared_ptr<tolvek_network::TolvekClient> tolvekClient =
+        boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
+    observeBoth(tolvekClient);
+    // Pings are answered reliably only to the master server, the host and admitted peers.
+    boost::weak_ptr<tolvek_network::TolvekClient> session = tolvekClient;
+    pingClient->setKnownAddressTest([masterAddress, session](boost::shared_ptr<network::UdpAddress> address) {
+        boost::shared_ptr<tolvek_network::TolvekClient> client = session.lock();
+        return masterAddress->equals(address) || (client && client->isKnownAddress(address));
+    });
 
     // The settings record's fixed port goes here once it exists; until then
     // the peer finds a port itself.
@@ -320,7 +330,7 @@ void runGame()
         runServerDown();
         return;
     }
-    // The game client joins the event system "Default" here.
+    core->addEventHandler(tolvekClient, DEFAULT);
 
     // The game systems and window handlers, the message log and the item
     // table are built here.
