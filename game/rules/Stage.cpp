@@ -115,7 +115,8 @@ void Stage::addJoint(boost::shared_ptr<btRigidBody> body, btTypedConstraint* con
 
 void Stage::noteScareTraps()
 {
-    for (const auto& trap : *old_entities::EntitySystem::getInstance()->getObjectsWithMask(SCARE_TRAP_MASK))
+    const auto traps = old_entities::EntitySystem::getInstance()->getObjectsWithMask(SCARE_TRAP_MASK);
+    for (const auto& trap : *traps)
         scareTraps.insert(trap->getId());
 }
 

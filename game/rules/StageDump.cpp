@@ -12,8 +12,8 @@ namespace tolvek
 std::string describeStageObjects(const Stage& stage)
 {
     std::string text;
-    for (const auto& object :
-         *old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(INT_MIN, INT_MAX))
+    const auto objects = old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(INT_MIN, INT_MAX);
+    for (const auto& object : *objects)
     {
         const std::string name = object->getName().empty() ? stage.getEntryName(object->getId()) : object->getName();
         const algebra::Vector3d p = object->getPosition();

@@ -179,7 +179,8 @@ void StageFactory::applyLockedObjects(Stage& stage, const StageData& data)
 void StageFactory::createJoints(Stage& stage)
 {
     boost::shared_ptr<old_entities::EntitySystem> entities = old_entities::EntitySystem::getInstance();
-    for (const auto& object : *entities->getObjectsWithMaskInRange(DOOR_MASK, BARRICADE_MASK - 1))
+    const auto jointed = entities->getObjectsWithMaskInRange(DOOR_MASK, BARRICADE_MASK - 1);
+    for (const auto& object : *jointed)
     {
         boost::shared_ptr<btRigidBody> body = object->getRigidBody();
         if (!body)
