@@ -47,6 +47,12 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/ItemDatabase.h"
+#include "game/rules/MenuSceneLoader.h"
+#include "game/rules/StageFacts.h"
+#include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 
 namespace
@@ -217,6 +223,22 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     return layouts.get("Login.layout");
 }
 
+// The stage handler hears every peer message first and ticks in every
+// state; the message rules learn the stage from it.
+boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<core::Core> core,
+                                                           boost::shared_ptr<tolvek_network::TolvekClient> client)
+{
+    Ogre::SceneManager* sceneManager = core->getSceneManager();
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = boost::make_shared<tolvek::StageHandler>(
+        core, boost::make_shared<scenes::SceneBuilder>(sceneManager, DEFAULT, "AmbientMusic"),
+        boost::make_shared<scenes::SceneFactory>(sceneManager), boost::make_shared<tolvek::MenuSceneLoader>(),
+        client);
+    client->addObserver(stageHandler);
+    core->addEventHandler(stageHandler, DEFAULT);
+    client->setSessionFacts(boost::make_shared<tolvek::StageFacts>(stageHandler));
+    return stageHandler;
+}
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -332,10 +354,12 @@ void runGame()
     }
     core->addEventHandler(tolvekClient, DEFAULT);
 
-    // The game systems and window handlers, the message log and the item
-    // table are built here.
+    // The game systems and window handlers and the message log are built here.
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
+
+    tolvek::ItemDatabase::getInstance()->load();
 
     core->run();
 }

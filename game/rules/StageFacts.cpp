@@ -1,6 +1,7 @@
 #include "game/rules/StageFacts.h"
 
 #include <climits>
+#include <exception>
 
 #include "engine/world/old_entities/EntitySystem.h"
 #include "game/rules/ItemDatabase.h"
@@ -72,14 +73,29 @@ bool StageFacts::isScareTrap(int id) const
     return handler && handler->getStage() && handler->getStage()->isScareTrap(id) && objectOf(id);
 }
 
+// A stages folder that cannot be listed holds no stage a peer may name.
 int StageFacts::stageId(const std::string& name) const
 {
-    return StageDatabase::getInstance()->getStageId(name);
+    try
+    {
+        return StageDatabase::getInstance()->getStageId(name);
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
 }
 
 int StageFacts::stageCount() const
 {
-    return StageDatabase::getInstance()->getStageCount();
+    try
+    {
+        return StageDatabase::getInstance()->getStageCount();
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
 }
 
 bool StageFacts::isItem(int id) const

@@ -32,11 +32,7 @@ StageHandler::StageHandler(boost::shared_ptr<core::Core> core, boost::shared_ptr
 {
 }
 
-StageHandler::~StageHandler()
-{
-    if (stage)
-        stage->clear();
-}
+StageHandler::~StageHandler() = default;
 
 void StageHandler::requestStageLoad(const std::string& name)
 {
