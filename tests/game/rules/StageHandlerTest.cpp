@@ -191,3 +191,46 @@ TEST_F(StageHandlerTest, TheRulesLearnTheStageFromIt)
 }
 
 } // namespace
+
+namespace
+{
+
+// The game client judges the host's stage messages with the stage's own facts.
+TEST_F(StageHandlerTest, TheClientRefusesAStageStateThatDestroysADoor)
+{
+    client->setSessionFacts(boost::make_shared<tolvek::StageFacts>(handler));
+    client->addObserver(handler);
+    session_harness::join(*client, 1, 40000);
+    auto fromHost = [this](auto message) {
+        client->onPeerPacket(session_harness::udp(message, session_harness::address(40000)));
+        client->handle(0.02f);
+    };
+
+    fromHost(boost::make_shared<tolvek::StageInfo>("../" + std::string(FIXTURE_STAGE), 5));
+    tick();
+    EXPECT_FALSE(handler->getStage());
+
+    handler->requestStageLoad(FIXTURE_STAGE);
+    tick(); // the load asks the host for its state once
+    boost::shared_ptr<tolvek::Stage> stage = handler->getStage();
+    ASSERT_TRUE(stage);
+    const int door = stage->getScene()->getObject("front_door")->getId();
+    const int key = stage->getObjects().front()->getId();
+
+    auto destroysDoor = boost::make_shared<tolvek::StageState>();
+    destroysDoor->destroyedObjects = {door};
+    fromHost(destroysDoor);
+    EXPECT_TRUE(entities->getObject(door));
+    EXPECT_EQ(1, client->getAuthority().dropCount(tolvek::StageState::LABEL,
+                                                  tolvek_network::DropReason::BAD_VALUES));
+
+    auto takesKey = boost::make_shared<tolvek::StageState>();
+    takesKey->destroyedObjects = {key};
+    fromHost(takesKey);
+    EXPECT_FALSE(entities->getObject(key));
+    // Only one answer per own request.
+    fromHost(takesKey);
+    EXPECT_EQ(1, client->getAuthority().dropCount(tolvek::StageState::LABEL, tolvek_network::DropReason::REPEAT));
+}
+
+} // namespace
