@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
-  libbullet-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
+  libbullet-dev libjpeg-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev
 )
 

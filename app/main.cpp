@@ -16,6 +16,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
 #include "app/tolvek/ExitTrigger.h"
@@ -46,8 +47,17 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/ItemDatabase.h"
+#include "game/rules/MenuSceneLoader.h"
+#include "game/rules/StageFacts.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
+#include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
 
 namespace
@@ -235,6 +245,25 @@ public:
     MessageLogRelease& operator=(const MessageLogRelease&) = delete;
 };
 
+// The stage handler hears every peer message first and ticks in every
+// state; the message rules learn the stage from it.
+boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<core::Core> core,
+                                                           boost::shared_ptr<tolvek_network::TolvekClient> client)
+{
+    Ogre::SceneManager* sceneManager = core->getSceneManager();
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = boost::make_shared<tolvek::StageHandler>(
+        core, boost::make_shared<scenes::SceneBuilder>(sceneManager, DEFAULT, "AmbientMusic"),
+        boost::make_shared<scenes::SceneFactory>(sceneManager), boost::make_shared<tolvek::MenuSceneLoader>(),
+        client);
+    client->addObserver(stageHandler);
+    core->addEventHandler(stageHandler, DEFAULT);
+    // The message rules read the lobby's rows and settings, and the stage below them.
+    client->setSessionFacts(boost::make_shared<tolvek_network::LobbyFacts>(
+        tolvek::PlayersState::getInstance(), tolvek::GameSettings::getInstance(),
+        boost::make_shared<tolvek::StageFacts>(stageHandler)));
+    return stageHandler;
+}
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -330,7 +359,15 @@ void runGame()
         boost::make_shared<network::CrashReportClient>(VERSION);
     tcpClient->addObserver(crashReportClient);
     crash_report::CrashReportSystem::addObserver(crashReportClient);
-    // The game client is made and observes both here.
+    boost::shared_ptr<tolvek_network::TolvekClient> tolvekClient =
+        boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
+    observeBoth(tolvekClient);
+    // Pings are answered reliably only to the master server, the host and admitted peers.
+    boost::weak_ptr<tolvek_network::TolvekClient> session = tolvekClient;
+    pingClient->setKnownAddressTest([masterAddress, session](boost::shared_ptr<network::UdpAddress> address) {
+        boost::shared_ptr<tolvek_network::TolvekClient> client = session.lock();
+        return masterAddress->equals(address) || (client && client->isKnownAddress(address));
+    });
 
     // Without the fixed port the peer finds a port itself.
     udpPeer->start(settings->useFixedPort ? settings->fixedPort : -1);
@@ -343,9 +380,10 @@ void runGame()
         runServerDown();
         return;
     }
-    // The game client joins the event system "Default" here.
+    core->addEventHandler(tolvekClient, DEFAULT);
 
-    // The game systems and window handlers are built here.
+    // The game systems and window handlers and the message log are built here.
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
     // The lobby window gives the players' list its five rows; until it
@@ -353,7 +391,7 @@ void runGame()
     addPlayerRows(*tolvek::PlayersState::getInstance());
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
-    // The item table is loaded here.
+    tolvek::ItemDatabase::getInstance()->load();
 
     core->run();
 }

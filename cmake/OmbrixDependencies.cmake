@@ -12,3 +12,5 @@ pkg_check_modules(SFML_AUDIO REQUIRED IMPORTED_TARGET sfml-audio)
 pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex speexdsp)
 pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET miniupnpc)
 find_package(X11 REQUIRED)
+# The game-data build writes the loading pictures as JPEG (OGRE's codec writes PNG only).
+find_package(JPEG REQUIRED)

@@ -8,7 +8,8 @@ namespace game_data
 namespace
 {
 
-void addFace(Ogre::ManualObject& box, const Ogre::Vector3& normal, const Ogre::Vector3& up, float halfSize)
+void addFace(Ogre::ManualObject& box, const Ogre::Vector3& normal, const Ogre::Vector3& up,
+             const Ogre::Vector3& halfSize)
 {
     const Ogre::Vector3 right = up.crossProduct(normal);
     const Ogre::Vector3 centre = normal * halfSize;
@@ -23,7 +24,7 @@ void addFace(Ogre::ManualObject& box, const Ogre::Vector3& normal, const Ogre::V
     box.quad(first, first + 1, first + 2, first + 3);
 }
 
-Ogre::MeshPtr makeBoxMesh(float halfSize, const std::string& material)
+Ogre::MeshPtr makeBoxMesh(const Ogre::Vector3& halfSize, const std::string& material)
 {
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
     // The mesh keeps a material name only when the material is known here.
@@ -46,12 +47,23 @@ Ogre::MeshPtr makeBoxMesh(float halfSize, const std::string& material)
 
 void writeBoxMesh(const std::string& file, float halfSize, const std::string& material)
 {
+    writeBoxMesh(file, Ogre::Vector3(halfSize), material);
+}
+
+void writeBoxMesh(const std::string& file, const Ogre::Vector3& halfSize, const std::string& material)
+{
     Ogre::MeshPtr mesh = makeBoxMesh(halfSize, material);
     Ogre::MeshSerializer().exportMesh(mesh.get(), file);
     Ogre::MeshManager::getSingleton().remove(mesh);
 }
 
 void writeSkinnedBoxMesh(const std::string& file, float halfSize, const std::string& material,
+                         Ogre::SkeletonPtr skeleton)
+{
+    writeSkinnedBoxMesh(file, Ogre::Vector3(halfSize), material, skeleton);
+}
+
+void writeSkinnedBoxMesh(const std::string& file, const Ogre::Vector3& halfSize, const std::string& material,
                          Ogre::SkeletonPtr skeleton)
 {
     Ogre::MeshPtr mesh = makeBoxMesh(halfSize, material);

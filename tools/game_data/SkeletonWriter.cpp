@@ -93,4 +93,20 @@ void writePuppet(const std::string& meshFolder)
     Ogre::SkeletonManager::getSingleton().remove(extra);
 }
 
+void writeAnimatedProp(const std::string& meshFolder, const std::string& name, const Ogre::Vector3& halfExtents,
+                       const std::string& material, const std::vector<PropClip>& clips)
+{
+    Ogre::SkeletonPtr skeleton = makeBones(name + ".skeleton");
+    for (const PropClip& clip : clips)
+    {
+        std::vector<Key> keys;
+        for (const PropKey& key : clip.keys)
+            keys.push_back(Key{key.time, key.translation, Ogre::Radian(0)});
+        addClip(*skeleton, clip.name, clip.length, "root", keys);
+    }
+    writeSkeleton(skeleton, meshFolder + "/" + name + ".skeleton");
+    writeSkinnedBoxMesh(meshFolder + "/" + name + ".mesh", halfExtents, material, skeleton);
+    Ogre::SkeletonManager::getSingleton().remove(skeleton);
+}
+
 } // namespace game_data

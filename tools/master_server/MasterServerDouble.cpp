@@ -21,6 +21,17 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/SteamUdpAddress.h"
+#include "game/session/messages/GameCreationRequest.h"
+#include "game/session/messages/GameEnded.h"
+#include "game/session/messages/GameSessionList.h"
+#include "game/session/messages/GameSessionListRequest.h"
+#include "game/session/messages/GameSessionStageName.h"
+#include "game/session/messages/HostInfo.h"
+#include "game/session/messages/JoinErrorResponse.h"
+#include "game/session/messages/JoinGameRequest.h"
+#include "game/session/messages/JoinInfo.h"
+#include "game/session/messages/LeaveGameRequest.h"
+#include "game/session/messages/RemovePlayer.h"
 
 namespace master_server
 {
@@ -157,6 +168,7 @@ void MasterServerDouble::onClosed(int userId)
     if (found == sessions.end())
         return;
     found->second.user.connected = false;
+    leaveGameSession(userId);
     std::cout << "\nUser " << userId << " disconnected" << std::flush;
     changed();
 }
@@ -175,6 +187,14 @@ void MasterServerDouble::onTcpPacket(int userId, boost::shared_ptr<network::TcpP
     Session& session = found->second;
     switch (packet->label())
     {
+    case tolvek_network::GameCreationRequest::LABEL:
+    case tolvek_network::GameSessionStageName::LABEL:
+    case tolvek_network::JoinGameRequest::LABEL:
+    case tolvek_network::LeaveGameRequest::LABEL:
+    case tolvek_network::GameSessionListRequest::LABEL:
+    case tolvek_network::GameEnded::LABEL:
+        onGameSessionPacket(session, *packet);
+        break;
     case network::SteamUdpAddress::LABEL:
         if (auto steam = rebuild<network::SteamUdpAddress>(*packet))
             session.user.steamId = steam->getSteamId().toUint64();
@@ -226,12 +246,158 @@ void MasterServerDouble::onPunchRequest(int userId, boost::shared_ptr<network::T
 
 void MasterServerDouble::introduce(Session& to, const Session& about)
 {
+    to.connection->send(userInfo(about));
+}
+
+boost::shared_ptr<game_network::UserInfo> MasterServerDouble::userInfo(const Session& about) const
+{
     auto info = boost::make_shared<game_network::UserInfo>();
     info->steamAddress = boost::make_shared<network::SteamUdpAddress>(steam::SteamId(about.user.steamId));
     info->publicAddress = about.publicAddress;
     info->localAddress = about.localAddress;
     info->userId = about.user.id;
-    to.connection->send(info);
+    return info;
+}
+
+void MasterServerDouble::onGameSessionPacket(Session& session, const network::TcpPacket& packet)
+{
+    const int userId = session.user.id;
+    switch (packet.label())
+    {
+    case tolvek_network::GameCreationRequest::LABEL:
+        if (auto request = rebuild<tolvek_network::GameCreationRequest>(packet))
+            if (request->sessionName.size() <= MAX_TEXT_BYTES && request->password.size() <= MAX_TEXT_BYTES)
+                createGameSession(session, request->sessionName, request->password);
+        break;
+    case tolvek_network::JoinGameRequest::LABEL:
+        if (auto request = rebuild<tolvek_network::JoinGameRequest>(packet))
+            if (request->password.size() <= MAX_TEXT_BYTES)
+                joinGameSession(session, request->sessionId, request->password);
+        break;
+    case tolvek_network::LeaveGameRequest::LABEL:
+        leaveGameSession(userId);
+        break;
+    case tolvek_network::GameSessionListRequest::LABEL:
+        sendSessionList(session);
+        break;
+    case tolvek_network::GameSessionStageName::LABEL:
+        if (auto stage = rebuild<tolvek_network::GameSessionStageName>(packet))
+            for (auto& entry : gameSessions)
+                if (entry.second.hostUserId == userId && stage->stageName.size() <= MAX_TEXT_BYTES)
+                    entry.second.stageName = stage->stageName;
+        break;
+    case tolvek_network::GameEnded::LABEL:
+        if (auto ended = rebuild<tolvek_network::GameEnded>(packet))
+            for (auto& entry : gameSessions)
+                if (entry.second.hostUserId == userId)
+                    entry.second.endings.push_back(ended->result);
+        break;
+    default:
+        break;
+    }
+}
+
+void MasterServerDouble::createGameSession(Session& creator, const std::string& name, const std::string& password)
+{
+    leaveGameSession(creator.user.id);
+    GameSession& created = gameSessions[nextGameSessionId];
+    created.id = nextGameSessionId++;
+    created.name = name;
+    created.password = password;
+    created.hostUserId = creator.user.id;
+    created.players[0] = creator.user.id;
+    auto info = boost::make_shared<tolvek_network::HostInfo>();
+    info->users.add(userInfo(creator));
+    creator.connection->send(info);
+    std::cout << "\nUser " << creator.user.id << " hosts game session " << created.id << std::flush;
+}
+
+void MasterServerDouble::joinGameSession(Session& joiner, int gameSessionId, const std::string& password)
+{
+    auto found = gameSessions.find(gameSessionId);
+    tolvek_network::JoinError refusal = tolvek_network::HOST_TIMED_OUT;
+    int playerId = -1;
+    if (found != gameSessions.end() && found->second.password != password)
+        refusal = tolvek_network::WRONG_PASSWORD;
+    else if (found != gameSessions.end())
+    {
+        refusal = tolvek_network::SESSION_FULL;
+        for (int id = 1; id < MAX_PLAYERS && playerId == -1; ++id)
+            if (!found->second.players.count(id))
+                playerId = id;
+    }
+    if (playerId == -1)
+    {
+        joiner.connection->send(boost::make_shared<tolvek_network::JoinErrorResponse>(refusal));
+        return;
+    }
+    leaveGameSession(joiner.user.id);
+    found->second.players[playerId] = joiner.user.id;
+    joiner.connection->send(boost::make_shared<tolvek_network::JoinInfo>(playerId, found->second.hostUserId, -1));
+    std::cout << "\nUser " << joiner.user.id << " joins game session " << gameSessionId << " as player " << playerId
+              << std::flush;
+}
+
+void MasterServerDouble::leaveGameSession(int userId)
+{
+    for (auto entry = gameSessions.begin(); entry != gameSessions.end(); ++entry)
+    {
+        GameSession& game = entry->second;
+        int leaver = -1;
+        for (const auto& player : game.players)
+            if (player.second == userId)
+                leaver = player.first;
+        if (leaver == -1)
+            continue;
+        game.players.erase(leaver);
+        if (game.players.empty())
+        {
+            gameSessions.erase(entry);
+            return;
+        }
+        if (game.hostUserId != userId)
+        {
+            for (const auto& player : game.players)
+                sendTo(player.second, boost::make_shared<tolvek_network::RemovePlayer>(leaver));
+            return;
+        }
+        // The host left: the player with the lowest id hosts, and the others
+        // join him; both hear that the old host is gone.
+        const int newHost = game.players.begin()->second;
+        game.hostUserId = newHost;
+        auto info = boost::make_shared<tolvek_network::HostInfo>();
+        info->idToRemove = leaver;
+        if (sessions.count(newHost))
+            info->users.add(userInfo(sessions.at(newHost)));
+        sendTo(newHost, info);
+        for (const auto& player : game.players)
+            if (player.second != newHost)
+                sendTo(player.second, boost::make_shared<tolvek_network::JoinInfo>(player.first, newHost, leaver));
+        std::cout << "\nUser " << newHost << " now hosts game session " << game.id << std::flush;
+        return;
+    }
+}
+
+void MasterServerDouble::sendSessionList(Session& asker)
+{
+    auto list = boost::make_shared<tolvek_network::GameSessionList>();
+    for (const auto& entry : gameSessions)
+    {
+        if (list->size() == MAX_LISTED_SESSIONS)
+            break;
+        const GameSession& game = entry.second;
+        auto row = boost::make_shared<tolvek_network::GameSessionInfo>();
+        row->sessionName = game.name;
+        row->stageName = game.stageName;
+        row->passwordProtected = !game.password.empty();
+        row->playerCount = static_cast<int>(game.players.size());
+        row->maxPlayers = MAX_PLAYERS;
+        row->sessionId = game.id;
+        if (sessions.count(game.hostUserId))
+            row->host = userInfo(sessions.at(game.hostUserId));
+        list->add(row);
+    }
+    asker.connection->send(list);
 }
 
 void MasterServerDouble::onUdpPacket(boost::shared_ptr<network::UdpPacket> packet)
@@ -317,6 +483,8 @@ MasterServerDouble::State MasterServerDouble::snapshot() const
     State copy = seen;
     for (const auto& entry : sessions)
         copy.users.push_back(entry.second.user);
+    for (const auto& entry : gameSessions)
+        copy.gameSessions.push_back(entry.second);
     return copy;
 }
 

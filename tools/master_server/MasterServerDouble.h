@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "engine/network/game_network/UserInfo.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/TcpConnection.h"
 #include "engine/network/network/UdpConnection.h"
@@ -24,6 +26,8 @@ namespace master_server
 // greets each TCP connection with its user id, ties the UDP handshake to it,
 // takes keep-alives, crash reports and address updates, answers pings and
 // introduces two users to each other when one asks to punch toward the other.
+// It keeps game sessions: creating, listing, joining with a password, leaving,
+// and handing a session whose host left to the player with the lowest id.
 class MasterServerDouble
 {
 public:
@@ -51,17 +55,33 @@ public:
         int userId;
         std::string address;
     };
+    // A game session a user hosts: players by player id (0-4) to user ids.
+    struct GameSession
+    {
+        int id = -1;
+        std::string name;
+        std::string password;
+        std::string stageName;
+        int hostUserId = -1;
+        std::map<int, int> players;
+        // The ends the host reported, as sent (0 the monster killed everyone, 1 any other).
+        std::vector<int> endings;
+    };
     // What the server has seen so far.
     struct State
     {
         std::vector<User> users;
         std::vector<CrashReport> crashReports;
         std::vector<AddressUpdate> addressUpdates;
+        std::vector<GameSession> gameSessions;
         int pingsAnswered = 0;
     };
     typedef std::function<bool(const State&)> Condition;
 
     static const char* const GREETING;
+    static constexpr int MAX_PLAYERS = 5;
+    static constexpr std::size_t MAX_LISTED_SESSIONS = 1000;
+    static constexpr std::size_t MAX_TEXT_BYTES = 1024;
 
     // Listens on TCP and UDP at the same port of that address; port 0 picks a
     // port free for both. Throws when it cannot listen.
@@ -94,6 +114,20 @@ private:
     void onHandshake(boost::shared_ptr<network::UdpPacket> packet);
     void onPunchRequest(int userId, boost::shared_ptr<network::TcpPacket> packet);
     void introduce(Session& to, const Session& about);
+    boost::shared_ptr<game_network::UserInfo> userInfo(const Session& about) const;
+    // The game sessions; all with the mutex held.
+    void onGameSessionPacket(Session& session, const network::TcpPacket& packet);
+    void createGameSession(Session& creator, const std::string& name, const std::string& password);
+    void joinGameSession(Session& joiner, int gameSessionId, const std::string& password);
+    void leaveGameSession(int userId);
+    void sendSessionList(Session& asker);
+    template <class T>
+    void sendTo(int userId, boost::shared_ptr<T> message)
+    {
+        auto found = sessions.find(userId);
+        if (found != sessions.end() && found->second.connection && found->second.user.connected)
+            found->second.connection->send(message);
+    }
     Session* findByPublicAddress(boost::shared_ptr<network::UdpAddress> address);
     State snapshot() const; // with the mutex held
     void changed();
@@ -104,10 +138,12 @@ private:
     std::thread thread;
     int listenPort = 0;
     int nextUserId = 1;
+    int nextGameSessionId = 1;
 
     mutable std::mutex mutex;
     mutable std::condition_variable stateChanged;
     std::map<int, Session> sessions;
+    std::map<int, GameSession> gameSessions;
     State seen; // all but the users, which live in sessions
 };
 
