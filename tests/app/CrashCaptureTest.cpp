@@ -55,7 +55,7 @@ TEST(CrashCaptureTest, ACrashDuringRendererStartLeavesOneDump)
     EXPECT_NE(0, exit) << readFile(work / "console.txt");
 
     const std::vector<fs::path> dumps = filesIn(work / "CrashReports");
-    ASSERT_EQ(1u, dumps.size()) << readFile(work / "console.txt");
+    ASSERT_EQ(1u, dumps.size()) << readFile(work / "console.txt") << readFile(work / "Ombrix.log");
     EXPECT_EQ(".dmp", dumps[0].extension().string());
     EXPECT_NE(std::string::npos, readFile(dumps[0]).find("signal 11"));
 }
