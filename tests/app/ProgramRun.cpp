@@ -108,9 +108,8 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(150);
 }
 
-void PrivateDisplay::click(int x, int y)
+void PrivateDisplay::pressButton()
 {
-    moveTo(x, y);
     XTestFakeButtonEvent(display, 1, True, 0);
     XSync(display, False);
     pause(100);

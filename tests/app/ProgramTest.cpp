@@ -83,6 +83,17 @@ protected:
         return readFile(work / "master.txt").find(text) != std::string::npos;
     }
 
+    // The input library hands a press that arrives in the same read as the
+    // move to the widget under the pointer's old place, so the press waits
+    // until the program has drawn the button hovered.
+    void click(const Area& button)
+    {
+        const double plain = brightness(button);
+        display.moveTo(button.centreX(), button.centreY());
+        EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return brightness(button) > plain; })) << "never drawn hovered";
+        display.pressButton();
+    }
+
     // The button's face, away from its caption.
     double brightness(const Area& button)
     {
@@ -159,7 +170,7 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     // Options does nothing here: after the click the program still answers
     // print-screen, in a later second than its first picture (pictures of one
     // second share a name), and still shows the notice.
-    display.click(OPTIONS_BUTTON.centreX(), OPTIONS_BUTTON.centreY());
+    click(OPTIONS_BUTTON);
     display.pressKey(XK_Print);
     ASSERT_TRUE(waitFor(10, [&] { return !screenshots(ombrix / "Screenshots").empty(); }));
     EXPECT_TRUE(waitFor(10, [&] {
@@ -174,7 +185,7 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     keepPicture(picture, "login-server-down.png");
 
     // Exit ends the program normally.
-    display.click(EXIT_BUTTON.centreX(), EXIT_BUTTON.centreY());
+    click(EXIT_BUTTON);
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
 }
 
