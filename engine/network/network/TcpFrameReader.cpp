@@ -123,9 +123,11 @@ TcpFrameReader::Result TcpFrameReader::readHeader()
 
 TcpFrameReader::Result TcpFrameReader::inflatePayload()
 {
+    // More than MAX_PENDING bytes of one stream make the frame too long anyway.
+    const std::size_t given = std::min(pending() - scanned, MAX_PENDING + 1);
     z_stream_s& stream = *inflater;
     stream.next_in = reinterpret_cast<Bytef*>(&buffer[frameStart + scanned]);
-    stream.avail_in = static_cast<uInt>(pending() - scanned);
+    stream.avail_in = static_cast<uInt>(given);
 
     // Only the end of the stream matters here; the inflated bytes are dropped.
     char scratch[32768];
@@ -137,7 +139,7 @@ TcpFrameReader::Result TcpFrameReader::inflatePayload()
         status = inflate(&stream, Z_NO_FLUSH);
         inflated += sizeof scratch - stream.avail_out;
     } while (status == Z_OK && inflated <= boost_wrapper::DEFAULT_DECOMPRESS_LIMIT);
-    scanned = pending() - stream.avail_in;
+    scanned += given - stream.avail_in;
 
     if (inflated > boost_wrapper::DEFAULT_DECOMPRESS_LIMIT || status == Z_MEM_ERROR)
         return BAD_FRAME;
