@@ -5,11 +5,13 @@
 
 #include "engine/world/old_entities/WorldFixture.h"
 #include "engine/world/physics/PhysicsSystem.h"
+#include "harness/ErrorText.h"
 
 namespace
 {
 
 using fixtures::WorldFixture;
+using harness::errorOf;
 
 class EntitySystemRestartTest : public WorldFixture
 {
