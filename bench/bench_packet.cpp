@@ -47,19 +47,34 @@ static void BuildAndRebuildRecord(benchmark::State& state)
 }
 BENCHMARK(BuildAndRebuildRecord);
 
-// The floor: zlib's own deflate and inflate of the same archive bytes.
+// The floor: zlib deflating and inflating the same archive bytes, each on one
+// state set up once and reset between uses, as a packet path at its best would.
 static void ZlibFloorSameBytes(benchmark::State& state)
 {
     std::string archive;
     network::serialize(CharacterState(), archive);
+    z_stream deflater = {};
+    deflateInit(&deflater, 9);
+    z_stream inflater = {};
+    inflateInit(&inflater);
     for (auto _ : state)
     {
         Bytef packed[512];
-        uLongf packedSize = sizeof packed;
-        compress2(packed, &packedSize, reinterpret_cast<const Bytef*>(archive.data()), archive.size(), 9);
+        deflateReset(&deflater);
+        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.data()));
+        deflater.avail_in = static_cast<uInt>(archive.size());
+        deflater.next_out = packed;
+        deflater.avail_out = sizeof packed;
+        deflate(&deflater, Z_FINISH);
         Bytef unpacked[512];
-        uLongf unpackedSize = sizeof unpacked;
-        benchmark::DoNotOptimize(uncompress(unpacked, &unpackedSize, packed, packedSize));
+        inflateReset(&inflater);
+        inflater.next_in = packed;
+        inflater.avail_in = static_cast<uInt>(sizeof packed - deflater.avail_out);
+        inflater.next_out = unpacked;
+        inflater.avail_out = sizeof unpacked;
+        benchmark::DoNotOptimize(inflate(&inflater, Z_FINISH));
     }
+    deflateEnd(&deflater);
+    inflateEnd(&inflater);
 }
 BENCHMARK(ZlibFloorSameBytes);
