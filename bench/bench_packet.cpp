@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <zlib.h>
 
+#include "bench/ZlibFloor.h"
 #include "engine/network/network/AsioUdpPacket.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/Sendable.h"
@@ -47,34 +47,13 @@ static void BuildAndRebuildRecord(benchmark::State& state)
 }
 BENCHMARK(BuildAndRebuildRecord);
 
-// The floor: zlib deflating and inflating the same archive bytes, each on one
-// state set up once and reset between uses, as a packet path at its best would.
+// The floor: zlib deflating and inflating the same archive bytes on reused states.
 static void ZlibFloorSameBytes(benchmark::State& state)
 {
     std::string archive;
     network::serialize(CharacterState(), archive);
-    z_stream deflater = {};
-    deflateInit(&deflater, 9);
-    z_stream inflater = {};
-    inflateInit(&inflater);
+    ZlibFloor zlib;
     for (auto _ : state)
-    {
-        Bytef packed[512];
-        deflateReset(&deflater);
-        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.data()));
-        deflater.avail_in = static_cast<uInt>(archive.size());
-        deflater.next_out = packed;
-        deflater.avail_out = sizeof packed;
-        deflate(&deflater, Z_FINISH);
-        Bytef unpacked[512];
-        inflateReset(&inflater);
-        inflater.next_in = packed;
-        inflater.avail_in = static_cast<uInt>(sizeof packed - deflater.avail_out);
-        inflater.next_out = unpacked;
-        inflater.avail_out = sizeof unpacked;
-        benchmark::DoNotOptimize(inflate(&inflater, Z_FINISH));
-    }
-    deflateEnd(&deflater);
-    inflateEnd(&inflater);
+        benchmark::DoNotOptimize(zlib.deflateAndInflate(archive));
 }
 BENCHMARK(ZlibFloorSameBytes);
