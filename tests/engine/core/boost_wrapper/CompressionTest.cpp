@@ -1,4 +1,6 @@
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -106,6 +108,29 @@ TEST(Compression, EveryCallWritesWhatAFreshZlibStateWrites)
         ASSERT_TRUE(compress(row.text, out, row.level));
         EXPECT_EQ(out, zlibDeflated(row.text, row.level)) << row.text.size() << " bytes at level " << row.level;
     }
+}
+
+TEST(Compression, ThreadsCompressAtOnceEachOnItsOwnState)
+{
+    std::vector<std::string> texts;
+    for (int t = 0; t < 4; ++t)
+        texts.push_back(std::string(2000 + t * 700, static_cast<char>('a' + t)) + std::to_string(t));
+    std::vector<int> mismatches(texts.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        threads.emplace_back([&, t] {
+            const std::string expected = zlibDeflated(texts[t], 9);
+            for (int round = 0; round < 200; ++round)
+            {
+                std::string packed, unpacked;
+                if (!compress(texts[t], packed, 9) || packed != expected || !decompress(packed, unpacked) ||
+                    unpacked != texts[t])
+                    ++mismatches[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(texts.size(), 0));
 }
 
 TEST(Compression, AFailedInflateLeavesNothingForTheNext)
