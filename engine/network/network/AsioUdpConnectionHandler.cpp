@@ -10,7 +10,6 @@
 #include <boost/exception/exception.hpp>
 #include <boost/functional/hash.hpp>
 #include <boost/make_shared.hpp>
-#include <boost/pointer_cast.hpp>
 
 #include "engine/core/boost_wrapper/Sleep.h"
 #include "engine/network/network/AsioUdpAckPacket.h"
