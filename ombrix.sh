@@ -19,7 +19,15 @@ install_missing_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing Debian packages: ${missing[*]}" >&2
+      echo "Installing them needs root or sudo, and neither is available here." >&2
+      echo "Install them as root (apt-get install ${missing[*]}), then run $0 again." >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -44,11 +52,13 @@ run_tests() {
   # has crashed on llvmpipe's rasteriser threads. The display number starts
   # from this process's id, so parallel runs on one machine don't collide, and
   # above the numbers the program's own tests name for their private servers.
-  # A test that fails is run once more: on a loaded machine the X server has
-  # now and then refused a window; a real fault fails both times.
+  # -noreset: an X server resets itself whenever its last client leaves, and a
+  # window opened during the reset fails; with many test programs opening and
+  # closing the display at once that happened now and then. Every test runs
+  # once: one that fails is a fault to mend, not to repeat.
   LP_NUM_THREADS=0 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
-  ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24" \
-    ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 || status=$?
+  ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24 -noreset" \
+    ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
   echo "Tests took $((SECONDS - start)) s"
   return $status
 }
@@ -68,7 +78,7 @@ run_game() {
     ./app/ombrix
   else
     echo "No display found: Ombrix runs under Xvfb, out of sight; Ctrl+C ends it."
-    xvfb-run -a -s "-screen 0 1366x768x24" ./app/ombrix
+    xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ./app/ombrix
   fi
 }
 

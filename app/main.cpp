@@ -268,6 +268,10 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
 // creation when this returns, also when it throws.
 void runGame()
 {
+    // Crashes are captured from here on, the renderer's start-up included; the
+    // observer that sends the reports joins once the network exists.
+    boost::shared_ptr<crash_report::CrashReportSystem> crashReports = crash_report::CrashReportSystem::getInstance();
+
     probePort();
 
     boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
@@ -316,8 +320,6 @@ void runGame()
 
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
     boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
-
-    boost::shared_ptr<crash_report::CrashReportSystem> crashReports = crash_report::CrashReportSystem::getInstance();
 
     // The network objects; without the master server only the exit is left
     // to the player, and the loop runs with what exists so far.

@@ -1,8 +1,8 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
+#include "bench/ZlibFloor.h"
 #include "engine/core/boost_wrapper/Compression.h"
 
 // A payload the size of a typical character-state record.
@@ -27,19 +27,12 @@ static void CompressDecompressRecord(benchmark::State& state)
 }
 BENCHMARK(CompressDecompressRecord);
 
-// The floor: zlib's one-shot calls on the same bytes.
+// The floor: zlib on the same bytes, its states reused as ours are.
 static void ZlibFloorRecord(benchmark::State& state)
 {
     const std::string input = record();
+    ZlibFloor zlib;
     for (auto _ : state)
-    {
-        Bytef packed[512];
-        uLongf packedSize = sizeof packed;
-        compress2(packed, &packedSize, reinterpret_cast<const Bytef*>(input.data()), input.size(), 9);
-        Bytef unpacked[512];
-        uLongf unpackedSize = sizeof unpacked;
-        uncompress(unpacked, &unpackedSize, packed, packedSize);
-        benchmark::DoNotOptimize(unpacked);
-    }
+        benchmark::DoNotOptimize(zlib.deflateAndInflate(input));
 }
 BENCHMARK(ZlibFloorRecord);

@@ -121,5 +121,7 @@ void BM_FrameForward(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FrameForward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameDeferred)->Unit(benchmark::kMillisecond);
+// Real time: most of a frame's work is the GL driver's, on its own threads,
+// which this thread's CPU time leaves out.
+BENCHMARK(BM_FrameForward)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameDeferred)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <zlib.h>
 
+#include "bench/ZlibFloor.h"
 #include "engine/network/network/AsioUdpPacket.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/Sendable.h"
@@ -47,19 +47,13 @@ static void BuildAndRebuildRecord(benchmark::State& state)
 }
 BENCHMARK(BuildAndRebuildRecord);
 
-// The floor: zlib's own deflate and inflate of the same archive bytes.
+// The floor: zlib deflating and inflating the same archive bytes on reused states.
 static void ZlibFloorSameBytes(benchmark::State& state)
 {
     std::string archive;
     network::serialize(CharacterState(), archive);
+    ZlibFloor zlib;
     for (auto _ : state)
-    {
-        Bytef packed[512];
-        uLongf packedSize = sizeof packed;
-        compress2(packed, &packedSize, reinterpret_cast<const Bytef*>(archive.data()), archive.size(), 9);
-        Bytef unpacked[512];
-        uLongf unpackedSize = sizeof unpacked;
-        benchmark::DoNotOptimize(uncompress(unpacked, &unpackedSize, packed, packedSize));
-    }
+        benchmark::DoNotOptimize(zlib.deflateAndInflate(archive));
 }
 BENCHMARK(ZlibFloorSameBytes);

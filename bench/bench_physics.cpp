@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,6 +23,22 @@ namespace
 const int CHARACTERS = 5;
 const int BOXES = 200;
 const float STEP = 1.0f / 60.0f;
+// Both controllers walk with these: up is +Y, gravity pulls down it.
+const float GRAVITY = 19.6f;
+const float MAX_SLOPE_DEGREES = 44;
+const float STEP_HEIGHT = 0.35f;
+const float JUMP_SPEED = 6;
+const btVector3 WALK_VELOCITY(0.3f, 0, 3);
+// Fifteen seconds of walking from near one end of the stage among the crates,
+// which hold the walkers back: they end around z = 10, well inside the floor.
+const int WALK_STEPS = 900;
+const int REPETITIONS = 5;
+// The floor spans -30..30; a standing capsule's centre is a metre above it.
+const float STAGE_HALF_SIZE = 30;
+const float LOWEST_STANDING = 0.5f;
+const float HIGHEST_STANDING = 1.5f;
+// A walk that ends short of this was stuck, not walking.
+const float LEAST_END_Z = 0;
 
 // A stage-like world: a triangle-mesh floor of 60 x 60 quads and 200 crates.
 class Stage
@@ -75,6 +94,23 @@ btVector3 startOf(int character)
     return btVector3(character * 3.0f - 6, 1.1f, -20);
 }
 
+// A benchmark whose characters fell or left the floor measured empty space:
+// it stops with the reason instead of reporting a figure.
+void requireOnStage(const char* benchmark, const std::vector<btVector3>& ends)
+{
+    for (const btVector3& end : ends)
+    {
+        const bool onFloor = std::fabs(end.x()) < STAGE_HALF_SIZE && std::fabs(end.z()) < STAGE_HALF_SIZE &&
+                             end.y() > LOWEST_STANDING && end.y() < HIGHEST_STANDING;
+        if (!onFloor || end.z() < LEAST_END_Z)
+        {
+            std::fprintf(stderr, "%s: a character ended at (%.2f, %.2f, %.2f), not walking on the stage\n",
+                         benchmark, end.x(), end.y(), end.z());
+            std::abort();
+        }
+    }
+}
+
 void ControllerSteps(benchmark::State& state)
 {
     Stage stage;
@@ -82,10 +118,10 @@ void ControllerSteps(benchmark::State& state)
     std::vector<boost::shared_ptr<physics::KinematicCharacterController>> characters;
     for (int i = 0; i < CHARACTERS; ++i)
     {
-        boost::shared_ptr<physics::KinematicCharacterController> character(
-            new physics::KinematicCharacterController(stage.system.getWorld(), capsule, 0.35f, 6, 19.6f, 44));
+        boost::shared_ptr<physics::KinematicCharacterController> character(new physics::KinematicCharacterController(
+            stage.system.getWorld(), capsule, STEP_HEIGHT, JUMP_SPEED, GRAVITY, MAX_SLOPE_DEGREES));
         character->getGhostObject()->getWorldTransform().setOrigin(startOf(i));
-        character->setWalkVelocity(algebra::Vector3d(0.3f, 0, 3));
+        character->setWalkVelocity(algebra::Vector3d(WALK_VELOCITY.x(), WALK_VELOCITY.y(), WALK_VELOCITY.z()));
         stage.system.addCharacter(character);
         characters.push_back(character);
     }
@@ -94,12 +130,18 @@ void ControllerSteps(benchmark::State& state)
         for (const auto& character : characters)
             character->updateAction(world, STEP);
     state.SetItemsProcessed(state.iterations() * CHARACTERS);
+    std::vector<btVector3> ends;
     for (const auto& character : characters)
+    {
+        ends.push_back(character->getGhostObject()->getWorldTransform().getOrigin());
         stage.system.removeCharacter(character);
+    }
+    requireOnStage("ControllerSteps", ends);
 }
-BENCHMARK(ControllerSteps);
+BENCHMARK(ControllerSteps)->Iterations(WALK_STEPS)->Repetitions(REPETITIONS);
 
-// The peer: the physics library's own character controller on the same stage.
+// The peer: the physics library's own character controller on the same stage,
+// with the same up axis, gravity, slope, step height and walk.
 void LibraryControllerSteps(benchmark::State& state)
 {
     Stage stage;
@@ -111,23 +153,34 @@ void LibraryControllerSteps(benchmark::State& state)
     for (int i = 0; i < CHARACTERS; ++i)
     {
         ghosts.emplace_back(new btPairCachingGhostObject());
-        ghosts.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), startOf(i)));
         ghosts.back()->setCollisionShape(&capsule);
         ghosts.back()->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+        // Its up axis defaults to +X; gravity along -Y makes it +Y. Each change of
+        // up turns the ghost with it, so the capsule is stood upright afterwards.
+        characters.emplace_back(
+            new btKinematicCharacterController(ghosts.back().get(), &capsule, STEP_HEIGHT, btVector3(0, 1, 0)));
+        characters.back()->setGravity(btVector3(0, -GRAVITY, 0));
+        characters.back()->setMaxSlope(btRadians(MAX_SLOPE_DEGREES));
+        characters.back()->setJumpSpeed(JUMP_SPEED);
+        characters.back()->setWalkDirection(WALK_VELOCITY * STEP);
+        ghosts.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), startOf(i)));
         stage.system.getWorld()->addCollisionObject(ghosts.back().get(), 32, -1);
-        characters.emplace_back(new btKinematicCharacterController(ghosts.back().get(), &capsule, 0.35f));
-        characters.back()->setWalkDirection(btVector3(0.3f, 0, 3) * STEP);
     }
     btCollisionWorld* world = stage.system.getWorld().get();
     for (auto _ : state)
         for (const auto& character : characters)
             character->updateAction(world, STEP);
     state.SetItemsProcessed(state.iterations() * CHARACTERS);
+    std::vector<btVector3> ends;
     for (const auto& ghost : ghosts)
+    {
+        ends.push_back(ghost->getWorldTransform().getOrigin());
         stage.system.getWorld()->removeCollisionObject(ghost.get());
+    }
     stage.system.getWorld()->getBroadphase()->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
+    requireOnStage("LibraryControllerSteps", ends);
 }
-BENCHMARK(LibraryControllerSteps);
+BENCHMARK(LibraryControllerSteps)->Iterations(WALK_STEPS)->Repetitions(REPETITIONS);
 
 // Line-of-sight rays across the stage through the crates.
 void RayQueries(benchmark::State& state)

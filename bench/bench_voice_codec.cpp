@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
 
 #include <benchmark/benchmark.h>
 #include <speex/speex.h>
+#include <speex/speex_preprocess.h>
 
 #include "engine/media/audio/SoundDecoder.h"
 #include "engine/media/audio/SoundEncoder.h"
+#include "engine/media/audio/VoiceFrame.h"
 
 using audio::PackedSoundChunk;
 using audio::SoundChunk;
@@ -48,25 +51,37 @@ void EncodeOneSecond(benchmark::State& state)
 }
 BENCHMARK(EncodeOneSecond)->Unit(benchmark::kMillisecond);
 
-// The floor: the codec alone on the same frames, without noise suppression and gain.
+// The floor: the same preprocessing (noise suppression and automatic gain) and
+// the same codec settings on the same frames, written straight into one buffer.
 void CodecFloorEncodeOneSecond(benchmark::State& state)
 {
     const auto blocks = oneSecondOfSpeech();
     void* encoder = speex_encoder_init(&speex_nb_mode);
+    int on = 1;
+    int sampleRate = SAMPLE_RATE;
     int quality = 5;
+    speex_encoder_ctl(encoder, SPEEX_SET_VAD, &on);
+    speex_encoder_ctl(encoder, SPEEX_SET_SAMPLING_RATE, &sampleRate);
     speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
+    SpeexPreprocessState* preprocessor = speex_preprocess_state_init(audio::VOICE_FRAME_SAMPLES, SAMPLE_RATE);
+    speex_preprocess_ctl(preprocessor, SPEEX_PREPROCESS_SET_DENOISE, &on);
+    speex_preprocess_ctl(preprocessor, SPEEX_PREPROCESS_SET_AGC, &on);
     SpeexBits bits;
     speex_bits_init(&bits);
-    char bytes[160];
+    spx_int16_t frame[audio::VOICE_FRAME_SAMPLES];
+    char bytes[audio::MAX_VOICE_FRAME_BYTES];
     for (auto _ : state)
         for (const auto& block : blocks)
-            for (int i = 0; i < BLOCK_SAMPLES; i += 160)
+            for (int i = 0; i < BLOCK_SAMPLES; i += audio::VOICE_FRAME_SAMPLES)
             {
+                std::copy_n(block->data() + i, audio::VOICE_FRAME_SAMPLES, frame);
+                speex_preprocess_run(preprocessor, frame);
                 speex_bits_reset(&bits);
-                speex_encode_int(encoder, block->data() + i, &bits);
+                speex_encode_int(encoder, frame, &bits);
                 benchmark::DoNotOptimize(speex_bits_write(&bits, bytes, sizeof bytes));
             }
     speex_bits_destroy(&bits);
+    speex_preprocess_state_destroy(preprocessor);
     speex_encoder_destroy(encoder);
 }
 BENCHMARK(CodecFloorEncodeOneSecond)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,16 @@ function(ombrix_tests name folder)
     add_dependencies(${name} ombrix_data)
     target_compile_definitions(${name} PRIVATE OMBRIX_GAME_DATA="${CMAKE_BINARY_DIR}/OmbrixData")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Tests that start processes of their own (named by the gtest filter in
+  # ${name}_MULTIPROCESS) carry the label "multiprocess".
+  set(filter "*")
+  if(DEFINED ${name}_MULTIPROCESS)
+    set(filter "-${${name}_MULTIPROCESS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${${name}_MULTIPROCESS}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" LABELS multiprocess)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()

@@ -69,8 +69,9 @@ void PrivateDisplay::tryServer(int number)
         const std::string fd = std::to_string(pipeEnds[1]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
+        // -noreset: the server stays as it is when its last client leaves.
         execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-noreset", "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -107,9 +108,8 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(150);
 }
 
-void PrivateDisplay::click(int x, int y)
+void PrivateDisplay::pressButton()
 {
-    moveTo(x, y);
     XTestFakeButtonEvent(display, 1, True, 0);
     XSync(display, False);
     pause(100);

@@ -31,7 +31,9 @@ public:
 
     // The pointer goes to the point through the window's corner, so that the
     // input library's first motion starts from a known place.
-    void click(int x, int y);
+    void moveTo(int x, int y);
+    // A click of the left button where the pointer is.
+    void pressButton();
     void pressKey(unsigned long keysym);
 
     // Red pixels (text in the error colour) inside the rectangle.
@@ -41,7 +43,6 @@ public:
 
 private:
     void tryServer(int number);
-    void moveTo(int x, int y);
 
     pid_t server = -1;
     std::string displayName;

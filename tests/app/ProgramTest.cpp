@@ -90,6 +90,17 @@ protected:
         return readFile(work / "master.txt").find(text) != std::string::npos;
     }
 
+    // The input library hands a press that arrives in the same read as the
+    // move to the widget under the pointer's old place, so the press waits
+    // until the program has drawn the button hovered.
+    void click(const Area& button)
+    {
+        const double plain = brightness(button);
+        display.moveTo(button.centreX(), button.centreY());
+        EXPECT_TRUE(waitFor(EXIT_SECONDS, [&] { return brightness(button) > plain; })) << "never drawn hovered";
+        display.pressButton();
+    }
+
     // The button's face, away from its caption.
     double brightness(const Area& button)
     {
@@ -229,17 +240,25 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     for (const Area& button : {LOGIN_BUTTON, REGISTER_BUTTON})
         EXPECT_LT(brightness(button), brightness(OPTIONS_BUTTON) * 0.9);
 
+    // Options does nothing here: after the click the program still answers
+    // print-screen, in a later second than its first picture (pictures of one
+    // second share a name), and still shows the notice.
+    click(OPTIONS_BUTTON);
     display.pressKey(XK_Print);
     ASSERT_TRUE(waitFor(10, [&] { return !screenshots(ombrix / "Screenshots").empty(); }));
+    EXPECT_TRUE(waitFor(10, [&] {
+        display.pressKey(XK_Print);
+        return screenshots(ombrix / "Screenshots").size() == 2;
+    })) << readFile(work / "console.txt");
+    EXPECT_GT(errorTextPixels(), 50);
+    ASSERT_TRUE(run.isRunning());
     const fs::path picture = screenshots(ombrix / "Screenshots").front();
     EXPECT_EQ(0u, picture.filename().string().find("Screenshot-"));
     EXPECT_EQ(".png", picture.extension().string());
     keepPicture(picture, "login-server-down.png");
 
-    // Options does nothing here; exit ends the program normally.
-    display.click(EXIT_BUTTON.centreX() - 230, EXIT_BUTTON.centreY());
-    EXPECT_TRUE(run.isRunning());
-    display.click(EXIT_BUTTON.centreX(), EXIT_BUTTON.centreY());
+    // Exit ends the program normally.
+    click(EXIT_BUTTON);
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
 }
 

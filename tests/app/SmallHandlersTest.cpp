@@ -2,6 +2,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <OgreLogManager.h>
+#include <OgreRenderTarget.h>
+#include <OgreRoot.h>
 
 #include "app/tolvek/ExitTrigger.h"
 #include "app/tolvek/ScreenshotHandler.h"
@@ -39,13 +42,50 @@ TEST(ScreenshotHandlerTest, APathTooLongForItsBufferIsSkipped)
     EXPECT_EQ("", tolvek::ScreenshotHandler::fileName(longest + "f", time));
 }
 
+// A window that counts the pictures asked of it and goes no further. Render
+// targets need the renderer's root, though no render system.
+struct QuietRoot
+{
+    QuietRoot() { logs.createLog("", true, false, true); }
+    Ogre::LogManager logs;
+    Ogre::Root root{"", "", ""};
+};
+
+class PictureCountingTarget : public Ogre::RenderTarget
+{
+public:
+    struct PictureTaken
+    {
+    };
+
+    PictureCountingTarget()
+    {
+        mWidth = 2;
+        mHeight = 2;
+    }
+    void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override
+    {
+        ++pictures;
+        throw PictureTaken();
+    }
+    bool requiresTextureFlipping() const override { return false; }
+
+    int pictures = 0;
+};
+
 TEST(ScreenshotHandlerTest, OnlyPrintScreenTakesAPicture)
 {
-    // No render target: any attempt to take a picture would fail here.
-    tolvek::ScreenshotHandler handler(nullptr, "/nowhere");
+    QuietRoot root;
+    PictureCountingTarget target;
+    tolvek::ScreenshotHandler handler(&target, "/nowhere");
     for (int code : {1, 28, 182, 184, 238, 239, 240, 241, 244})
         handler.buttonPressed(code, 0, 0);
-    handler.buttonReleased(183, 0);
+    handler.buttonReleased(tolvek::ScreenshotHandler::PRINT_SCREEN_CODE, 0);
+    EXPECT_EQ(target.pictures, 0);
+
+    EXPECT_THROW(handler.buttonPressed(tolvek::ScreenshotHandler::PRINT_SCREEN_CODE, 0, 0),
+                 PictureCountingTarget::PictureTaken);
+    EXPECT_EQ(target.pictures, 1);
 }
 
 TEST(ExitTriggerTest, AnExitRequestEndsTheLoopAtTheNextPeriod)

@@ -18,13 +18,79 @@ void setInput(z_stream& stream, const std::string& input)
     stream.avail_in = static_cast<uInt>(input.size());
 }
 
+// Setting up a level-9 deflate state costs a quarter of a megabyte allocated
+// and cleared, far more than a packet's worth of compressing. Each thread keeps
+// one and resets it before every use; a reset state writes the same bytes as a
+// new one. It is reset on entry, not on exit, so a call that was cut short (a
+// failed allocation while appending) leaves nothing behind for the next one.
+class DeflateState
+{
+public:
+    ~DeflateState() { release(); }
+
+    z_stream& take(int level)
+    {
+        if (ready && level == currentLevel && deflateReset(&stream) == Z_OK)
+            return stream;
+        release();
+        stream = z_stream();
+        if (deflateInit(&stream, level) != Z_OK)
+            throw std::runtime_error("deflateInit failed while compressing.");
+        ready = true;
+        currentLevel = level;
+        return stream;
+    }
+
+private:
+    void release()
+    {
+        if (ready)
+            deflateEnd(&stream);
+        ready = false;
+    }
+
+    z_stream stream = {};
+    bool ready = false;
+    int currentLevel = 0;
+};
+
+class InflateState
+{
+public:
+    ~InflateState() { release(); }
+
+    z_stream& take()
+    {
+        if (ready && inflateReset(&stream) == Z_OK)
+            return stream;
+        release();
+        stream = z_stream();
+        if (inflateInit(&stream) != Z_OK)
+            throw std::runtime_error("inflateInit failed while decompressing.");
+        ready = true;
+        return stream;
+    }
+
+private:
+    void release()
+    {
+        if (ready)
+            inflateEnd(&stream);
+        ready = false;
+    }
+
+    z_stream stream = {};
+    bool ready = false;
+};
+
+thread_local DeflateState deflateState;
+thread_local InflateState inflateState;
+
 } // namespace
 
 bool compress(const std::string& input, std::string& output, int level)
 {
-    z_stream stream = {};
-    if (deflateInit(&stream, level) != Z_OK)
-        throw std::runtime_error("deflateInit failed while compressing.");
+    z_stream& stream = deflateState.take(level);
     setInput(stream, input);
 
     char buffer[CHUNK_SIZE];
@@ -36,16 +102,12 @@ bool compress(const std::string& input, std::string& output, int level)
         result = deflate(&stream, Z_FINISH);
         output.append(buffer, CHUNK_SIZE - stream.avail_out);
     } while (result == Z_OK);
-
-    const bool ended = deflateEnd(&stream) == Z_OK;
-    return result == Z_STREAM_END && ended;
+    return result == Z_STREAM_END;
 }
 
 bool decompress(const std::string& input, std::string& output, std::size_t limit)
 {
-    z_stream stream = {};
-    if (inflateInit(&stream) != Z_OK)
-        throw std::runtime_error("inflateInit failed while decompressing.");
+    z_stream& stream = inflateState.take();
     setInput(stream, input);
 
     char buffer[CHUNK_SIZE];
@@ -65,9 +127,7 @@ bool decompress(const std::string& input, std::string& output, std::size_t limit
         }
         output.append(buffer, size);
     } while (result == Z_OK);
-
-    const bool ended = inflateEnd(&stream) == Z_OK;
-    return result == Z_STREAM_END && ended;
+    return result == Z_STREAM_END;
 }
 
 } // namespace boost_wrapper

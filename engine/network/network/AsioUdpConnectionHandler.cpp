@@ -10,7 +10,6 @@
 #include <boost/exception/exception.hpp>
 #include <boost/functional/hash.hpp>
 #include <boost/make_shared.hpp>
-#include <boost/pointer_cast.hpp>
 
 #include "engine/core/boost_wrapper/Sleep.h"
 #include "engine/network/network/AsioUdpAckPacket.h"
@@ -62,8 +61,7 @@ void AsioUdpConnectionHandler::start()
 
 PendingKey AsioUdpConnectionHandler::keyOf(const AsioUdpPacket& packet)
 {
-    auto address = boost::static_pointer_cast<AsioUdpAddress>(packet.address());
-    return PendingKey{address->getEndpoint(), packet.id()};
+    return PendingKey{packet.peerAddress().getEndpoint(), packet.id()};
 }
 
 void AsioUdpConnectionHandler::sendPacket(boost::shared_ptr<AsioUdpPacket> packet)
@@ -75,7 +73,7 @@ void AsioUdpConnectionHandler::sendPacket(boost::shared_ptr<AsioUdpPacket> packe
             return; // being destroyed
         Socket& target = *socket;
         auto text = boost::make_shared<std::string>(packet->toString());
-        const auto destination = boost::static_pointer_cast<AsioUdpAddress>(packet->address())->getEndpoint();
+        const auto destination = packet->peerAddress().getEndpoint();
         // The socket is only ever used from its I/O thread; there the send
         // starts at once. The reference moves along, so that the last one is
         // never dropped on the resend thread, which the destructor joins.
@@ -201,11 +199,10 @@ void AsioUdpConnectionHandler::onReceive(const boost::system::error_code& error,
     startReceive();
 }
 
-void AsioUdpConnectionHandler::handleDatagram(const std::string& text)
+void AsioUdpConnectionHandler::handleDatagram(std::string text)
 {
-    boost::shared_ptr<AsioUdpAddress> address(new AsioUdpAddress(senderEndpoint));
-    boost::shared_ptr<AsioUdpPacket> packet(new AsioUdpPacket(address));
-    if (!packet->fromString(text))
+    auto packet = boost::make_shared<AsioUdpPacket>(boost::make_shared<AsioUdpAddress>(senderEndpoint));
+    if (!packet->fromString(std::move(text)))
         return;
     if (packet->isAck())
     {
@@ -245,9 +242,10 @@ bool AsioUdpConnectionHandler::acceptReliable(boost::shared_ptr<AsioUdpPacket> p
 
 bool AsioUdpConnectionHandler::isDuplicate(boost::shared_ptr<AsioUdpPacket> packet) const
 {
+    const auto& sender = packet->peerAddress().getEndpoint();
     for (const auto& seen : received)
         if (seen->id() == packet->id() && seen->label() == packet->label() &&
-            seen->address()->equals(packet->address()))
+            seen->peerAddress().getEndpoint() == sender)
             return true;
     return false;
 }

@@ -81,7 +81,7 @@ private:
     void resendLoop();
     void startReceive();
     void onReceive(const boost::system::error_code& error, std::size_t bytes);
-    void handleDatagram(const std::string& text);
+    void handleDatagram(std::string text);
     void onAck(boost::shared_ptr<AsioUdpPacket> ack);
     bool acceptReliable(boost::shared_ptr<AsioUdpPacket> packet);
     bool isDuplicate(boost::shared_ptr<AsioUdpPacket> packet) const;

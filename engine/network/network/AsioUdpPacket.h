@@ -18,6 +18,8 @@ public:
     explicit AsioUdpPacket(boost::shared_ptr<AsioUdpAddress> address);
 
     boost::shared_ptr<UdpAddress> address() const override;
+    // The same address, for comparing without copying the pointer.
+    const AsioUdpAddress& peerAddress() const { return *peer; }
     bool isReliable() const { return id() != UNRELIABLE_ID; }
     bool isAck() const { return label() == ACK_LABEL; }
 

@@ -16,6 +16,7 @@ public:
     MiniUpnpcGateway(bool discoveryEnabled, const std::string& rootUrl);
     ~MiniUpnpcGateway() override;
 
+    bool isDiscoveryEnabled() const override { return discoveryEnabled; }
     bool discover() override;
     int findValidIgd() override;
     int addPortMapping(const std::string& port) override;

@@ -1,5 +1,6 @@
 #include "engine/network/network/Packet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -13,24 +14,22 @@ namespace
 const char SEPARATOR = ' ';
 
 // A signed 32-bit decimal: an optional sign, then digits only.
-bool parseInt(const std::string& token, int& value)
+bool parseInt(const char* first, const char* last, int& value)
 {
-    std::size_t position = 0;
     bool negative = false;
-    if (!token.empty() && (token[0] == '+' || token[0] == '-'))
+    if (first != last && (*first == '+' || *first == '-'))
     {
-        negative = token[0] == '-';
-        position = 1;
+        negative = *first == '-';
+        ++first;
     }
-    if (position == token.size())
+    if (first == last)
         return false;
     std::int64_t magnitude = 0;
-    for (; position < token.size(); ++position)
+    for (; first != last; ++first)
     {
-        const char digit = token[position];
-        if (digit < '0' || digit > '9')
+        if (*first < '0' || *first > '9')
             return false;
-        magnitude = magnitude * 10 + (digit - '0');
+        magnitude = magnitude * 10 + (*first - '0');
         if (magnitude > std::int64_t(std::numeric_limits<int>::max()) + 1)
             return false;
     }
@@ -39,6 +38,13 @@ bool parseInt(const std::string& token, int& value)
         return false;
     value = static_cast<int>(result);
     return true;
+}
+
+// The next space in [from, end), or end.
+std::size_t spaceBefore(const std::string& text, std::size_t from, std::size_t end)
+{
+    const std::size_t space = text.find(SEPARATOR, from);
+    return space < end ? space : end;
 }
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -64,6 +70,7 @@ std::string Packet::toString() const
     std::pair<std::string, std::string> frame;
     const bool framed = delimiters(frame);
     std::string text;
+    text.reserve(frame.first.size() + 24 + payloadBytes.size() + frame.second.size());
     if (framed)
         text += frame.first;
     text += std::to_string(labelValue);
@@ -78,28 +85,33 @@ std::string Packet::toString() const
 
 bool Packet::fromString(std::string text)
 {
+    // Parsed where it lies: a datagram's payload is copied once, into place.
+    std::size_t begin = 0;
+    std::size_t end = text.size();
     std::pair<std::string, std::string> frame;
     if (delimiters(frame))
     {
-        if (!startsWith(text, frame.first) || !endsWith(text, frame.second))
+        if (text.size() < frame.first.size() + frame.second.size() || !startsWith(text, frame.first) ||
+            !endsWith(text, frame.second))
             return false;
-        text.erase(0, frame.first.size());
-        text.erase(text.rfind(frame.second), frame.second.size());
+        begin = frame.first.size();
+        end -= frame.second.size();
     }
-    try
-    {
-        int value;
-        if (!parseInt(readToken(text), value))
-            return false;
-        labelValue = value;
-        if (!parseInt(readToken(text), value))
-            return false;
-        idValue = value;
-    }
-    catch (const std::exception&)
-    {
+    const char* data = text.data();
+    const std::size_t labelEnd = spaceBefore(text, begin, end);
+    int label;
+    if (!parseInt(data + begin, data + labelEnd, label))
         return false;
-    }
+    labelValue = label;
+    if (labelEnd == end)
+        return false; // no id
+    const std::size_t idEnd = spaceBefore(text, labelEnd + 1, end);
+    int id;
+    if (!parseInt(data + labelEnd + 1, data + idEnd, id))
+        return false;
+    idValue = id;
+    text.erase(end);
+    text.erase(0, std::min(idEnd + 1, end));
     payloadBytes.swap(text);
     return true;
 }

@@ -1,5 +1,8 @@
 #include "engine/network/network/TcpFrameReader.h"
 
+#include <algorithm>
+#include <new>
+
 #include <zlib.h>
 
 #include "engine/core/boost_wrapper/Compression.h"
@@ -42,57 +45,92 @@ TcpFrameReader::Result readNumber(const std::string& buffer, std::size_t& positi
 
 } // namespace
 
+void TcpFrameReader::InflateEnd::operator()(z_stream_s* stream) const
+{
+    inflateEnd(stream);
+    delete stream;
+}
+
+TcpFrameReader::TcpFrameReader() : inflater(new z_stream_s())
+{
+    if (inflateInit(inflater.get()) != Z_OK)
+    {
+        delete inflater.release();
+        throw std::bad_alloc();
+    }
+}
+
+TcpFrameReader::~TcpFrameReader() = default;
+
 void TcpFrameReader::append(const char* data, std::size_t size)
 {
+    // Delivered texts go now, so the buffer holds at most one frame and a read.
+    buffer.erase(0, frameStart);
+    frameStart = 0;
     buffer.append(data, size);
 }
 
 TcpFrameReader::Result TcpFrameReader::next(std::string& text)
 {
-    if (buffer.size() > MAX_PENDING)
+    Result result = bad ? BAD_FRAME : advance(text);
+    if (result == NEED_MORE && pending() > MAX_PENDING)
+        result = BAD_FRAME;
+    bad = result == BAD_FRAME;
+    return result;
+}
+
+// Each part answers PACKET when it is complete and the next part may go on.
+TcpFrameReader::Result TcpFrameReader::advance(std::string& text)
+{
+    if (stage == HEADER)
+    {
+        const Result result = readHeader();
+        if (result != PACKET)
+            return result;
+    }
+    if (stage == INFLATING)
+    {
+        const Result result = inflatePayload();
+        if (result != PACKET)
+            return result;
+    }
+    return seekEnd(text);
+}
+
+TcpFrameReader::Result TcpFrameReader::readHeader()
+{
+    const std::size_t available = pending();
+    const std::size_t prefix = std::min(available, BEGIN.size());
+    if (buffer.compare(frameStart, prefix, BEGIN, 0, prefix) != 0)
         return BAD_FRAME;
-    const std::size_t prefix = std::min(buffer.size(), BEGIN.size());
-    if (buffer.compare(0, prefix, BEGIN, 0, prefix) != 0)
-        return BAD_FRAME;
-    if (buffer.size() < BEGIN.size())
+    if (available < BEGIN.size())
         return NEED_MORE;
 
-    std::size_t position = BEGIN.size();
+    std::size_t position = frameStart + BEGIN.size();
     for (int token = 0; token < 2; ++token)
     {
         const Result result = readNumber(buffer, position);
         if (result != PACKET)
             return result;
     }
-    std::size_t payloadEnd = 0;
-    const Result result = findPayloadEnd(position, payloadEnd);
-    if (result != PACKET)
-        return result;
-    if (buffer.size() < payloadEnd + END.size())
-        return buffer.compare(payloadEnd, std::string::npos, END, 0, buffer.size() - payloadEnd) == 0
-                   ? NEED_MORE
-                   : BAD_FRAME;
-    if (buffer.compare(payloadEnd, END.size(), END) != 0)
-        return BAD_FRAME;
-
-    const std::size_t length = payloadEnd + END.size();
-    text.assign(buffer, 0, length);
-    buffer.erase(0, length);
+    payloadStart = position - frameStart;
+    scanned = payloadStart;
+    inflated = 0;
+    inflateReset(inflater.get());
+    stage = INFLATING;
     return PACKET;
 }
 
-TcpFrameReader::Result TcpFrameReader::findPayloadEnd(std::size_t payloadStart,
-                                                      std::size_t& payloadEnd) const
+TcpFrameReader::Result TcpFrameReader::inflatePayload()
 {
-    z_stream stream = {};
-    if (inflateInit(&stream) != Z_OK)
-        return BAD_FRAME;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(buffer.data() + payloadStart));
-    stream.avail_in = static_cast<uInt>(buffer.size() - payloadStart);
+    // More than MAX_PENDING bytes of one stream make the frame too long anyway.
+    const std::size_t given = std::min(pending() - scanned, MAX_PENDING + 1);
+    z_stream_s& stream = *inflater;
+    stream.next_in = reinterpret_cast<Bytef*>(&buffer[frameStart + scanned]);
+    stream.avail_in = static_cast<uInt>(given);
 
     // Only the end of the stream matters here; the inflated bytes are dropped.
     char scratch[32768];
-    std::size_t inflated = 0;
     int status;
     do
     {
@@ -101,18 +139,40 @@ TcpFrameReader::Result TcpFrameReader::findPayloadEnd(std::size_t payloadStart,
         status = inflate(&stream, Z_NO_FLUSH);
         inflated += sizeof scratch - stream.avail_out;
     } while (status == Z_OK && inflated <= boost_wrapper::DEFAULT_DECOMPRESS_LIMIT);
-    const std::size_t consumed = buffer.size() - payloadStart - stream.avail_in;
-    inflateEnd(&stream);
+    scanned += given - stream.avail_in;
 
-    if (inflated > boost_wrapper::DEFAULT_DECOMPRESS_LIMIT)
+    if (inflated > boost_wrapper::DEFAULT_DECOMPRESS_LIMIT || status == Z_MEM_ERROR)
         return BAD_FRAME;
-    if (status == Z_STREAM_END)
+    switch (status)
     {
-        payloadEnd = payloadStart + consumed;
-        return PACKET;
+    case Z_BUF_ERROR: // out of input in the middle of the stream: the rest is on its way
+        return NEED_MORE;
+    case Z_STREAM_END: // the text ends at the first "<e>" from here
+        break;
+    default: // no zlib stream: the text ends at the payload's first "<e>"
+        scanned = payloadStart;
+        break;
     }
-    // Out of input in the middle of the stream: the rest is on its way.
-    return status == Z_BUF_ERROR ? NEED_MORE : BAD_FRAME;
+    stage = SEEKING_END;
+    return PACKET;
+}
+
+TcpFrameReader::Result TcpFrameReader::seekEnd(std::string& text)
+{
+    const std::size_t at = buffer.find(END, frameStart + scanned);
+    if (at == std::string::npos)
+    {
+        // The next read may complete a delimiter begun in this one.
+        scanned = std::max(scanned, pending() - std::min(pending(), END.size() - 1));
+        return NEED_MORE;
+    }
+    const std::size_t length = at + END.size() - frameStart;
+    if (length > MAX_PENDING)
+        return BAD_FRAME;
+    text.assign(buffer, frameStart, length);
+    frameStart += length;
+    stage = HEADER;
+    return PACKET;
 }
 
 } // namespace network

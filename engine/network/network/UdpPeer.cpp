@@ -18,6 +18,7 @@ namespace
 const char* const INITIALIZING = "\nInitializing UPnP";
 const char* const NO_DEVICES = "\nUPnP initialization failed: No UPnP devices available. Try enabling UPnP in your "
                                "router options (if available).\n";
+const char* const DISCOVERY_OFF = "\nUPnP discovery is off (OMBRIX_UPNP=0): the router is not asked to open a port.\n";
 const char* const NO_IGD = "\nUPnP Initialization failed: No IGD available. Try enabling UPnP in your router "
                            "options (if available).\n";
 
@@ -162,8 +163,13 @@ boost::shared_ptr<UdpPeer::Socket> UdpPeer::openSocket(int port)
 
 bool UdpPeer::initUpnp()
 {
-    std::cout << INITIALIZING << std::flush;
     mappedPort.clear();
+    if (!gateway->isDiscoveryEnabled())
+    {
+        std::cout << DISCOVERY_OFF << std::flush;
+        return false;
+    }
+    std::cout << INITIALIZING << std::flush;
     if (!gateway->discover())
     {
         std::cout << NO_DEVICES << std::flush;

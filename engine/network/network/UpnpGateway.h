@@ -21,6 +21,8 @@ public:
     // description to use without discovery (tests, a known router).
     static boost::shared_ptr<UpnpGateway> fromEnvironment();
 
+    // False when the player switched discovery off: nothing looks for devices.
+    virtual bool isDiscoveryEnabled() const { return true; }
     // Looks for devices and keeps what answered; false when nothing did.
     virtual bool discover() = 0;
     // Picks the gateway among the devices kept; VALID_CONNECTED_IGD when usable.

@@ -156,6 +156,8 @@ void Core::startGui()
 
 void Core::shutdown()
 {
+    if (graphicsSystem)
+        shuttingDown();
     parseTreeExporter.reset();
     parseTreeFactory.reset();
     currentState.reset();
@@ -409,6 +411,11 @@ boost::shared_ptr<parser::Node> Core::getParseTree(const std::string& fileName)
 boost::signals2::connection Core::connectInitialised(const boost::function<void()>& slot)
 {
     return initialised.connect(slot);
+}
+
+boost::signals2::connection Core::connectShuttingDown(const boost::function<void()>& slot)
+{
+    return shuttingDown.connect(slot);
 }
 
 boost::shared_ptr<events::EventSystem> Core::findEventSystem(const std::string& name) const

@@ -149,6 +149,9 @@ public:
 
     // The slot runs once, as initialise's last step.
     boost::signals2::connection connectInitialised(const boost::function<void()>& slot);
+    // The slot runs as a running engine's shutdown begins, while the scene and
+    // the physics world still exist, so what holds pieces of them can let go.
+    boost::signals2::connection connectShuttingDown(const boost::function<void()>& slot);
 
 private:
     void startGui();
@@ -171,6 +174,7 @@ private:
     boost::shared_ptr<parser::ParseTreeFactory> parseTreeFactory;
     boost::shared_ptr<parser::ParseTreeExporter> parseTreeExporter;
     boost::signals2::signal<void()> initialised;
+    boost::signals2::signal<void()> shuttingDown;
 };
 
 } // namespace core

@@ -63,4 +63,10 @@ void ActorFactory::update(float dt)
         entry.second->update(dt);
 }
 
+void ActorFactory::destroyAll()
+{
+    for (const auto& entry : sortedEntries(registry))
+        entry.second->destroy();
+}
+
 } // namespace old_entities

@@ -27,6 +27,7 @@ public:
     // The game renumbers its actors, so the entry goes by the actor, not by its id.
     void onEntityDestroyed(Entity* entity);
     void update(float dt);
+    void destroyAll();
 
 protected:
     boost::shared_ptr<Entity> create(Ogre::SceneNode* node, Ogre::Entity* entity,

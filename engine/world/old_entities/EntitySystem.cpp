@@ -29,7 +29,9 @@ const boost::shared_ptr<EntitySystem> instanceHolder = EntitySystem::getInstance
 
 EntitySystem::EntitySystem() : events::EventHandler(FREQUENCY)
 {
-    core::Core::getInstance()->connectInitialised(boost::bind(&EntitySystem::setUp, this));
+    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
+    engineStarted = engine->connectInitialised(boost::bind(&EntitySystem::setUp, this));
+    engineStopping = engine->connectShuttingDown(boost::bind(&EntitySystem::tearDown, this));
 }
 
 EntitySystem::~EntitySystem() = default;
@@ -47,6 +49,21 @@ void EntitySystem::setUp()
     engine->addEventHandler(shared_from_this(), core::Core::DEFAULT);
 }
 
+// The entities go while their scene nodes and bodies still exist; an owner's
+// later calls on them are ignored.
+void EntitySystem::tearDown()
+{
+    if (!objectFactory)
+        return;
+    objectFactory->destroyAll();
+    actorFactory->destroyAll();
+    actorFactory.reset();
+    objectFactory.reset();
+    actorBuilder.reset();
+    objectBuilder.reset();
+    parseTreeFactory.reset();
+}
+
 void EntitySystem::requireSetUp() const
 {
     if (!objectFactory)
@@ -55,6 +72,8 @@ void EntitySystem::requireSetUp() const
 
 bool EntitySystem::handle(float dt)
 {
+    if (!objectFactory)
+        return true;
     objectFactory->update(dt);
     actorFactory->update(dt);
     return true;

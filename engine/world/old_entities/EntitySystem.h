@@ -4,6 +4,7 @@
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include "engine/core/events/EventHandler.h"
 #include "engine/core/utils/PointerList.h"
@@ -33,6 +34,8 @@ class ObjectFactory;
 
 // Makes objects and actors from their entries by name, keeps the live ones by
 // id, answers queries by id and mask, and updates every entity 60 times a second.
+// It works while the engine runs: each start builds its factories on the new
+// scene, each shutdown destroys what they made and drops them.
 class EntitySystem : public utils::Singleton<EntitySystem>,
                      public boost::enable_shared_from_this<EntitySystem>,
                      public events::EventHandler
@@ -68,6 +71,7 @@ public:
 
 private:
     void setUp();
+    void tearDown();
     void requireSetUp() const;
     boost::shared_ptr<parser::Node> findEntry(const std::string& name, const std::string& extension) const;
 
@@ -76,6 +80,8 @@ private:
     boost::shared_ptr<ActorBuilder> actorBuilder;
     boost::shared_ptr<ObjectFactory> objectFactory;
     boost::shared_ptr<ActorFactory> actorFactory;
+    boost::signals2::scoped_connection engineStarted;
+    boost::signals2::scoped_connection engineStopping;
 };
 
 boost::shared_ptr<Object> findObjectById(int id);

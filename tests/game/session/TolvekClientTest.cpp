@@ -1,5 +1,7 @@
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,4 +206,31 @@ TEST_F(TolvekClientTest, AnObserverThatThrowsKeepsNothingFromTheOthers)
     client.onMasterPacket(tcp(boost::make_shared<tolvek_network::HostInfo>()));
     EXPECT_EQ(Lines{"master 401"}, delivered());
     EXPECT_EQ(client.getAuthority().dropCount(401, DropReason::OBSERVER_FAILED), 1);
+}
+
+TEST_F(TolvekClientTest, SendsFromOtherThreadsMeetTheSessionChangingUnderThem)
+{
+    std::atomic<bool> running{true};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 2; ++i)
+        senders.emplace_back([&] {
+            while (running)
+            {
+                client.sendToAll(chat(), false);
+                client.sendToHost(chat(), false);
+                client.isKnownAddress(address(41001));
+            }
+        });
+    for (int round = 0; round < 50; ++round)
+    {
+        host(client, {{1, 41001}, {2, 41002}});
+        client.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+        client.handle(0);
+        client.leaveSession();
+        join(client, 3, HOST_PORT);
+    }
+    running = false;
+    for (std::thread& sender : senders)
+        sender.join();
+    EXPECT_EQ(client.localPlayerId(), 3);
 }

@@ -1,6 +1,9 @@
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/core/boost_wrapper/Compression.h"
 
@@ -14,6 +17,18 @@ std::string deflated(const std::string& text)
 {
     std::string out;
     EXPECT_TRUE(compress(text, out, 9));
+    return out;
+}
+
+// zlib's own one-shot deflate: what a fresh state writes.
+std::string zlibDeflated(const std::string& text, int level)
+{
+    uLongf size = compressBound(text.size());
+    std::string out(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(text.data()),
+                        text.size(), level),
+              Z_OK);
+    out.resize(size);
     return out;
 }
 
@@ -73,4 +88,75 @@ TEST(Compression, RefusesToInflatePastTheLimit)
     out.clear();
     EXPECT_TRUE(decompress(bomb, out, 200000));
     EXPECT_EQ(out.size(), 200000u);
+}
+
+// The deflate and inflate states live on between calls; whatever ran before,
+// a call behaves as on a fresh state.
+TEST(Compression, EveryCallWritesWhatAFreshZlibStateWrites)
+{
+    std::string binary;
+    for (int i = 0; i < 70000; ++i)
+        binary.push_back(static_cast<char>((i * 7919) % 251));
+    const struct
+    {
+        std::string text;
+        int level;
+    } cases[] = {{"4 17 hello", 9}, {binary, 9}, {"", 9}, {binary, 1}, {"4 17 hello", 9}, {std::string(3000, 'x'), 6}};
+    for (const auto& row : cases)
+    {
+        std::string out;
+        ASSERT_TRUE(compress(row.text, out, row.level));
+        EXPECT_EQ(out, zlibDeflated(row.text, row.level)) << row.text.size() << " bytes at level " << row.level;
+    }
+}
+
+TEST(Compression, ThreadsCompressAtOnceEachOnItsOwnState)
+{
+    std::vector<std::string> texts;
+    for (int t = 0; t < 4; ++t)
+        texts.push_back(std::string(2000 + t * 700, static_cast<char>('a' + t)) + std::to_string(t));
+    std::vector<int> mismatches(texts.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t)
+        threads.emplace_back([&, t] {
+            const std::string expected = zlibDeflated(texts[t], 9);
+            for (int round = 0; round < 200; ++round)
+            {
+                std::string packed, unpacked;
+                if (!compress(texts[t], packed, 9) || packed != expected || !decompress(packed, unpacked) ||
+                    unpacked != texts[t])
+                    ++mismatches[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(texts.size(), 0));
+}
+
+TEST(Compression, AFailedInflateLeavesNothingForTheNext)
+{
+    const std::string text(5000, 'a');
+    const std::string stream = deflated(text + "tail");
+    std::string corrupt = stream;
+    corrupt[corrupt.size() / 2] ^= 0x55;
+    for (const std::string& failing : {stream.substr(0, stream.size() / 2), corrupt, deflated(std::string(300000, 'z'))})
+    {
+        std::string out;
+        EXPECT_FALSE(decompress(failing, out, 200000));
+        out.clear();
+        ASSERT_TRUE(decompress(stream, out));
+        EXPECT_EQ(out, text + "tail");
+    }
+}
+
+TEST(Compression, ACutStreamKeepsWhatWasDecodedBeforeTheCut)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text.push_back(static_cast<char>((i * 131) % 256));
+    const std::string stream = deflated(text);
+    std::string out;
+    EXPECT_FALSE(decompress(stream.substr(0, stream.size() / 2), out));
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(out, text.substr(0, out.size()));
 }

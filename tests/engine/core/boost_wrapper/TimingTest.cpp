@@ -19,21 +19,25 @@ double sleptMilliseconds(float value, boost_wrapper::TimeUnit unit)
 
 } // namespace
 
+// A sleep lasts at least its whole units. A loaded machine may oversleep by
+// any amount, so what the cut-off fraction saves is checked only where it is
+// most of a second.
 TEST(Sleep, TruncatesToWholeUnits)
 {
-    // Only lower bounds: a loaded machine may oversleep, never undersleep.
     EXPECT_GE(sleptMilliseconds(16.667f, boost_wrapper::MILLISECONDS), 16.0);
-    EXPECT_GE(sleptMilliseconds(2, boost_wrapper::SECONDS), 2000.0) << "seconds";
     EXPECT_GE(sleptMilliseconds(3000, boost_wrapper::MICROSECONDS), 3.0);
     EXPECT_GE(sleptMilliseconds(5, 99), 5.0) << "unknown unit counts as milliseconds";
+    const double seconds = sleptMilliseconds(1.95f, boost_wrapper::SECONDS);
+    EXPECT_GE(seconds, 1000.0);
+    EXPECT_LT(seconds, 1950.0) << "the 0.95 s fraction is not slept";
 }
 
 TEST(Sleep, SubUnitAndNegativeValuesReturnAtOnce)
 {
-    // 0.5 ms truncates to 0; compare with the 16 ms a real sleep would take.
-    EXPECT_LT(sleptMilliseconds(0.5f, boost_wrapper::MILLISECONDS), 16.0);
-    EXPECT_LT(sleptMilliseconds(-100, boost_wrapper::MILLISECONDS), 16.0);
-    EXPECT_LT(sleptMilliseconds(0.9f, boost_wrapper::SECONDS), 16.0);
+    // Each would take most of a second if slept.
+    EXPECT_LT(sleptMilliseconds(0.95f, boost_wrapper::SECONDS), 950.0);
+    EXPECT_LT(sleptMilliseconds(-950, boost_wrapper::MILLISECONDS), 950.0);
+    EXPECT_LT(sleptMilliseconds(-0.95f, boost_wrapper::SECONDS), 950.0);
 }
 
 TEST(Timer, StandsStillUntilRestartedThenRuns)

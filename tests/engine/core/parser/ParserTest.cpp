@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/parser/ScriptText.h"
+#include "harness/ErrorText.h"
 
 using parser::Node;
 using NodePtr = boost::shared_ptr<Node>;
+using harness::errorOf;
 
 namespace
 {
@@ -20,15 +22,7 @@ NodePtr parse(const std::string& text)
 
 std::string parseError(const std::string& text)
 {
-    try
-    {
-        parse(text);
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
+    return errorOf([&] { parse(text); });
 }
 
 // "type=value" of every top-level node, children in braces.

@@ -7,8 +7,11 @@
 
 #include "engine/core/utils/ExtensionPeeker.h"
 #include "engine/core/utils/ResourceFinder.h"
+#include "harness/ErrorText.h"
 
 namespace fs = boost::filesystem;
+
+using harness::errorOf;
 
 namespace
 {
@@ -34,19 +37,6 @@ protected:
     fs::path root;
 };
 
-std::string message(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 typedef TempFolder ResourceFinderTest;
@@ -58,16 +48,16 @@ TEST_F(ResourceFinderTest, FindsANameInAnAddedFolder)
     finder.addPath(root / "sounds");
     finder.addPath(root / "sounds"); // twice changes nothing
     EXPECT_EQ(finder.find("door.ogg"), (root / "sounds").string() + "/door.ogg");
-    EXPECT_EQ(message([&] { finder.find("missing.ogg"); }), "Resource missing.ogg not found!");
+    EXPECT_EQ(errorOf([&] { finder.find("missing.ogg"); }), "Resource missing.ogg not found!");
 }
 
 TEST_F(ResourceFinderTest, AddPathRefusesFilesAndMissingFolders)
 {
     const fs::path file = touch("a.txt");
     utils::ResourceFinder finder;
-    EXPECT_EQ(message([&] { finder.addPath(file); }), "Path " + file.string() + " isn't a directory!");
+    EXPECT_EQ(errorOf([&] { finder.addPath(file); }), "Path " + file.string() + " isn't a directory!");
     const fs::path missing = root / "nowhere";
-    EXPECT_EQ(message([&] { finder.addPath(missing); }),
+    EXPECT_EQ(errorOf([&] { finder.addPath(missing); }),
               "Path " + missing.string() + " doesn't exist!");
 }
 

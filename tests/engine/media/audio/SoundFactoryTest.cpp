@@ -104,13 +104,17 @@ TEST_F(SoundFactoryTest, FinishedOneShotReportsStoppedAndPlaysAgain)
 {
     boost::shared_ptr<Sound> click = factory->createSound("click.wav", true, SoundFactory::BUFFERED);
     ASSERT_TRUE(click);
-    click->play();
-    EXPECT_TRUE(click->isPlaying());
-    ASSERT_TRUE(waitFor([&] { return !click->isPlaying(); }));
-    click->setVolume(0.5f); // gives the finished player back
-    click->play();
-    EXPECT_TRUE(click->isPlaying());
-    ASSERT_TRUE(waitFor([&] { return !click->isPlaying(); }));
+    // Looping holds the 0.1 s clip in play until the check has read it; let
+    // go, it ends at the end of its pass like a one-shot.
+    for (int round = 1; round <= 2; ++round)
+    {
+        click->setLoop(true);
+        click->play();
+        EXPECT_TRUE(click->isPlaying()) << "round " << round;
+        click->setLoop(false);
+        ASSERT_TRUE(waitFor([&] { return !click->isPlaying(); })) << "round " << round;
+        click->setVolume(0.5f); // gives the finished player back
+    }
 }
 
 TEST_F(SoundFactoryTest, SettingsMadeBeforePlayingTakeEffectWhenItPlays)

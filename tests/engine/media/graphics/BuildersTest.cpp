@@ -12,6 +12,9 @@
 #include "engine/media/graphics/LightBuilder.h"
 #include "engine/media/graphics/ParticleSystemBuilder.h"
 #include "harness/RenderHarness.h"
+#include "harness/ErrorText.h"
+
+using harness::errorOf;
 
 namespace
 {
@@ -20,19 +23,6 @@ namespace
 boost::shared_ptr<parser::Node> entry(const std::string& text)
 {
     return scriptTree(text)->children.front();
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "";
 }
 
 // Builders need a scene manager, not a window.

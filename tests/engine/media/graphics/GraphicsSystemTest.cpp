@@ -121,12 +121,11 @@ TEST_F(GraphicsSystemTest, FrozenFramesPassNoTimeAndAListenerCanStopTheLoop)
 
     ASSERT_EQ(recorder.times.size(), 5u);
     // An active window's frame sleeps at least 8 ms, an inactive one's 16, and the sleep is measured.
+    // The pace is chosen before the frame's window messages, which may hand the focus back.
     EXPECT_GE(recorder.times[0], 0.008f);
     EXPECT_EQ(recorder.times[1], 0.0f);
     EXPECT_GE(recorder.times[2], 0.008f);
-    // The window system may hand the focus back between frames.
-    if (!graphics.getRenderWindow()->isActive())
-        EXPECT_GE(recorder.times[4], 0.016f);
+    EXPECT_GE(recorder.times[3], 0.016f);
 }
 
 TEST_F(GraphicsSystemTest, DestroySceneNodeTearsDownTheWholeTree)

@@ -28,10 +28,12 @@ std::string describe(const boost::shared_ptr<network::UdpAddress>& address)
 }
 
 // What a punch-through client signalled, as "succeeded <user> <address>" lines.
+// The client's threads write here until the copy holding it is gone, so an
+// Outcomes is made before that copy and outlives it.
 class Outcomes
 {
 public:
-    explicit Outcomes(game_network::UdpPunchThroughClient& client)
+    void watch(game_network::UdpPunchThroughClient& client)
     {
         client.connectSucceeded([this](std::int32_t user, boost::shared_ptr<network::UdpAddress> address) {
             add("succeeded " + std::to_string(user) + " " + describe(address));
@@ -106,8 +108,10 @@ protected:
 
 TEST_F(PunchThroughTest, TwoCopiesReachEachOtherThroughTheMasterServersIntroduction)
 {
+    Outcomes aOutcomes, bOutcomes;
     NetworkCopy a(server), b(server);
-    Outcomes aOutcomes(*a.punch), bOutcomes(*b.punch);
+    aOutcomes.watch(*a.punch);
+    bOutcomes.watch(*b.punch);
     a.start(server);
     b.start(server);
     ASSERT_TRUE(bothReachedOverUdp());
@@ -121,16 +125,19 @@ TEST_F(PunchThroughTest, TwoCopiesReachEachOtherThroughTheMasterServersIntroduct
               std::vector<std::string>{"succeeded " + std::to_string(a.userId()) + " " + a.udpAddress()});
     EXPECT_TRUE(server.state().addressUpdates.empty()) << "both were reached where the master said";
 
-    // A known user succeeds at once on the next introduction.
+    // A known user succeeds at once on the next introduction, which reaches both.
     a.punch->requestPunchThrough(b.userId());
-    ASSERT_TRUE(copies::eventually([&] { return aOutcomes.lines().size() == 2; }));
+    ASSERT_TRUE(
+        copies::eventually([&] { return aOutcomes.lines().size() == 2 && bOutcomes.lines().size() == 2; }));
     EXPECT_EQ(aOutcomes.lines()[1], aOutcomes.lines()[0]);
+    EXPECT_EQ(bOutcomes.lines()[1], bOutcomes.lines()[0]);
 }
 
 TEST_F(PunchThroughTest, AUserWhoNeverAnswersIsReachedThroughSteamWhenBothHaveIt)
 {
+    Outcomes aOutcomes;
     NetworkCopy a(server, steamUser(1)), b(server, steamUser(2));
-    Outcomes aOutcomes(*a.punch);
+    aOutcomes.watch(*a.punch);
     auto counter = boost::make_shared<PingCounter>();
     b.udp->addObserver(counter);
     a.start(server);
@@ -151,8 +158,9 @@ TEST_F(PunchThroughTest, AUserWhoNeverAnswersIsReachedThroughSteamWhenBothHaveIt
 
 TEST_F(PunchThroughTest, AUserWhoNeverAnswersFailsWithoutSteam)
 {
+    Outcomes aOutcomes;
     NetworkCopy a(server), b(server);
-    Outcomes aOutcomes(*a.punch);
+    aOutcomes.watch(*a.punch);
     a.start(server);
     b.start(server, false);
     ASSERT_TRUE(bothReachedOverUdp());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -178,9 +179,13 @@ TEST_F(AsioUdpTransportTest, SendToAllReachesEveryValidAddressOnce)
 
 TEST_F(AsioUdpTransportTest, TheLocalAddressCarriesTheSocketsPort)
 {
+    // The route is probed toward the master server: named by address, so
+    // that no resolver is asked.
+    ::setenv("OMBRIX_MASTER_HOST", "127.0.0.1", 1);
     Peer peer(io);
     auto local = peer.connection->localAddress();
     EXPECT_EQ(local->getEndpoint().port(), peer.address()->getEndpoint().port());
+    EXPECT_EQ(local->getEndpoint().address().to_string(), "127.0.0.1");
     EXPECT_TRUE(local->isValid());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../game_network/NetworkCopy.h"
+#include "UdpLoopback.h"
 #include "engine/network/network/KeepAliveClient.h"
 
 using master_server::MasterServerDouble;
@@ -54,9 +55,17 @@ TEST(KeepAliveClient, KeepAlivesReachTheMasterServerOverBothTransports)
 
 TEST(KeepAliveClient, WithoutConnectionsItTicksAndSendsNothing)
 {
-    auto keepAlive = boost::make_shared<network::KeepAliveClient>(
-        boost::make_shared<network::AsioUdpAddress>("127.0.0.1", 9), 0.0f, 0.0f, 1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loopback::IoThread ioThread;
+    loopback::Peer master(ioThread.io), player(ioThread.io);
+    // Due on every tick of a millisecond.
+    auto keepAlive = boost::make_shared<network::KeepAliveClient>(master.address(), 0.0f, 0.0f, 1.0f);
     keepAlive->onPacket(boost::shared_ptr<network::TcpPacket>(new network::TcpPacket()));
+    keepAlive->onPacket(boost::shared_ptr<network::UdpPacket>(new network::AsioUdpPacket(master.address())));
+    // Some hundred ticks pass unheard.
+    EXPECT_EQ(master.inbox->waitFor(1, 200), 0u);
+
+    // The loops kept ticking: the first connection carries them at once.
+    keepAlive->UdpPacketObserver::setConnection(player.connection);
+    EXPECT_GE(master.inbox->waitFor(3), 3u);
     keepAlive.reset(); // returns after the current tick
 }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <deque>
 #include <fstream>
 
@@ -182,20 +183,35 @@ TEST(SteamTransport, ReliableBurstsReachALocalUserWhole)
     ASSERT_TRUE(sender.init());
     ASSERT_TRUE(receiver.init());
     receiver.acceptP2PSessionWithUser(steam::LocalSteamApi::userId(1));
+    std::atomic<int> sent{0};
+    int read = 0;
     std::thread reader([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // the burst overfills the queue first
+        // Reading starts once the system's usual ten datagrams wait, so that
+        // the rest of the burst finds the queue full.
+        const auto start = std::chrono::steady_clock::now();
+        while (sent < 10 && std::chrono::steady_clock::now() < start + std::chrono::seconds(1))
+            std::this_thread::yield();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         char buffer[64];
         std::uint32_t size;
         steam::SteamId from;
-        for (int read = 0; read < 100;)
+        while (read < 100 && std::chrono::steady_clock::now() < deadline)
+        {
             if (receiver.readP2PPacket(buffer, sizeof buffer, size, from, 0))
                 ++read;
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     });
     int delivered = 0;
     for (int i = 0; i < 100; ++i)
+    {
         delivered += sender.sendP2PPacket(steam::LocalSteamApi::userId(2), "x", 1, steam::P2P_SEND_RELIABLE, 0);
+        ++sent;
+    }
     reader.join();
     EXPECT_EQ(delivered, 100);
+    EXPECT_EQ(read, 100);
     fs::remove_all(folder);
 }
 

@@ -9,6 +9,8 @@
 
 #include "MasterServerDouble.h"
 #include "engine/network/network/KeepAliveAck.h"
+#include "engine/network/network/PingRequest.h"
+#include "engine/network/network/PingResponse.h"
 #include "engine/network/network/TcpClient.h"
 
 namespace
@@ -78,14 +80,18 @@ TEST_F(TcpClientTest, ObserversGetTheConnectionAndEveryPacketInTheOrderTheyWereA
     client->addObserver(b);
     client->addObserver(a);
     client->connect("127.0.0.1", server.port());
-    auto late = observer("C");
-    client->addObserver(late);
-
-    const std::vector<std::string> expected{"A null",         "B null",        "A null",       "A connection",
-                                            "B connection",   "A connection",  "C connection", "A packet 500",
-                                            "B packet 500",   "A packet 500",  "C packet 500"};
+    std::vector<std::string> expected{"A null",       "B null",       "A null",       "A connection", "B connection",
+                                      "A connection", "A packet 500", "B packet 500", "A packet 500"};
     ASSERT_TRUE(waitForLines(expected.size()));
     EXPECT_EQ(lines(), expected) << "the greeting reaches every registration, in order";
+
+    // One added later gets the connection at once and the packets from then on.
+    client->addObserver(observer("C"));
+    client->getConnection()->send(boost::make_shared<network::PingRequest>(1));
+    const std::string answer = " packet " + std::to_string(network::PingResponse::LABEL);
+    expected.insert(expected.end(), {"C connection", "A" + answer, "B" + answer, "A" + answer, "C" + answer});
+    ASSERT_TRUE(waitForLines(expected.size()));
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST_F(TcpClientTest, ARefusedConnectionLeavesTheClientUnconnectedAndItsObserversUntouched)

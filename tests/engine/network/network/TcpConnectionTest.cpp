@@ -145,3 +145,24 @@ TEST_F(TcpConnectionTest, CloseWithoutNotificationAndSendsAfterwardsStayQuiet)
     EXPECT_EQ(closes, 0);
     EXPECT_THROW(connection->send(boost::shared_ptr<network::KeepAliveAck>()), std::runtime_error);
 }
+
+TEST_F(TcpConnectionTest, AnEmptyPayloadAndBytesAfterTheZlibStreamKeepTheConnection)
+{
+    // Shared with the slot, which lives as long as the connection.
+    auto rebuilt = std::make_shared<std::atomic<int>>(0);
+    connection->connectPacketReceived([rebuilt](boost::shared_ptr<network::TcpConnection>,
+                                                boost::shared_ptr<network::TcpPacket> packet) {
+        if (packet->label() == network::KeepAliveAck::LABEL &&
+            packet->buildInto(boost::make_shared<network::KeepAliveAck>()))
+            ++*rebuilt;
+    });
+    connection->start();
+    const std::string ack = packetText(network::KeepAliveAck::LABEL);
+    const std::string withTrailingBytes = ack.substr(0, ack.size() - 3) + "<b>junk<e>";
+    asio::write(server, asio::buffer("<b>4 -1 <e>" + withTrailingBytes + packetText(501)));
+    ASSERT_TRUE(waitFor([&] { return received().size() == 3; }));
+    EXPECT_EQ(received(), (std::vector<int>{4, network::KeepAliveAck::LABEL, 501}));
+    EXPECT_EQ(*rebuilt, 1);
+    EXPECT_TRUE(connection->isOpen());
+    EXPECT_EQ(closes, 0);
+}

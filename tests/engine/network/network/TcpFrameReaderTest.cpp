@@ -11,10 +11,10 @@ using network::TcpFrameReader;
 namespace
 {
 
-std::string frame(int label, const std::string& record)
+std::string frame(int label, const std::string& record, int level = 9)
 {
     std::string payload;
-    boost_wrapper::compress(record, payload, 9);
+    boost_wrapper::compress(record, payload, level);
     return "<b>" + std::to_string(label) + " -1 " + payload + "<e>";
 }
 
@@ -40,6 +40,15 @@ struct Feed
         }
     }
 };
+
+// The stream cut into reads of the given size.
+std::vector<std::string> inReads(const std::string& stream, std::size_t size)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < stream.size(); at += size)
+        pieces.push_back(stream.substr(at, size));
+    return pieces;
+}
 
 } // namespace
 
@@ -79,8 +88,6 @@ TEST(TcpFrameReader, TwoPacketsInOneReadAreTwoPackets)
 TEST(TcpFrameReader, StreamsThatCanNeverBePacketsAreBadFrames)
 {
     const std::string good = frame(4, "abc");
-    std::string corrupt = good;
-    corrupt[corrupt.find(' ', 4) + 3] ^= 0x40; // inside the zlib stream
     const struct
     {
         const char* name;
@@ -90,12 +97,62 @@ TEST(TcpFrameReader, StreamsThatCanNeverBePacketsAreBadFrames)
         {"no begin", "hello"},
         {"label not a number", "<b>4x -1 "},
         {"empty id", "<b>4  "},
+        {"id running into the payload", "<b>4 -1x"},
         {"overlong label", "<b>123456789012345 -1 "},
-        {"corrupt payload", corrupt},
-        {"wrong end delimiter", good.substr(0, good.size() - 3) + "<x>"},
+        {"no end within the bound", "<b>4 -1 " + std::string(TcpFrameReader::MAX_PENDING, 'x')},
     };
     for (const auto& c : cases)
+    {
         EXPECT_TRUE(Feed({c.stream}).bad) << c.name;
+        if (c.stream.size() < 1000)
+        {
+            EXPECT_TRUE(Feed(inReads(c.stream, 1)).bad) << c.name << " in one-byte reads";
+        }
+    }
+}
+
+// Texts the master server may legally send, in one read and dribbled: each
+// ends where the row says, and none closes the connection.
+TEST(TcpFrameReader, LegalTextsEndAtTheRightDelimiter)
+{
+    const std::string good = frame(4, "abc");
+    const std::string stream = good.substr(0, good.size() - 3); // "<e>" still to come
+    std::string corrupt = stream;
+    corrupt[corrupt.size() - 5] ^= 0x40;
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"empty payload", {"<b>4 -1 <e>", good}},
+        {"bytes after the zlib stream", {stream + "junk<b>1 -1 <x><e>", good}},
+        {"a payload that is no zlib stream ends at its first end", {"<b>4 -1 hello<e>", good}},
+        {"a corrupt zlib stream ends at its first end", {corrupt + "<e>", "<b>9 -1 a<e>"}},
+        // Stored, not deflated: the record's delimiters stand in the stream as they are.
+        {"delimiters inside the zlib stream", {frame(7, "x<e>y<b>", 0), good}},
+    };
+    for (const auto& c : cases)
+    {
+        std::string joined;
+        for (const std::string& text : c.texts)
+            joined += text;
+        for (std::size_t size : {joined.size(), std::size_t(1), std::size_t(5)})
+        {
+            Feed feed(inReads(joined, size));
+            EXPECT_EQ(feed.texts, c.texts) << c.name << " in reads of " << size;
+            EXPECT_FALSE(feed.bad) << c.name << " in reads of " << size;
+        }
+    }
+}
+
+TEST(TcpFrameReader, AfterABadFrameEveryReadIsBad)
+{
+    TcpFrameReader reader;
+    const std::string text = "nope" + frame(4, "abc");
+    reader.append(text.data(), text.size());
+    std::string out;
+    EXPECT_EQ(reader.next(out), TcpFrameReader::BAD_FRAME);
+    EXPECT_EQ(reader.next(out), TcpFrameReader::BAD_FRAME);
 }
 
 TEST(TcpFrameReader, APayloadThatInflatesPastTheCapIsABadFrame)

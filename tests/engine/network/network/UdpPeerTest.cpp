@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "../game_network/NetworkCopy.h"
 #include "FakeIgd.h"
 #include "UdpLoopback.h"
 #include "engine/core/steam/NoSteamApi.h"
@@ -115,13 +116,26 @@ TEST(UdpPeer, AFixedPortWhoseThirtyTwoPortsAreTakenCannotStart)
 
 TEST(UdpPeer, WithoutUpnpDevicesTheSystemChoosesThePort)
 {
-    auto peer = peerWithoutRouter();
-    testing::internal::CaptureStdout();
-    peer->start(-1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nInitializing UPnP\nUPnP initialization failed: No UPnP devices available. Try enabling UPnP in "
-              "your router options (if available).\n");
-    EXPECT_GT(peer->localPort(), 0);
+    struct Case
+    {
+        boost::shared_ptr<network::UpnpGateway> gateway;
+        std::string console;
+    };
+    const Case cases[] = {
+        {boost::make_shared<copies::NoGateway>(),
+         "\nInitializing UPnP\nUPnP initialization failed: No UPnP devices available. Try enabling UPnP in your "
+         "router options (if available).\n"},
+        {boost::make_shared<network::MiniUpnpcGateway>(false, ""),
+         "\nUPnP discovery is off (OMBRIX_UPNP=0): the router is not asked to open a port.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        auto peer = peerWith(c.gateway);
+        testing::internal::CaptureStdout();
+        peer->start(-1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
+        EXPECT_GT(peer->localPort(), 0);
+    }
 }
 
 TEST(UdpPeer, ARouterThatRefusesEveryMappingSeesThirtyTwoRequests)

@@ -12,8 +12,11 @@
 #include "engine/world/animations/AnimationFactory.h"
 #include "engine/world/animations/AnimationHandler.h"
 #include "engine/world/animations/PuppetFixture.h"
+#include "harness/ErrorText.h"
 
 HeadlessOgre* PuppetFixture::ogre = nullptr;
+
+using harness::errorOf;
 
 namespace
 {
@@ -21,19 +24,6 @@ namespace
 boost::shared_ptr<parser::Node> entry(const std::string& text)
 {
     return scriptTree(text)->children.front();
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "";
 }
 
 class AnimationsTest : public PuppetFixture

@@ -22,9 +22,11 @@
 #include "engine/media/input/InputSystem.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/core/CoreFixture.h"
+#include "harness/ErrorText.h"
 
 using algebra::Vector3d;
 using core::CoreState;
+using harness::errorOf;
 
 namespace
 {
@@ -90,19 +92,6 @@ private:
     std::string system;
     ListenerLog& log;
 };
-
-std::string failureText(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no failure";
-}
 
 // The game's named systems and its states, as the program registers them.
 class CoreTest : public fixtures::CoreFixture
@@ -187,7 +176,7 @@ TEST_F(CoreTest, DuplicateAndUnknownNamesFailWithTheirTexts)
         {[&] { engine.addSoundAttenuator(attenuator, "Nowhere"); }, "Couldn't find a SoundSystem called Nowhere"},
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(entry.second, failureText(entry.first));
+        EXPECT_EQ(entry.second, errorOf(entry.first));
 
     EXPECT_EQ("Default", engine.getCurrentStateName());
     // The first registration stays; a name differing in case is another name.
@@ -261,11 +250,11 @@ TEST_F(CoreTest, AStateNamingAMissingSystemBecomesCurrentBeforeTheSwitchFails)
     auto menuHandler = boost::make_shared<RecordingInputHandler>();
     engine.addInputHandler(menuHandler, "Menu");
 
-    EXPECT_EQ("Couldn't find an InputSystem called Nowhere", failureText([&] { engine.setCurrentState("Broken"); }));
+    EXPECT_EQ("Couldn't find an InputSystem called Nowhere", errorOf([&] { engine.setCurrentState("Broken"); }));
     EXPECT_EQ("Broken", engine.getCurrentStateName());
     EXPECT_EQ(1, menuHandler->pauses);
 
-    EXPECT_EQ("Couldn't find a CoreState called Missing", failureText([&] { engine.setCurrentState("Missing"); }));
+    EXPECT_EQ("Couldn't find a CoreState called Missing", errorOf([&] { engine.setCurrentState("Missing"); }));
     EXPECT_EQ("Broken", engine.getCurrentStateName());
 }
 
@@ -309,7 +298,7 @@ TEST_F(CoreTest, EveryTwentiethOfASecondEachNamedSoundSystemHearsTheCamera)
     deaf->addSoundSystem("Nowhere");
     engine.addCoreState(deaf);
     EXPECT_THROW(engine.setCurrentState("Deaf"), std::runtime_error);
-    EXPECT_EQ("Couldn't find an SoundSystem called Nowhere", failureText([&] { frame(0.05f); }));
+    EXPECT_EQ("Couldn't find an SoundSystem called Nowhere", errorOf([&] { frame(0.05f); }));
 }
 
 TEST_F(CoreTest, OnlyTheCurrentStatesEventSystemsRunAndEachOncePerFrame)
@@ -386,7 +375,7 @@ TEST_F(CoreTest, AnExceptionFromAnEventReachesTheCallerOfRun)
     auto failing = boost::make_shared<CountingEvent>();
     failing->failure = "the event broke";
     engine.addEvent(failing, "Default");
-    EXPECT_EQ("the event broke", failureText([&] { engine.run(); }));
+    EXPECT_EQ("the event broke", errorOf([&] { engine.run(); }));
     EXPECT_EQ(1, failing->updates);
 
     // The loop can be entered again, as the program's failure handler does.

@@ -13,22 +13,12 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/ObjectBuilder.h"
 #include "engine/world/physics/BulletTriangleMeshFactory.h"
+#include "harness/ErrorText.h"
+
+using harness::errorOf;
 
 namespace
 {
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "";
-}
 
 class EntityBuildersTest : public PuppetFixture
 {

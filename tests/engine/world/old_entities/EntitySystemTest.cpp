@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <gmock/gmock.h>
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -16,6 +17,9 @@
 #include "engine/world/old_entities/WorldFixture.h"
 #include "engine/world/physics/KinematicCharacterController.h"
 #include "engine/world/physics/PhysicsSystem.h"
+#include "harness/ErrorText.h"
+
+using harness::errorOf;
 
 namespace
 {
@@ -315,8 +319,9 @@ TEST_F(WorldFixture, MaterialsComeBackAsTheyWereBeforeTheFirstChange)
 
 TEST_F(WorldFixture, EntriesThatAreMissingFailWithTheLookupsOwnError)
 {
-    EXPECT_NE("", errorOf([&] { object("no_such_thing"); }));
-    EXPECT_NE("", errorOf([&] { entities->createObject("crate", "Nowhere", nullptr); }));
+    EXPECT_THAT(errorOf([&] { object("no_such_thing"); }), testing::StartsWith(MISSING_ENTRY));
+    EXPECT_EQ("Couldn't find a SoundSystem called Nowhere",
+              errorOf([&] { entities->createObject("crate", "Nowhere", nullptr); }));
 }
 
 TEST_F(WorldFixture, AnActorsNodeAndSoundFollowWhereTheWorldMovedIt)

@@ -19,6 +19,11 @@ namespace fixtures
 class WorldFixture : public ::testing::Test
 {
 protected:
+    // What the renderer says of an entry "no_such_thing" it cannot find, up to
+    // where it names its own source file.
+    static constexpr const char* MISSING_ENTRY =
+        "FileNotFoundException: Cannot locate resource no_such_thing.object in resource group OgreAutodetect.";
+
     void SetUp() override
     {
         harness::prepareRenderer();
@@ -44,19 +49,6 @@ protected:
     {
         actors.push_back(entities->createActor(name, core::Core::DEFAULT, nullptr));
         return actors.back();
-    }
-
-    static std::string errorOf(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const std::exception& error)
-        {
-            return error.what();
-        }
-        return "";
     }
 
     harness::SetupFolder setup;

@@ -16,6 +16,9 @@
 #include "engine/world/physics/ConvexShapeBuilderFactory.h"
 #include "engine/world/physics/CylinderShapeBuilder.h"
 #include "engine/world/physics/SphereShapeBuilder.h"
+#include "harness/ErrorText.h"
+
+using harness::errorOf;
 
 namespace
 {
@@ -34,19 +37,6 @@ boost::shared_ptr<btConvexShape> buildConvex(const std::string& text)
     if (!builder)
         throw std::logic_error("no builder for " + node->getValue());
     return builder->build(node);
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
 }
 
 struct ConvexCase

@@ -1,5 +1,6 @@
 #include <string>
 
+#include <gmock/gmock.h>
 #include <OgreLight.h>
 #include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
@@ -10,6 +11,9 @@
 #include "engine/world/old_entities/WorldFixture.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "harness/ErrorText.h"
+
+using harness::errorOf;
 
 namespace
 {
@@ -144,8 +148,10 @@ TEST_F(SceneTest, DroppingALoadedSceneUnloadsIt)
 
 TEST_F(SceneTest, AnObjectWithoutAnEntryFailsTheBuild)
 {
-    EXPECT_NE("", errorOf([&] { build("scene broken { objects { object a { } } }"); }));
-    EXPECT_NE("", errorOf([&] { build("scene broken { objects { object a { entry no_such_thing } } }"); }));
+    EXPECT_EQ("Node \"object a\" don't have any child with type equal to entry!",
+              errorOf([&] { build("scene broken { objects { object a { } } }"); }));
+    EXPECT_THAT(errorOf([&] { build("scene broken { objects { object a { entry no_such_thing } } }"); }),
+                testing::StartsWith(MISSING_ENTRY));
     EXPECT_EQ("Couldn't find a SoundSystem called Nowhere", errorOf([&] {
                   scenes::SceneBuilder(engine->getSceneManager(), "Default", "Nowhere")
                       .build(scriptTree("scene quiet { }")->children.front());

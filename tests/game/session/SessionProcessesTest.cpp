@@ -1,0 +1,259 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "MasterServerDouble.h"
+#include "PeerProcess.h"
+#include "engine/core/steam/NoSteamApi.h"
+#include "engine/network/network/AsioUdpAddress.h"
+#include "engine/network/network/PingRequest.h"
+#include "engine/network/network/TcpClient.h"
+#include "engine/network/network/UdpPeer.h"
+#include "engine/network/network/UpnpGateway.h"
+#include "game/session/messages/Greetings.h"
+#include "game/session/messages/JoinGameRequest.h"
+#include "game/session/messages/PlayerId.h"
+#include "game/session/messages/StageInfo.h"
+#include "game/session/messages/StageStateRequest.h"
+
+using master_server::MasterServerDouble;
+using session_processes::PeerProcess;
+
+namespace
+{
+
+// Remembers every datagram that reaches a stranger's socket: label and packet id.
+class Replies : public network::UdpPacketObserver
+{
+public:
+    void onPacket(boost::shared_ptr<network::UdpPacket> packet) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.emplace_back(packet->label(), packet->id());
+    }
+    std::vector<std::pair<int, int>> all()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> seen;
+};
+
+// Records the master server's answers to a bare TCP connection.
+class MasterAnswers : public network::TcpPacketObserver
+{
+public:
+    void onPacket(boost::shared_ptr<network::TcpPacket> packet) override { labels.push_back(packet->label()); }
+    std::vector<int> labels; // the TCP thread's alone until it is joined
+};
+
+class SessionProcesses : public ::testing::Test
+{
+protected:
+    SessionProcesses()
+    {
+        ::setenv("OMBRIX_MASTER_HOST", "127.0.0.1", 1);
+        ::setenv("OMBRIX_MASTER_PORT", std::to_string(server.port()).c_str(), 1);
+        ::setenv("OMBRIX_UPNP", "0", 1);
+    }
+
+    // A peer the master server already reaches over UDP.
+    std::unique_ptr<PeerProcess> start(const std::string& name)
+    {
+        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name));
+        const int expected = ++started;
+        EXPECT_TRUE(server.waitFor([expected](const MasterServerDouble::State& state) {
+            int reached = 0;
+            for (const auto& user : state.users)
+                reached += user.publicAddress.empty() ? 0 : 1;
+            return reached >= expected;
+        }));
+        return peer;
+    }
+
+    // The host of session 1 with the joiners given, every greeting through.
+    void gather(PeerProcess& host, const std::vector<PeerProcess*>& joiners)
+    {
+        host.send("host Night");
+        ASSERT_EQ(host.next("heard master 401"), "heard master 401 hostinfo -1");
+        int playerId = 0;
+        for (PeerProcess* joiner : joiners)
+        {
+            joiner->send("join 1");
+            ++playerId;
+            ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo " + std::to_string(playerId) + " -1");
+            ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
+            ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId)).empty());
+        }
+    }
+
+    MasterServerDouble server{"127.0.0.1", 0};
+    int started = 0;
+};
+
+} // namespace
+
+TEST_F(SessionProcesses, AHostIsListedJoinedTalkedToAndLeft)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    host->send("host Night");
+    EXPECT_EQ(host->next("heard master 401"), "heard master 401 hostinfo -1");
+    host->send("state");
+    EXPECT_EQ(host->next("state"), "state 0 host");
+
+    joiner->send("list");
+    EXPECT_EQ(joiner->next("heard master 409"), "heard master 409 1/Night/1/open");
+    joiner->send("join 1");
+    EXPECT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo 1 -1");
+    EXPECT_FALSE(joiner->next("heard peer 406 from host").empty());
+    EXPECT_FALSE(host->next("heard peer 0 from 1").empty()) << "the joiner's greeting";
+
+    joiner->send("chat #ff0000Boris: #cccccchello");
+    EXPECT_FALSE(host->next("heard peer 4 from 1").empty());
+    host->send("chat #0088ffAnna: #cccccchi");
+    EXPECT_FALSE(joiner->next("heard peer 4 from host").empty());
+
+    joiner->send("leave");
+    EXPECT_EQ(host->next("heard master 411"), "heard master 411 removed 1");
+    joiner->send("state");
+    EXPECT_EQ(joiner->next("state"), "state -1 client");
+    ASSERT_EQ(server.state().gameSessions.size(), 1u);
+    EXPECT_EQ(server.state().gameSessions[0].players.size(), 1u);
+}
+
+TEST_F(SessionProcesses, AJoinIsRefusedForAnUnknownSessionAWrongPasswordOrAFullOne)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    host->send("host Locked secret");
+    ASSERT_FALSE(host->next("heard master 401").empty());
+    joiner->send("list");
+    EXPECT_EQ(joiner->next("heard master 409"), "heard master 409 1/Locked/1/locked");
+    joiner->send("join 9 secret");
+    EXPECT_EQ(joiner->next("heard master 404"), "heard master 404 joinerror 0");
+    joiner->send("join 1 guess");
+    EXPECT_EQ(joiner->next("heard master 404"), "heard master 404 joinerror 1");
+    joiner->send("state");
+    EXPECT_EQ(joiner->next("state"), "state -1 client");
+
+    // Four more players fill the five seats; they need no game of their own.
+    std::vector<boost::shared_ptr<network::TcpClient>> seats;
+    std::vector<boost::shared_ptr<MasterAnswers>> answers;
+    for (int i = 0; i < 4; ++i)
+    {
+        seats.push_back(boost::make_shared<network::TcpClient>());
+        answers.push_back(boost::make_shared<MasterAnswers>());
+        seats.back()->addObserver(answers.back());
+        seats.back()->connect("127.0.0.1", server.port());
+        answers.back()->send(boost::make_shared<tolvek_network::JoinGameRequest>(1, "secret"));
+        ASSERT_TRUE(server.waitFor([i](const MasterServerDouble::State& state) {
+            return !state.gameSessions.empty() && state.gameSessions[0].players.size() == std::size_t(i + 2);
+        }));
+    }
+    joiner->send("join 1 secret");
+    EXPECT_EQ(joiner->next("heard master 404"), "heard master 404 joinerror 2");
+}
+
+TEST_F(SessionProcesses, WhenTheHostGoesTheLowestPlayerHostsAndTheOthersJoinHim)
+{
+    auto host = start("Anna");
+    auto first = start("Boris");
+    auto second = start("Clara");
+    gather(*host, {first.get(), second.get()});
+
+    // Its connection closes without a word.
+    EXPECT_EQ(host->quit(), 0);
+    EXPECT_EQ(first->next("heard master 411"), "heard master 411 removed 0");
+    EXPECT_EQ(first->next("heard master 401"), "heard master 401 hostinfo 0");
+    first->send("state");
+    EXPECT_EQ(first->next("state"), "state 1 host");
+    EXPECT_EQ(second->next("heard master 411"), "heard master 411 removed 0");
+    EXPECT_EQ(second->next("heard master 405"), "heard master 405 joininfo 2 0");
+    EXPECT_FALSE(second->next("heard peer 406 from host").empty()) << "admitted by the new host";
+    // The greeting may come before or after the answer to "state".
+    EXPECT_TRUE(first->saw("heard peer 0 from 2"));
+    second->send("chat #00ff00Clara: #cccccchi");
+    EXPECT_FALSE(first->next("heard peer 4 from 2").empty());
+}
+
+TEST_F(SessionProcesses, AStrangerReachesNoObserverAndGetsNoReliableReply)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    auto outside = start("Clara");
+    gather(*host, {joiner.get()});
+
+    auto steamApi = boost::make_shared<steam::NoSteamApi>();
+    network::UdpPeer stranger(network::UpnpGateway::fromEnvironment(), steamApi);
+    auto replies = boost::make_shared<Replies>();
+    stranger.addObserver(replies);
+    stranger.start(0);
+    auto connection = stranger.getConnection();
+    for (PeerProcess* target : {host.get(), joiner.get(), outside.get()})
+    {
+        auto to = boost::make_shared<network::AsioUdpAddress>("127.0.0.1", target->udpPort());
+        connection->send(boost::make_shared<tolvek_network::PlayerId>(1), to, true);
+        connection->send(boost::make_shared<tolvek::Greetings>("Mallory", 1), to, true);
+        connection->send(boost::make_shared<tolvek::StageInfo>("Old_Asylum", 5), to, true);
+        connection->send(boost::make_shared<tolvek::StageStateRequest>(), to, true);
+        connection->send(boost::make_shared<network::PingRequest>(1), to, true);
+        // The last one answered means the peer has taken everything before it.
+        connection->send(boost::make_shared<network::PingRequest>(99), to, false);
+    }
+    auto answeredAll = [&] {
+        int pongs = 0;
+        for (const auto& reply : replies->all())
+            pongs += reply.first == -6 ? 1 : 0;
+        return pongs == 6;
+    };
+    for (int i = 0; i < 500 && !answeredAll(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(answeredAll());
+    for (const auto& reply : replies->all())
+        EXPECT_EQ(reply.second, network::Packet::UNRELIABLE_ID) << "label " << reply.first;
+
+    for (PeerProcess* target : {host.get(), joiner.get(), outside.get()})
+    {
+        const int heardBefore = target->count("heard peer");
+        target->send("sync");
+        const std::string synced = target->next("synced ");
+        ASSERT_FALSE(synced.empty());
+        EXPECT_GE(std::stoi(synced.substr(7)), 4) << target->name() << " counted the drops";
+        EXPECT_EQ(target->count("heard peer"), heardBefore) << target->name();
+    }
+}
+
+TEST_F(SessionProcesses, PingsFromTheHostAndItsPeersAreAnsweredTillAcknowledged)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    gather(*host, {joiner.get()});
+
+    host->send("ping " + std::to_string(joiner->udpPort()) + " 5");
+    EXPECT_EQ(host->next("heard peer -6"), "heard peer -6 from 1 pong 5 reliable");
+    joiner->send("ping " + std::to_string(host->udpPort()) + " 6");
+    EXPECT_EQ(joiner->next("heard peer -6"), "heard peer -6 from host pong 6 reliable");
+
+    // Acknowledged: nothing is left to resend on either side.
+    for (PeerProcess* peer : {host.get(), joiner.get()})
+    {
+        std::string pending;
+        for (int i = 0; i < 100 && pending != "pending 0"; ++i)
+        {
+            peer->send("pending");
+            pending = peer->next("pending");
+        }
+        EXPECT_EQ(pending, "pending 0") << peer->name();
+    }
+}

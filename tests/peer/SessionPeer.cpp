@@ -1,0 +1,317 @@
+// ombrix_session_peer <master port> [player name]
+//
+// One copy of the game as far as the network goes: the TCP client and the UDP
+// peer, the master server's handshake, pings, punch-through and the game
+// client, wired as the program's entry wires them, all on 127.0.0.1. It reads
+// one command a line on its standard input and writes what its observers hear
+// on its standard output, one event a line:
+//   host <name> [password]   list   join <session id> [password]   leave
+//   chat <text>   ping <udp port> <value>   pending   state   sync   quit
+// It answers the host's JoinAccepted with its greeting, as the lobby does.
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include "engine/core/steam/NoSteamApi.h"
+#include "engine/core/steam/SteamSystem.h"
+#include "engine/network/game_network/ConnectionClient.h"
+#include "engine/network/game_network/UdpPunchThroughClient.h"
+#include "engine/network/network/AsioUdpAddress.h"
+#include "engine/network/network/PingClient.h"
+#include "engine/network/network/PingRequest.h"
+#include "engine/network/network/PingResponse.h"
+#include "engine/network/network/TcpClient.h"
+#include "engine/network/network/UdpPeer.h"
+#include "engine/network/network/UpnpGateway.h"
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/ChatMessage.h"
+#include "game/session/messages/GameCreationRequest.h"
+#include "game/session/messages/GameSessionList.h"
+#include "game/session/messages/GameSessionListRequest.h"
+#include "game/session/messages/Greetings.h"
+#include "game/session/messages/HostInfo.h"
+#include "game/session/messages/JoinAccepted.h"
+#include "game/session/messages/JoinErrorResponse.h"
+#include "game/session/messages/JoinGameRequest.h"
+#include "game/session/messages/JoinInfo.h"
+#include "game/session/messages/LeaveGameRequest.h"
+#include "game/session/messages/RemovePlayer.h"
+
+namespace
+{
+
+const char* const LOOPBACK = "127.0.0.1";
+const float TICK_SECONDS = 1.0f / 60.0f;
+
+// One line at a time, whole, so lines from other threads never cut into it.
+void say(const std::string& line)
+{
+    std::cout << ("\n" + line + "\n") << std::flush;
+}
+
+template <class T>
+boost::shared_ptr<T> rebuilt(const network::Packet& packet)
+{
+    boost::shared_ptr<T> record = boost::make_shared<T>();
+    return packet.buildInto(record) ? record : boost::shared_ptr<T>();
+}
+
+// Says what reaches the game, and greets the host once admitted.
+class Printer : public tolvek_network::NetworkObserver
+{
+public:
+    Printer(tolvek_network::TolvekClient& client, const std::string& name)
+        : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(client), name(name)
+    {
+    }
+
+    void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet) override
+    {
+        std::ostringstream line;
+        line << "heard master " << packet->label();
+        switch (packet->label())
+        {
+        case tolvek_network::HostInfo::LABEL:
+            if (auto info = rebuilt<tolvek_network::HostInfo>(*packet))
+                line << " hostinfo " << info->idToRemove;
+            break;
+        case tolvek_network::JoinInfo::LABEL:
+            if (auto join = rebuilt<tolvek_network::JoinInfo>(*packet))
+                line << " joininfo " << join->playerId << " " << join->idToRemove;
+            break;
+        case tolvek_network::RemovePlayer::LABEL:
+            if (auto removal = rebuilt<tolvek_network::RemovePlayer>(*packet))
+                line << " removed " << removal->playerId;
+            break;
+        case tolvek_network::JoinErrorResponse::LABEL:
+            if (auto error = rebuilt<tolvek_network::JoinErrorResponse>(*packet))
+                line << " joinerror " << error->reason;
+            break;
+        case tolvek_network::GameSessionList::LABEL:
+            if (auto list = rebuilt<tolvek_network::GameSessionList>(*packet))
+                for (const auto& session : *list)
+                    line << " " << session->sessionId << "/" << session->sessionName << "/" << session->playerCount
+                         << "/" << (session->passwordProtected ? "locked" : "open");
+            break;
+        default:
+            break;
+        }
+        say(line.str());
+    }
+
+    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override
+    {
+        std::ostringstream line;
+        line << "heard peer " << packet->label() << " from "
+             << (sender.fromHost ? std::string("host") : std::to_string(sender.playerId));
+        if (packet->label() == network::PingResponse::LABEL)
+            if (auto pong = rebuilt<network::PingResponse>(*packet))
+                line << " pong " << pong->value
+                     << (packet->id() == network::Packet::UNRELIABLE_ID ? " once" : " reliable");
+        say(line.str());
+        if (packet->label() == tolvek_network::JoinAccepted::LABEL)
+            client.sendToHost(boost::make_shared<tolvek::Greetings>(name, client.localPlayerId()), true);
+    }
+
+private:
+    tolvek_network::TolvekClient& client;
+    std::string name;
+};
+
+// Commands from standard input, handed to the main loop. The reader thread
+// stays blocked in its read until the input closes, so it shares the queue
+// rather than borrowing it.
+class CommandQueue
+{
+public:
+    CommandQueue() : shared(std::make_shared<Shared>())
+    {
+        std::shared_ptr<Shared> queue = shared;
+        std::thread([queue] {
+            std::string line;
+            while (std::getline(std::cin, line))
+                queue->push(line);
+            queue->push("quit");
+        }).detach();
+    }
+    bool pop(std::string& command)
+    {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (shared->commands.empty())
+            return false;
+        command = shared->commands.front();
+        shared->commands.pop_front();
+        return true;
+    }
+
+private:
+    struct Shared
+    {
+        void push(const std::string& line)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            commands.push_back(line);
+        }
+        std::mutex mutex;
+        std::deque<std::string> commands;
+    };
+    std::shared_ptr<Shared> shared;
+};
+
+struct Copy
+{
+    explicit Copy(int masterPort)
+        : steamApi(boost::make_shared<steam::NoSteamApi>()),
+          steamSystem(boost::make_shared<steam::SteamSystem>(steamApi)),
+          masterAddress(boost::make_shared<network::AsioUdpAddress>(LOOPBACK, masterPort)),
+          tcp(boost::make_shared<network::TcpClient>()),
+          udp(boost::make_shared<network::UdpPeer>(network::UpnpGateway::fromEnvironment(), steamApi)),
+          connection(boost::make_shared<game_network::ConnectionClient>(masterAddress, steamSystem)),
+          ping(boost::make_shared<network::PingClient>()),
+          punch(boost::make_shared<game_network::UdpPunchThroughClient>(steamSystem)),
+          client(boost::make_shared<tolvek_network::TolvekClient>(punch))
+    {
+        observe(connection);
+        observe(ping);
+        observe(punch);
+        observe(client);
+        boost::weak_ptr<tolvek_network::TolvekClient> session = client;
+        boost::shared_ptr<network::UdpAddress> master = masterAddress;
+        ping->setKnownAddressTest([master, session](boost::shared_ptr<network::UdpAddress> address) {
+            boost::shared_ptr<tolvek_network::TolvekClient> held = session.lock();
+            return master->equals(address) || (held && held->isKnownAddress(address));
+        });
+        udp->start(0);
+        tcp->connect(LOOPBACK, masterPort);
+    }
+    ~Copy()
+    {
+        // The clients first, then the transports, as the entry releases them.
+        client.reset();
+        punch.reset();
+        ping.reset();
+        connection.reset();
+        tcp.reset();
+        udp.reset();
+    }
+    template <class Observer>
+    void observe(const boost::shared_ptr<Observer>& observer)
+    {
+        tcp->addObserver(observer);
+        udp->addObserver(observer);
+    }
+
+    boost::shared_ptr<steam::SteamApi> steamApi;
+    boost::shared_ptr<steam::SteamSystem> steamSystem;
+    boost::shared_ptr<network::AsioUdpAddress> masterAddress;
+    boost::shared_ptr<network::TcpClient> tcp;
+    boost::shared_ptr<network::UdpPeer> udp;
+    boost::shared_ptr<game_network::ConnectionClient> connection;
+    boost::shared_ptr<network::PingClient> ping;
+    boost::shared_ptr<game_network::UdpPunchThroughClient> punch;
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+};
+
+// Runs one command; false to stop.
+bool run(Copy& copy, const std::string& command)
+{
+    std::istringstream words(command);
+    std::string verb;
+    words >> verb;
+    tolvek_network::TolvekClient& client = *copy.client;
+    if (verb == "host")
+    {
+        auto request = boost::make_shared<tolvek_network::GameCreationRequest>();
+        words >> request->sessionName >> request->password;
+        client.send(request);
+    }
+    else if (verb == "list")
+        client.send(boost::make_shared<tolvek_network::GameSessionListRequest>());
+    else if (verb == "join")
+    {
+        auto request = boost::make_shared<tolvek_network::JoinGameRequest>();
+        words >> request->sessionId >> request->password;
+        client.send(request);
+    }
+    else if (verb == "leave")
+    {
+        client.send(boost::make_shared<tolvek_network::LeaveGameRequest>());
+        client.leaveSession();
+    }
+    else if (verb == "chat")
+    {
+        std::string text;
+        std::getline(words >> std::ws, text);
+        auto line = boost::make_shared<tolvek::ChatMessage>(text);
+        if (client.isHost())
+            client.sendToAll(line, true);
+        else
+            client.sendToHost(line, true);
+    }
+    else if (verb == "ping")
+    {
+        int port = 0, value = 0;
+        words >> port >> value;
+        client.send(boost::make_shared<network::PingRequest>(value),
+                    boost::make_shared<network::AsioUdpAddress>(LOOPBACK, port), true);
+    }
+    else if (verb == "pending")
+        say("pending " + std::to_string(copy.udp->getConnection()->pendingCount()));
+    else if (verb == "state")
+        say("state " + std::to_string(client.localPlayerId()) + " " + (client.isHost() ? "host" : "client"));
+    else if (verb == "sync")
+    {
+        client.handle(TICK_SECONDS);
+        say("synced " + std::to_string(client.getAuthority().totalDrops()));
+    }
+    else if (verb == "quit")
+        return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: " << argv[0] << " <master port> [player name]\n";
+        return 2;
+    }
+    // Everything stays on this machine.
+    ::setenv("OMBRIX_MASTER_HOST", LOOPBACK, 1);
+    ::setenv("OMBRIX_MASTER_PORT", argv[1], 1);
+    ::setenv("OMBRIX_UPNP", "0", 1);
+    const std::string name = argc > 2 ? argv[2] : "Peer";
+    try
+    {
+        Copy copy(std::atoi(argv[1]));
+        copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
+        say("ready " + std::to_string(copy.udp->localPort()));
+        CommandQueue commands;
+        for (;;)
+        {
+            std::string command;
+            while (commands.pop(command))
+                if (!run(copy, command))
+                    return 0;
+            copy.client->handle(TICK_SECONDS);
+            std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "\npeer failed: " << error.what() << std::endl;
+        return 1;
+    }
+}
