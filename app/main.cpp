@@ -51,10 +51,13 @@
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/MenuSceneLoader.h"
+#include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
+#include "game/session/GameSettingsReceiver.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
+#include "game/session/PlayersStateReceiver.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
@@ -385,7 +388,13 @@ void runGame()
     core->addEventHandler(tolvekClient, DEFAULT);
 
     // The game systems and window handlers and the message log are built here.
+    // The lobby's default settings allow every stage of the database.
+    tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
+    // The lobby and character-selection windows take the host's list and
+    // settings once they exist; until then these receivers do.
+    tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
+    tolvekClient->addObserver(boost::make_shared<tolvek::GameSettingsReceiver>(tolvek::GameSettings::getInstance()));
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
     // The lobby window gives the players' list its five rows; until it
