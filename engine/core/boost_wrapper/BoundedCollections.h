@@ -64,6 +64,9 @@ struct SmallestEncoding<std::shared_ptr<U>> : std::integral_constant<std::size_t
 {
 };
 
+// What a vector of elements may reserve before they arrive, per byte left.
+const std::size_t ROOM_PER_BYTE_LEFT = 8;
+
 template <class U, class Allocator>
 void load(BinaryIArchive& archive, std::list<U, Allocator>& list, const unsigned int /*version*/)
 {
@@ -99,9 +102,10 @@ load(BinaryIArchive& archive, std::vector<U, Allocator>& vector, const unsigned 
         boost::serialization::item_version_type itemVersion;
         archive >> itemVersion;
         vector.clear();
-        // Room at first for no more elements than the bytes left would fill in
-        // memory; past that the vector grows as elements arrive, never past the count.
-        vector.reserve(std::min(count, archive.bytesLeft() / sizeof(U)));
+        // Room at first for at most eight bytes of elements per byte left (all
+        // of them, for numbers, strings and pointers); past that the vector
+        // grows as elements arrive, never past the count.
+        vector.reserve(std::min(count, ROOM_PER_BYTE_LEFT * archive.bytesLeft() / sizeof(U)));
         while (vector.size() < count)
         {
             if (vector.size() == vector.capacity())
