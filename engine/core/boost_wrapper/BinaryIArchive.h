@@ -21,8 +21,8 @@ namespace boost_wrapper
 // Reads what BinaryOArchive writes. The bytes may come from a peer, so reading
 // is bounded and fails only by throwing an archive exception: every length and
 // count is checked against the bytes left before anything is allocated (lists
-// and vectors are read by BoundedCollections.h), and
-// every class id, object id, tracking flag and class version is checked
+// and vectors by BoundedCollections.h, at their element's smallest encoding),
+// and every class id, object id, tracking flag and class version is checked
 // against what Boost has registered so far before Boost acts on it. A pointer
 // may name only its own class (or null) and an object already read whole
 // through a pointer of that class; an object left half-built by a failure is
