@@ -43,7 +43,8 @@ bool endsWith(std::string_view text, std::string_view end)
     return text.size() >= end.size() && sameText(text.data() + text.size() - end.size(), end.data(), end.size());
 }
 
-// The rest of the stream in one piece, sized up front where the stream can tell.
+// The rest of the stream in one piece, its size reserved up front where the
+// stream can tell it.
 std::string readRest(std::istream& stream)
 {
     std::string text;
@@ -54,11 +55,8 @@ std::string readRest(std::istream& stream)
     const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
     if (start != std::streampos(-1) && end != std::streampos(-1) &&
         buffer->pubseekpos(start, std::ios::in) == start)
-    {
-        text.resize(static_cast<std::size_t>(end - start));
-        text.resize(static_cast<std::size_t>(buffer->sgetn(&text[0], static_cast<std::streamsize>(text.size()))));
-    }
-    char chunk[4096];
+        text.reserve(static_cast<std::size_t>(end - start));
+    char chunk[16384];
     for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<std::size_t>(got));
     return text;

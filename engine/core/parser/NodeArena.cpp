@@ -9,11 +9,10 @@ namespace parser
 namespace
 {
 
-// Blocks grow from small (a short script stays small) to a size that the C
-// heap frees without sweeping its caches of small chunks each time.
+// Blocks grow from small (a short script stays small) to a size the C heap
+// still serves from its own free memory rather than a fresh mapping.
 const std::size_t FIRST_BLOCK = 4096;
 const std::size_t LARGEST_BLOCK = 32 * 1024;
-const std::size_t ALIGNMENT = alignof(std::max_align_t);
 
 // The node's memory goes with the arena, so only its destructor runs here.
 struct DestroyNode
@@ -25,6 +24,7 @@ struct DestroyNode
 
 boost::shared_ptr<Node> NodeArena::makeNode(const std::string& type, const std::string& value)
 {
+    static_assert(alignof(Node) <= ALIGNMENT, "the arena aligns for pointers only");
     // Should the count fail to allocate, the shared pointer destroys the node.
     Node* node = new (allocate(sizeof(Node))) Node(type, value);
     return boost::shared_ptr<Node>(node, DestroyNode(), NodeAllocator<Node>(this));

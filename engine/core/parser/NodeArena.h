@@ -29,7 +29,9 @@ public:
     // Only the thread that parses makes nodes; any thread may drop them.
     boost::shared_ptr<Node> makeNode(const std::string& type, const std::string& value);
 
-    // Raw memory; what lives in it must keep the arena referenced.
+    // Raw memory, aligned for pointers; what lives in it must keep the arena
+    // referenced.
+    static const std::size_t ALIGNMENT = alignof(void*);
     void* allocate(std::size_t size);
 
     friend void intrusive_ptr_add_ref(NodeArena* arena)
@@ -65,6 +67,7 @@ public:
 
     T* allocate(std::size_t count)
     {
+        static_assert(alignof(T) <= NodeArena::ALIGNMENT, "the arena aligns for pointers only");
         void* memory = arena->allocate(count * sizeof(T));
         intrusive_ptr_add_ref(arena);
         return static_cast<T*>(memory);
