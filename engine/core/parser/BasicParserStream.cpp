@@ -15,7 +15,8 @@ namespace
 bool isSpace(char c)
 {
     const unsigned char byte = static_cast<unsigned char>(c);
-    const unsigned long long spaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+    const unsigned long long spaces =
+        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
     return byte <= ' ' && (spaces >> byte & 1);
 }
 
@@ -40,7 +41,8 @@ bool startsWith(std::string_view text, std::string_view start)
 
 bool endsWith(std::string_view text, std::string_view end)
 {
-    return text.size() >= end.size() && sameText(text.data() + text.size() - end.size(), end.data(), end.size());
+    return text.size() >= end.size() &&
+           sameText(text.data() + text.size() - end.size(), end.data(), end.size());
 }
 
 // The rest of the stream in one piece, its size reserved up front where the

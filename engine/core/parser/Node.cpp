@@ -69,7 +69,7 @@ Node::Node(const std::string& type, const std::string& value) : type(type)
     if (value.empty())
         this->value = NULL_VALUE;
     else if (mayBeNumber(value) && readFloat(value, number))
-        return; // the number is the value
+        return; // an empty value says the number holds it
     else if (isWord(value, "true"))
         this->value = "1";
     else if (isWord(value, "false"))
