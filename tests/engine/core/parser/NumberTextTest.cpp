@@ -99,15 +99,19 @@ void expectSameAsLexicalCast(const std::string& text)
     bool actualFloatAccepted = parser::readFloat(text, actualFloat);
     EXPECT_EQ(actualFloatAccepted, expectedFloatAccepted) << "float \"" << text << "\"";
     if (expectedFloatAccepted && actualFloatAccepted)
+    {
         EXPECT_TRUE(sameFloat(actualFloat, expectedFloat))
             << "float \"" << text << "\": " << actualFloat << " instead of " << expectedFloat;
+    }
 
     int expectedInt = 0, actualInt = 0;
     bool expectedIntAccepted = boost::conversion::try_lexical_convert(text, expectedInt);
     bool actualIntAccepted = parser::readInt(text, actualInt);
     EXPECT_EQ(actualIntAccepted, expectedIntAccepted) << "int \"" << text << "\"";
     if (expectedIntAccepted && actualIntAccepted)
+    {
         EXPECT_EQ(actualInt, expectedInt) << "int \"" << text << "\"";
+    }
 }
 
 } // namespace
@@ -138,7 +142,9 @@ TEST(ScriptNumbers, TheRulesAtTheirEdges)
         float number = 0;
         EXPECT_EQ(parser::readFloat(c.text, number), c.accepted) << c.text;
         if (c.accepted)
+        {
             EXPECT_TRUE(sameFloat(number, c.number)) << c.text << " read as " << number;
+        }
     }
 
     float number = 0;
@@ -160,7 +166,9 @@ TEST(ScriptNumbers, TheRulesAtTheirEdges)
         int whole = 0;
         EXPECT_EQ(parser::readInt(c.text, whole), c.accepted) << c.text;
         if (c.accepted)
+        {
             EXPECT_EQ(whole, c.number) << c.text;
+        }
     }
 }
 
