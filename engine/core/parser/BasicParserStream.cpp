@@ -72,7 +72,8 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
       arena(new NodeArena)
 {
-    if (stream)
+    // A stream already failed or at its end holds no script.
+    if (stream && stream->good())
         text = readRest(*stream);
 }
 
