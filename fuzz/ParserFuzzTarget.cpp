@@ -46,6 +46,15 @@ void readAll(const parser::Node& node)
 
 } // namespace
 
+// AddressSanitizer holds freed memory back (256 MB by default) to catch late
+// use; over a long run that hold, not the parser, is what the resident size
+// shows, and it would hide memory the parser kept from one run to the next.
+// A run frees well under a megabyte, so 16 MB still spans many runs.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto files = boost::make_shared<BytesStreamFactory>(

@@ -187,9 +187,18 @@ void BinaryIArchive::load_override(boost::archive::class_name_type&)
 
 void BinaryIArchive::load_override(boost::serialization::collection_size_type& value)
 {
-    // Every element takes at least one byte, so a larger count cannot be
-    // honest; checking here keeps Boost from reserving for it.
-    value = boost::serialization::collection_size_type(readLength());
+    // Collections other than lists and vectors: every element takes at least
+    // one byte, so a larger count cannot be honest.
+    value = boost::serialization::collection_size_type(readCount(1));
+}
+
+std::size_t BinaryIArchive::readCount(std::size_t smallestElement)
+{
+    std::uint32_t count;
+    load(count);
+    if (count > bytesLeft() / smallestElement)
+        throw archive_exception(archive_exception::input_stream_error, "count beyond the archive");
+    return count;
 }
 
 void BinaryIArchive::load_override(boost::serialization::item_version_type& value)

@@ -20,8 +20,9 @@ namespace boost_wrapper
 
 // Reads what BinaryOArchive writes. The bytes may come from a peer, so reading
 // is bounded and fails only by throwing an archive exception: every length and
-// count is checked against the bytes left before anything is allocated, and
-// every class id, object id, tracking flag and class version is checked
+// count is checked against the bytes left before anything is allocated (lists
+// and vectors by BoundedCollections.h, at their element's smallest encoding),
+// and every class id, object id, tracking flag and class version is checked
 // against what Boost has registered so far before Boost acts on it. A pointer
 // may name only its own class (or null) and an object already read whole
 // through a pointer of that class; an object left half-built by a failure is
@@ -37,6 +38,9 @@ public:
 
     void load_binary(void* data, std::size_t size);
     std::size_t bytesLeft() const { return end - next; }
+    // A collection's count, refused when the bytes left could not hold that
+    // many elements of the given smallest encoding.
+    std::size_t readCount(std::size_t smallestElement);
 
     struct use_array_optimization
     {
@@ -122,3 +126,5 @@ private:
 } // namespace boost_wrapper
 
 BOOST_SERIALIZATION_USE_ARRAY_OPTIMIZATION(boost_wrapper::BinaryIArchive)
+
+#include "engine/core/boost_wrapper/BoundedCollections.h"

@@ -1,11 +1,8 @@
 #include "engine/core/parser/BasicParserStream.h"
 
-#include <sstream>
+#include <algorithm>
 #include <stdexcept>
 
-#include <boost/algorithm/string/erase.hpp>
-#include <boost/algorithm/string/predicate.hpp>
-#include <boost/algorithm/string/trim.hpp>
 #include <boost/make_shared.hpp>
 
 namespace parser
@@ -14,9 +11,57 @@ namespace parser
 namespace
 {
 
+// Space, tab, line feed, vertical tab, form feed and carriage return.
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const unsigned long long spaces =
+        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+    return byte <= ' ' && (spaces >> byte & 1);
+}
+
+// Tokens are a character or two: a plain loop beats a call to memcmp.
+bool sameText(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool equals(std::string_view text, std::string_view token)
+{
+    return text.size() == token.size() && sameText(text.data(), token.data(), token.size());
+}
+
+bool startsWith(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() && sameText(text.data(), start.data(), start.size());
+}
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() &&
+           sameText(text.data() + text.size() - end.size(), end.data(), end.size());
+}
+
+// The rest of the stream in one piece, its size reserved up front where the
+// stream can tell it.
+std::string readRest(std::istream& stream)
+{
+    std::string text;
+    std::streambuf* buffer = stream.rdbuf();
+    if (!buffer)
+        return text;
+    const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+    if (start != std::streampos(-1) && end != std::streampos(-1) &&
+        buffer->pubseekpos(start, std::ios::in) == start)
+        text.reserve(static_cast<std::size_t>(end - start));
+    char chunk[16384];
+    for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(got));
+    return text;
 }
 
 } // namespace
@@ -24,27 +69,31 @@ bool isSpace(char c)
 BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& openToken, const std::string& closeToken,
                                      const std::string& commentToken)
-    : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken)
+    : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
+      arena(new NodeArena)
 {
-    if (stream && stream->peek() != std::char_traits<char>::eof())
-    {
-        std::ostringstream whole;
-        whole << stream->rdbuf();
-        text = whole.str();
-    }
+    // A stream already failed or at its end holds no script.
+    if (stream && stream->good())
+        text = readRest(*stream);
 }
 
-// Leaves word as it was when only whitespace is left.
-bool BasicParserStream::readRawWord(std::string& word)
+// Leaves word as it was when only whitespace is left. Works on locals: the
+// compiler must assume a write through a char may change any member.
+bool BasicParserStream::readRawWord(std::string_view& word)
 {
-    while (!atEnd() && isSpace(text[position]))
-        ++position;
-    if (atEnd())
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = position;
+    while (at != size && isSpace(data[at]))
+        ++at;
+    position = at;
+    if (at == size)
         return false;
-    std::size_t start = position;
-    while (!atEnd() && !isSpace(text[position]))
-        ++position;
-    word.assign(text, start, position - start);
+    const std::size_t start = at;
+    while (at != size && !isSpace(data[at]))
+        ++at;
+    position = at;
+    word = std::string_view(data + start, at - start);
     return true;
 }
 
@@ -54,13 +103,12 @@ void BasicParserStream::skipLine()
     position = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
 }
 
-std::string BasicParserStream::readToken(bool holdOpenToken)
+std::string_view BasicParserStream::readToken(bool holdOpenToken)
 {
     if (!pendingToken.empty())
     {
-        std::string token;
-        token.swap(pendingToken);
-        return token;
+        pendingToken.clear();
+        return openToken;
     }
 
     // Look-ahead reads the same token several times; it is scanned once.
@@ -75,58 +123,63 @@ std::string BasicParserStream::readToken(bool holdOpenToken)
 void BasicParserStream::scanToken()
 {
     std::size_t start = position;
-    std::string word;
+    std::string_view word;
     readRawWord(word);
     // A comment with nothing after it before the end comes back as the token.
-    while (boost::starts_with(word, commentToken) && !atEnd())
+    while (startsWith(word, commentToken) && !atEnd())
     {
         skipLine();
         readRawWord(word);
     }
 
-    if (boost::starts_with(word, "\""))
+    if (startsWith(word, "\""))
     {
-        while (!boost::ends_with(word, "\""))
+        std::string& joined = scanned.joined;
+        joined.assign(word);
+        while (!endsWith(joined, "\""))
         {
-            std::string next;
+            std::string_view next;
             if (!readRawWord(next))
-                throw std::runtime_error("Quoted text " + word.substr(0, 64) + " isn't closed properly!");
-            word += ' ';
-            word += next;
+                throw std::runtime_error("Quoted text " + joined.substr(0, 64) + " isn't closed properly!");
+            joined += ' ';
+            joined += next;
         }
-        boost::erase_all(word, "\"");
-        boost::trim(word);
+        joined.erase(std::remove(joined.begin(), joined.end(), '"'), joined.end());
+        std::size_t first = joined.find_first_not_of(" \t\n\r\v\f");
+        std::size_t last = joined.find_last_not_of(" \t\n\r\v\f");
+        word = first == std::string::npos ? std::string_view()
+                                          : std::string_view(joined).substr(first, last + 1 - first);
     }
 
-    bool glued = word != openToken && boost::ends_with(word, openToken);
+    bool glued = !equals(word, openToken) && endsWith(word, openToken);
     if (glued)
-        word.erase(word.size() - openToken.size());
+        word.remove_suffix(openToken.size());
 
     scanned.start = start;
     scanned.end = position;
-    scanned.word.swap(word);
+    scanned.word = word;
     scanned.openTokenGlued = glued;
 }
 
 // Stray braces where a word is expected are skipped; "" means the end.
-std::string BasicParserStream::readWord()
+std::string_view BasicParserStream::readWord()
 {
-    std::string word;
+    std::string_view word;
     do
         word = readToken(true);
-    while (word == openToken || word == closeToken);
+    while (equals(word, openToken) || equals(word, closeToken));
     return word;
 }
 
 bool BasicParserStream::skipIfNext(const std::string& token)
 {
-    if (pendingToken == token)
+    if (equals(pendingToken, token))
     {
         pendingToken.clear();
         return true;
     }
     std::size_t start = position;
-    if (readToken(false) == token)
+    if (equals(readToken(false), token))
         return true;
     position = start;
     return false;
@@ -134,9 +187,10 @@ bool BasicParserStream::skipIfNext(const std::string& token)
 
 boost::shared_ptr<Node> BasicParserStream::readNode()
 {
-    std::string type = readWord();
-    std::string value = isOpenNext() ? std::string() : readWord();
-    return boost::make_shared<Node>(type, value);
+    // Copied before the look-ahead, which may scan over a quoted type's buffer.
+    std::string type(readWord());
+    std::string value = isOpenNext() ? std::string() : std::string(readWord());
+    return arena->makeNode(type, value);
 }
 
 bool BasicParserStream::isOpenNext()

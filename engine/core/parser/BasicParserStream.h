@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include <boost/intrusive_ptr.hpp>
+
+#include "engine/core/parser/NodeArena.h"
 #include "engine/core/parser/ParserStream.h"
 
 namespace parser
@@ -25,31 +29,35 @@ public:
 
 private:
     bool atEnd() const { return position == text.size(); }
-    bool readRawWord(std::string& word);
+    bool readRawWord(std::string_view& word);
     void skipLine();
-    std::string readToken(bool holdOpenToken);
+    std::string_view readToken(bool holdOpenToken);
     void scanToken();
-    std::string readWord();
+    std::string_view readWord();
     bool skipIfNext(const std::string& token);
 
     std::string pendingToken;
     std::string openToken;
     std::string closeToken;
     std::string commentToken;
-    // The whole script, read once: look-ahead only moves an index.
+    // The whole script, read once: words are views into it and look-ahead
+    // only moves an index.
     std::string text;
     std::size_t position = 0;
 
     // The last token scanned: where it starts and ends, and whether an open
-    // token was glued to it.
+    // token was glued to it. A quoted token is joined in its own buffer, so
+    // its view lasts only until the next quoted token is scanned.
     struct Token
     {
         std::size_t start = std::string::npos;
         std::size_t end = 0;
-        std::string word;
+        std::string_view word;
+        std::string joined;
         bool openTokenGlued = false;
     };
     Token scanned;
+    boost::intrusive_ptr<NodeArena> arena;
 };
 
 } // namespace parser

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
-#include <boost/lexical_cast/try_lexical_convert.hpp>
+#include "engine/core/parser/NumberText.h"
 
 namespace parser
 {
@@ -14,7 +15,14 @@ namespace parser
 namespace
 {
 
-const char* const NULL_VALUE = "null";
+const char NULL_VALUE[] = "null";
+
+// A comparison of known length, which the compiler does in place.
+template <std::size_t N>
+bool isWord(const std::string& text, const char (&word)[N])
+{
+    return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
+}
 
 [[noreturn]] void throwMissingChild(const std::string& node, const std::string& what,
                                    const std::string& sought)
@@ -27,7 +35,9 @@ const char* const NULL_VALUE = "null";
 // cannot start a number (digits, a sign, a point, or "inf" and "nan").
 bool mayBeNumber(const std::string& text)
 {
-    return text[0] != '\0' && std::strchr("+-.0123456789iInN", text[0]) != nullptr;
+    const char first = text[0];
+    return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.' ||
+           first == 'i' || first == 'I' || first == 'n' || first == 'N';
 }
 
 // A number reads as an int only when it is whole (to float precision) and
@@ -54,36 +64,34 @@ std::string formatNumber(float number)
     return text;
 }
 
-Node::Node(const std::string& type, const std::string& value) : type(type), value(value)
+Node::Node(const std::string& type, const std::string& value) : type(type)
 {
     if (value.empty())
         this->value = NULL_VALUE;
-    else if (mayBeNumber(value) && boost::conversion::try_lexical_convert(value, number))
-        this->value.clear();
+    else if (mayBeNumber(value) && readFloat(value, number))
+        return; // an empty value says the number holds it
+    else if (isWord(value, "true"))
+        this->value = "1";
+    else if (isWord(value, "false"))
+        this->value = "0";
     else
-    {
-        number = 0;
-        if (value == "true")
-            this->value = "1";
-        else if (value == "false")
-            this->value = "0";
-    }
+        this->value = value;
 }
 
 void Node::addChild(boost::shared_ptr<Node> child)
 {
-    children.add(child);
+    children.push_back(std::move(child));
     leaf = false;
 }
 
 bool Node::isNull() const
 {
-    return value == NULL_VALUE;
+    return isWord(value, NULL_VALUE);
 }
 
 std::string Node::getValue() const
 {
-    if (value == NULL_VALUE)
+    if (isNull())
         return "";
     return hasNumber() ? formatNumber(number) : value;
 }
@@ -93,7 +101,7 @@ float Node::getFloatValue() const
     if (hasNumber())
         return number;
     float result = 0;
-    if (value == NULL_VALUE || !boost::conversion::try_lexical_convert(value, result))
+    if (isNull() || !readFloat(value, result))
         return 0;
     return result;
 }
@@ -103,7 +111,7 @@ int Node::getIntValue() const
     if (hasNumber())
         return wholeNumber(number);
     int result = 0;
-    if (value == NULL_VALUE || !boost::conversion::try_lexical_convert(value, result))
+    if (isNull() || !readInt(value, result))
         return 0;
     return result;
 }

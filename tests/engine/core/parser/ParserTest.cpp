@@ -2,6 +2,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -228,4 +229,23 @@ TEST(ParseTreeFactory, CachesEachFileOnce)
     EXPECT_EQ(files->opened["bad"], 2);
 
     EXPECT_THROW(factory.getTree("missing"), std::runtime_error);
+}
+
+// Nodes share their tree's memory: any one kept alone keeps what it needs,
+// whichever thread lets it go last.
+TEST(ParseTreeFactory, ANodeOutlivesItsTreeAndFactory)
+{
+    NodePtr kept;
+    {
+        auto files = boost::make_shared<TextStreamFactory>();
+        files->files["crate"] = "crate.object{ name \"Old  Hall\" vector position{ x 1.5 } }\n";
+        parser::ParseTreeFactory factory(files);
+        kept = factory.getTree("crate")->getChild("crate.object", true);
+    }
+    EXPECT_EQ(outline(kept), "name=Old Hall vector=position{x=1.5}");
+
+    NodePtr position = kept->getChild("vector", true);
+    kept.reset();
+    std::thread([&position] { position.reset(); }).join();
+    EXPECT_FALSE(position);
 }
