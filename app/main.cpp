@@ -19,12 +19,12 @@
 #include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
-#include "app/tolvek/WarningMessageHandler.h"
+#include "game/accounts/WarningMessageHandler.h"
 #include "engine/core/crash_report/CrashReportSystem.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/core/utils/ConsolePause.h"

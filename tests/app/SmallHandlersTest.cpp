@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 #include "app/tolvek/ScreenshotHandler.h"
 
 namespace
