@@ -19,7 +19,15 @@
 #include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
+#include "game/accounts/AutomaticLoginHandler.h"
 #include "game/accounts/ExitTrigger.h"
+#include "game/accounts/GuiReturnBinding.h"
+#include "game/accounts/LoginSaver.h"
+#include "game/accounts/LoginWindowHandler.h"
+#include "game/accounts/PlayerProfile.h"
+#include "game/accounts/ProfileWindowHandler.h"
+#include "game/accounts/RegisterWindowHandler.h"
+#include "game/accounts/ResetPasswordWindowHandler.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
@@ -48,6 +56,7 @@
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "game/session/TolvekClient.h"
+#include "game/ui/TitleWindowHandler.h"
 
 namespace
 {
@@ -253,13 +262,17 @@ void runGame()
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
     core->addInputHandler(screenshots, DEFAULT);
 
-    // The menu's background scene, the settings record and the remembered
-    // login, and the graphics system's post-processing are taken here.
+    // The menu's background scene and the settings record are made here.
+    boost::shared_ptr<tolvek::LoginSaver> loginSaver =
+        boost::make_shared<tolvek::LoginSaver>(folders->getSaveFolder() + "/data.save");
+    // Until the settings record keeps the key bindings, the windows read the default one.
+    boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn = boost::make_shared<tolvek::DefaultGuiReturnBinding>();
+    // The graphics system's post-processing is taken here.
 
     boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
     core->addEventHandler(exitTrigger, DEFAULT);
     SignalRoute signalRoute(exitTrigger.get());
-    // The player's profile is made here.
+    boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
     boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
     // The menu's dust handler is made here.
 
@@ -332,10 +345,39 @@ void runGame()
     }
     core->addEventHandler(tolvekClient, DEFAULT);
 
-    // The game systems and window handlers, the message log and the item
-    // table are built here.
+    // The game systems come first here.
+    boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
+        loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
+    tolvekClient->addObserver(automaticLogin);
+    automaticLogin->login();
+    boost::shared_ptr<tolvek::TitleWindowHandler> titleWindow = boost::make_shared<tolvek::TitleWindowHandler>(
+        layouts.get("Title.layout"), layouts.get("Host.layout"), layouts.get("Join.layout"),
+        layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), tolvekClient, exitTrigger,
+        loginSaver, profile);
+    // The credits, options, graphics, gamma, sound, controls, connection and
+    // pause windows come here.
+    boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
+        layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
+    core->addInputHandler(profileWindow, "Menu");
+    core->addInputHandler(profileWindow, "Pause");
+    tolvekClient->addObserver(profileWindow);
+    boost::shared_ptr<tolvek::LoginWindowHandler> loginWindow = boost::make_shared<tolvek::LoginWindowHandler>(
+        loginLayout, layouts.get("Title.layout"), layouts.get("Register.layout"), layouts.get("Forgot.layout"),
+        layouts.get("Options.layout"), tolvekClient, profile, exitTrigger, loginSaver);
+    tolvekClient->addObserver(loginWindow);
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
+    boost::shared_ptr<tolvek::ResetPasswordWindowHandler> resetPasswordWindow =
+        boost::make_shared<tolvek::ResetPasswordWindowHandler>(layouts.get("Forgot.layout"), tolvekClient, warning,
+                                                               guiReturn);
+    tolvekClient->addObserver(resetPasswordWindow);
+    core->addInputHandler(resetPasswordWindow, DEFAULT);
+    boost::shared_ptr<tolvek::RegisterWindowHandler> registerWindow = boost::make_shared<tolvek::RegisterWindowHandler>(
+        layouts.get("Register.layout"), loginLayout, tolvekClient, guiReturn);
+    tolvekClient->addObserver(registerWindow);
+    core->addInputHandler(registerWindow, DEFAULT);
+    // The lobby and the other game windows, the message log and the item
+    // table are built here.
 
     core->run();
 }

@@ -33,6 +33,8 @@ public:
     // input library's first motion starts from a known place.
     void click(int x, int y);
     void pressKey(unsigned long keysym);
+    // Types printable ASCII text key by key, with shift where the text needs it.
+    void typeText(const std::string& text);
 
     // Red pixels (text in the error colour) inside the rectangle.
     int countRedPixels(int left, int top, int width, int height);
