@@ -107,6 +107,8 @@ public:
     MasterServerDouble& operator=(const MasterServerDouble&) = delete;
 
     int port() const { return listenPort; }
+    // Tests hold the hasher's thread with work of their own.
+    PasswordHasher& passwordHasher() { return *hasher; }
     State state() const;
     // Waits until the condition holds on the state or the time runs out.
     bool waitFor(const Condition& condition, int milliseconds = 5000) const;

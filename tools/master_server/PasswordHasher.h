@@ -30,13 +30,15 @@ public:
     void hash(const std::string& password, HashDone done);
     void verify(const std::string& hash, const std::string& password, VerifyDone done);
 
+    // Any other work for the same thread, after the jobs before it.
+    void post(std::function<void()> job);
+
     static std::string hashNow(const std::string& password);
     static bool verifyNow(const std::string& hash, const std::string& password);
     // Letters and digits drawn from the system's random source.
     static std::string randomPassword(std::size_t length);
 
 private:
-    void post(std::function<void()> job);
     void run();
 
     std::mutex mutex;
