@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
   libbullet-dev libjpeg-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev libsodium-dev
 )
 
 install_missing_packages() {
@@ -70,7 +70,8 @@ run_game() {
   # 127.0.0.1 and the router is never asked to open a port.
   export OMBRIX_MASTER_HOST=127.0.0.1 OMBRIX_UPNP=0
   # The master-server double runs in the background for as long as the game.
-  ./tools/master_server/ombrix_master_server "${OMBRIX_MASTER_PORT:-55444}" 127.0.0.1 &
+  # Its accounts are kept beside the build, in a file only this user reads.
+  ./tools/master_server/ombrix_master_server "${OMBRIX_MASTER_PORT:-55444}" 127.0.0.1 accounts.txt &
   local master=$!
   trap "kill $master 2>/dev/null" EXIT
   sleep 1 # let it open its ports before the game looks for it

@@ -19,12 +19,20 @@
 #include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/AutomaticLoginHandler.h"
+#include "game/accounts/ExitTrigger.h"
+#include "game/accounts/GuiReturnBinding.h"
+#include "game/accounts/LoginSaver.h"
+#include "game/accounts/LoginWindowHandler.h"
+#include "game/accounts/PlayerProfile.h"
+#include "game/accounts/ProfileWindowHandler.h"
+#include "game/accounts/RegisterWindowHandler.h"
+#include "game/accounts/ResetPasswordWindowHandler.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
-#include "app/tolvek/WarningMessageHandler.h"
+#include "game/accounts/WarningMessageHandler.h"
 #include "engine/core/crash_report/CrashReportSystem.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/core/utils/ConsolePause.h"
@@ -62,6 +70,7 @@
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/ui/TitleWindowHandler.h"
 
 namespace
 {
@@ -312,12 +321,15 @@ void runGame()
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
-    // The remembered login and the graphics system's post-processing are taken here.
+    boost::shared_ptr<tolvek::LoginSaver> loginSaver =
+        boost::make_shared<tolvek::LoginSaver>(folders->getSaveFolder() + "/data.save");
+    boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn = boost::make_shared<tolvek::SavedGuiReturnBinding>(settings);
+    // The graphics system's post-processing is taken here.
 
     boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
     core->addEventHandler(exitTrigger, DEFAULT);
     SignalRoute signalRoute(exitTrigger.get());
-    // The player's profile is made here.
+    boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
     boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
     // The menu's dust handler is made here.
 
@@ -387,7 +399,7 @@ void runGame()
     }
     core->addEventHandler(tolvekClient, DEFAULT);
 
-    // The game systems and window handlers and the message log are built here.
+    // The game systems come first here.
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
@@ -395,8 +407,37 @@ void runGame()
     // settings once they exist; until then these receivers do.
     tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
     tolvekClient->addObserver(boost::make_shared<tolvek::GameSettingsReceiver>(tolvek::GameSettings::getInstance()));
+    boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
+        loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
+    tolvekClient->addObserver(automaticLogin);
+    automaticLogin->login();
+    boost::shared_ptr<tolvek::TitleWindowHandler> titleWindow = boost::make_shared<tolvek::TitleWindowHandler>(
+        layouts.get("Title.layout"), layouts.get("Host.layout"), layouts.get("Join.layout"),
+        layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), tolvekClient, exitTrigger,
+        loginSaver, profile);
+    // The credits, options, graphics, gamma, sound, controls, connection and
+    // pause windows come here.
+    boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
+        layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
+    core->addInputHandler(profileWindow, "Menu");
+    core->addInputHandler(profileWindow, "Pause");
+    tolvekClient->addObserver(profileWindow);
+    boost::shared_ptr<tolvek::LoginWindowHandler> loginWindow = boost::make_shared<tolvek::LoginWindowHandler>(
+        loginLayout, layouts.get("Title.layout"), layouts.get("Register.layout"), layouts.get("Forgot.layout"),
+        layouts.get("Options.layout"), tolvekClient, profile, exitTrigger, loginSaver);
+    tolvekClient->addObserver(loginWindow);
     boost::shared_ptr<tolvek::WarningMessageHandler> warning =
         boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
+    boost::shared_ptr<tolvek::ResetPasswordWindowHandler> resetPasswordWindow =
+        boost::make_shared<tolvek::ResetPasswordWindowHandler>(layouts.get("Forgot.layout"), tolvekClient, warning,
+                                                               guiReturn);
+    tolvekClient->addObserver(resetPasswordWindow);
+    core->addInputHandler(resetPasswordWindow, DEFAULT);
+    boost::shared_ptr<tolvek::RegisterWindowHandler> registerWindow = boost::make_shared<tolvek::RegisterWindowHandler>(
+        layouts.get("Register.layout"), loginLayout, tolvekClient, guiReturn);
+    tolvekClient->addObserver(registerWindow);
+    core->addInputHandler(registerWindow, DEFAULT);
+    // The lobby and the other game windows are built here.
     // The lobby window gives the players' list its five rows; until it
     // exists they are made here, with nothing on screen to refresh.
     addPlayerRows(*tolvek::PlayersState::getInstance());

@@ -14,3 +14,4 @@ pkg_check_modules(MINIUPNPC REQUIRED IMPORTED_TARGET miniupnpc)
 find_package(X11 REQUIRED)
 # The game-data build writes the loading pictures as JPEG (OGRE's codec writes PNG only).
 find_package(JPEG REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)

@@ -2,7 +2,7 @@
 
 #include <MyGUI_TextBox.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 #include "engine/media/gui/GuiLayout.h"
 
 namespace tolvek

@@ -50,6 +50,9 @@ public:
 
     virtual void onMasterPacket(boost::shared_ptr<network::TcpPacket> /*packet*/) {}
     virtual void onPeerPacket(boost::shared_ptr<network::UdpPacket> /*packet*/, const Sender& /*sender*/) {}
+    // The TCP connection to the master server is gone, after the packets it
+    // brought before it went.
+    virtual void onMasterDisconnected() {}
     virtual ~NetworkObserver() = default;
 
     ObserverPlace getPlace() const { return place; }

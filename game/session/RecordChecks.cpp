@@ -183,12 +183,6 @@ bool noControlBytes(const std::string& text)
     return true;
 }
 
-// A player's name as every copy shows it: no colour codes, no control bytes.
-bool isPlayerName(const std::string& name)
-{
-    return !name.empty() && name.size() <= NAME_BYTES && name.find('#') == std::string::npos &&
-           noControlBytes(name);
-}
 
 bool startsWithColour(const std::string& text)
 {
@@ -818,6 +812,13 @@ bool checkRecord(const PlayerId& record, const CheckContext& context, int& claim
 }
 
 // The master server.
+
+// A player's name as every copy shows it: no colour codes, no control bytes.
+bool isPlayerName(const std::string& name)
+{
+    return !name.empty() && name.size() <= NAME_BYTES && name.find('#') == std::string::npos &&
+           noControlBytes(name);
+}
 
 bool isMasterLabel(int label)
 {

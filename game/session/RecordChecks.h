@@ -138,6 +138,8 @@ bool checkRecord(const PlayerId& record, const CheckContext& context, int& claim
 
 // The master server's messages: only the labels it sends, and their values.
 bool isMasterLabel(int label);
+// The rule of a greeting's name, which a logged-in account's name must keep.
+bool isPlayerName(const std::string& name);
 // Rebuilds and checks a master packet; true for a master label with no record here.
 bool checkMasterPacket(const network::Packet& packet);
 bool checkRecord(const HostInfo& record);

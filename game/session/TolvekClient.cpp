@@ -415,6 +415,8 @@ bool TolvekClient::handle(float /*elapsed*/)
         if (authority.judge(*entry.first, entry.second, start, stillKnown(entry.second)))
             accepted.push_back(entry);
 
+    // Taken before the packets are handed out: those that came before the loss go first.
+    const bool lost = masterLost.exchange(false);
     // A copy kept, so an observer may register another while it runs.
     const utils::PointerList<NetworkObserver> current = observers;
     for (const boost::shared_ptr<NetworkObserver>& observer : current)
@@ -424,7 +426,22 @@ bool TolvekClient::handle(float /*elapsed*/)
             continue;
         deliver(*observer, masterPackets, accepted);
     }
+    if (lost)
+        for (const boost::shared_ptr<NetworkObserver>& observer : current)
+            tellMasterLost(*observer);
     return true;
+}
+
+void TolvekClient::tellMasterLost(NetworkObserver& observer)
+{
+    try
+    {
+        observer.onMasterDisconnected();
+    }
+    catch (const std::exception& error)
+    {
+        std::cout << "\nA handler failed on the master server's loss: " << error.what() << std::flush;
+    }
 }
 
 void TolvekClient::deliver(NetworkObserver& observer, const utils::PointerList<network::TcpPacket>& masterPackets,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -64,6 +65,7 @@ public:
 
     void onPacket(boost::shared_ptr<network::TcpPacket> packet) override { onMasterPacket(packet); }
     void onPacket(boost::shared_ptr<network::UdpPacket> packet) override { onPeerPacket(packet); }
+    void onDisconnected() override { masterLost = true; }
     void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet);
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet);
     void onPunchThroughSucceeded(std::int32_t userId, boost::shared_ptr<network::UdpAddress> address);
@@ -94,6 +96,7 @@ private:
     void queueRemovePlayer(int playerId);
     void queueMaster(boost::shared_ptr<network::TcpPacket> packet);
     void queuePeer(boost::shared_ptr<network::UdpPacket> packet, const Sender& sender);
+    void tellMasterLost(NetworkObserver& observer);
     void deliver(NetworkObserver& observer, const utils::PointerList<network::TcpPacket>& masterPackets,
                  const std::vector<PeerEntry>& peerPackets);
 
@@ -119,6 +122,8 @@ private:
 
     Authority authority;
     boost::shared_ptr<int> lifeToken;
+    // Set on the TCP thread, told to the observers on the main thread.
+    std::atomic<bool> masterLost{false};
 };
 
 template <class T>

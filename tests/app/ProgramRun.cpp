@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace program_test
@@ -105,7 +107,10 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(150);
     XTestFakeMotionEvent(display, 0, x, y, 0);
     XSync(display, False);
-    pause(150);
+    // The input library reports a press at once but the motion only at the end
+    // of a frame: a press read in the same frame as the motion would land
+    // where the pointer was. On a loaded machine a frame can take long.
+    pause(500);
 }
 
 void PrivateDisplay::pressButton()
@@ -129,6 +134,28 @@ void PrivateDisplay::pressKey(unsigned long keysym)
     pause(100);
 }
 
+void PrivateDisplay::typeText(const std::string& text)
+{
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (char c : text)
+    {
+        // Printable ASCII characters are their own key symbols.
+        const KeySym symbol = static_cast<unsigned char>(c);
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code == 0)
+            throw std::runtime_error(std::string("No key types ") + c);
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, True, 0);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, False, 0);
+        XSync(display, False);
+        pause(40);
+    }
+    pause(100);
+}
 
 namespace
 {

@@ -35,6 +35,8 @@ public:
     // A click of the left button where the pointer is.
     void pressButton();
     void pressKey(unsigned long keysym);
+    // Types printable ASCII text key by key, with shift where the text needs it.
+    void typeText(const std::string& text);
 
     // Red pixels (text in the error colour) inside the rectangle.
     int countRedPixels(int left, int top, int width, int height);

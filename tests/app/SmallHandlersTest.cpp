@@ -6,7 +6,7 @@
 #include <OgreRenderTarget.h>
 #include <OgreRoot.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 #include "app/tolvek/ScreenshotHandler.h"
 
 namespace

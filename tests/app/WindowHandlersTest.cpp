@@ -3,9 +3,9 @@
 #include <boost/make_shared.hpp>
 #include <MyGUI.h>
 
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
-#include "app/tolvek/WarningMessageHandler.h"
+#include "game/accounts/WarningMessageHandler.h"
 #include "engine/media/gui/GuiFixture.h"
 
 namespace

@@ -21,6 +21,11 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/SteamUdpAddress.h"
+#include "game/accounts/messages/AccountUpdateRequest.h"
+#include "game/accounts/messages/LoginRequest.h"
+#include "game/accounts/messages/LogoffRequest.h"
+#include "game/accounts/messages/RegistrationRequest.h"
+#include "game/accounts/messages/ResetPasswordRequest.h"
 #include "game/session/messages/GameCreationRequest.h"
 #include "game/session/messages/GameEnded.h"
 #include "game/session/messages/GameSessionList.h"
@@ -64,7 +69,8 @@ boost::shared_ptr<T> rebuild(const network::Packet& packet)
 
 const char* const MasterServerDouble::GREETING = "Welcome to the Ombrix master server!";
 
-MasterServerDouble::MasterServerDouble(const std::string& address, int port) : io(new boost::asio::io_context())
+MasterServerDouble::MasterServerDouble(const std::string& address, int port, const std::string& accountStore)
+    : io(new boost::asio::io_context()), accounts(accountStore), hasher(new PasswordHasher())
 {
     listen(boost::asio::ip::make_address(address), port);
     udp->connectPacketReceived(boost::bind(&MasterServerDouble::onUdpPacket, this, boost::placeholders::_1));
@@ -78,6 +84,8 @@ MasterServerDouble::MasterServerDouble(const std::string& address, int port) : i
 
 MasterServerDouble::~MasterServerDouble()
 {
+    // The hasher's answers reach into the sessions: it goes first.
+    hasher.reset();
     io->stop();
     thread.join();
     {
@@ -168,6 +176,8 @@ void MasterServerDouble::onClosed(int userId)
     if (found == sessions.end())
         return;
     found->second.user.connected = false;
+    // A connection that is gone holds no account.
+    found->second.user.account.clear();
     leaveGameSession(userId);
     std::cout << "\nUser " << userId << " disconnected" << std::flush;
     changed();
@@ -194,6 +204,13 @@ void MasterServerDouble::onTcpPacket(int userId, boost::shared_ptr<network::TcpP
     case tolvek_network::GameSessionListRequest::LABEL:
     case tolvek_network::GameEnded::LABEL:
         onGameSessionPacket(session, *packet);
+        break;
+    case game_network::LoginRequest::LABEL:
+    case game_network::LogoffRequest::LABEL:
+    case game_network::RegistrationRequest::LABEL:
+    case game_network::AccountUpdateRequest::LABEL:
+    case game_network::ResetPasswordRequest::LABEL:
+        onAccountPacket(session, *packet);
         break;
     case network::SteamUdpAddress::LABEL:
         if (auto steam = rebuild<network::SteamUdpAddress>(*packet))
@@ -481,6 +498,7 @@ MasterServerDouble::State MasterServerDouble::state() const
 MasterServerDouble::State MasterServerDouble::snapshot() const
 {
     State copy = seen;
+    copy.accounts = accounts.all();
     for (const auto& entry : sessions)
         copy.users.push_back(entry.second.user);
     for (const auto& entry : gameSessions)

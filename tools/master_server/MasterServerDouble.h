@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,9 @@
 #include "engine/network/network/TcpConnection.h"
 #include "engine/network/network/UdpConnection.h"
 
+#include "AccountStore.h"
+#include "PasswordHasher.h"
+
 namespace master_server
 {
 
@@ -28,6 +32,9 @@ namespace master_server
 // introduces two users to each other when one asks to punch toward the other.
 // It keeps game sessions: creating, listing, joining with a password, leaving,
 // and handing a session whose host left to the player with the lowest id.
+// It keeps accounts: registering, logging in and off (one live connection per
+// account), changing an account and resetting its password, whose new one it
+// "mails" to an outbox file beside the account store.
 class MasterServerDouble
 {
 public:
@@ -41,6 +48,8 @@ public:
         std::string localAddress;
         int tcpKeepAlives = 0;
         int udpKeepAlives = 0;
+        // The account this connection is logged in to; empty when none.
+        std::string account;
     };
     struct CrashReport
     {
@@ -74,7 +83,10 @@ public:
         std::vector<CrashReport> crashReports;
         std::vector<AddressUpdate> addressUpdates;
         std::vector<GameSession> gameSessions;
+        std::vector<AccountStore::Account> accounts;
         int pingsAnswered = 0;
+        // Answers to the account requests, of every kind.
+        int accountAnswers = 0;
     };
     typedef std::function<bool(const State&)> Condition;
 
@@ -82,15 +94,21 @@ public:
     static constexpr int MAX_PLAYERS = 5;
     static constexpr std::size_t MAX_LISTED_SESSIONS = 1000;
     static constexpr std::size_t MAX_TEXT_BYTES = 1024;
+    static constexpr std::size_t RESET_PASSWORD_LENGTH = 16;
+    // Beside the account store: where the new passwords are "mailed".
+    static const char* const OUTBOX_SUFFIX;
 
     // Listens on TCP and UDP at the same port of that address; port 0 picks a
-    // port free for both. Throws when it cannot listen.
-    MasterServerDouble(const std::string& address, int port);
+    // port free for both. Keeps the accounts in the store file when one is
+    // named. Throws when it cannot listen or the store holds a bad line.
+    MasterServerDouble(const std::string& address, int port, const std::string& accountStore = "");
     ~MasterServerDouble();
     MasterServerDouble(const MasterServerDouble&) = delete;
     MasterServerDouble& operator=(const MasterServerDouble&) = delete;
 
     int port() const { return listenPort; }
+    // Tests hold the hasher's thread with work of their own.
+    PasswordHasher& passwordHasher() { return *hasher; }
     State state() const;
     // Waits until the condition holds on the state or the time runs out.
     bool waitFor(const Condition& condition, int milliseconds = 5000) const;
@@ -103,6 +121,8 @@ private:
         boost::asio::ip::address tcpAddress; // where the TCP connection comes from
         boost::shared_ptr<network::AsioUdpAddress> publicAddress;
         boost::shared_ptr<network::AsioUdpAddress> localAddress;
+        // One account request at a time; its answer comes from the hasher.
+        bool accountRequestInFlight = false;
     };
 
     void listen(const boost::asio::ip::address& address, int port);
@@ -121,6 +141,24 @@ private:
     void joinGameSession(Session& joiner, int gameSessionId, const std::string& password);
     void leaveGameSession(int userId);
     void sendSessionList(Session& asker);
+    // The accounts; all with the mutex held, except the hasher's answers, which take it.
+    void onAccountPacket(Session& session, const network::TcpPacket& packet);
+    void login(Session& session, const std::string& userNameOrEmail, const std::string& password);
+    void registerAccount(Session& session, const std::string& userName, const std::string& email,
+                         const std::string& password);
+    void updateAccount(Session& session, const std::string& currentUserName, const std::string& currentPassword,
+                       const std::string& newUserName, const std::string& newEmail, const std::string& newPassword);
+    void resetPassword(Session& session, const std::string& email);
+    bool heldElsewhere(const std::string& account, int userId) const;
+    // Runs the answer's work with the mutex held while the connection is
+    // still there, and ends the request in flight.
+    void answerAccountRequest(int userId, const std::function<void(Session&)>& work);
+    template <class T>
+    void reply(Session& asker, boost::shared_ptr<T> answer)
+    {
+        asker.connection->send(answer);
+        ++seen.accountAnswers;
+    }
     template <class T>
     void sendTo(int userId, boost::shared_ptr<T> message)
     {
@@ -145,6 +183,8 @@ private:
     std::map<int, Session> sessions;
     std::map<int, GameSession> gameSessions;
     State seen; // all but the users, which live in sessions
+    AccountStore accounts;
+    std::unique_ptr<PasswordHasher> hasher;
 };
 
 } // namespace master_server

@@ -1,5 +1,8 @@
-// The master-server double as a program: ombrix_master_server [port] [address]
+// The master-server double as a program:
+//   ombrix_master_server [port] [address] [account store]
 // listens on 127.0.0.1 port 55444 unless told otherwise, until interrupted.
+// With an account store file the accounts outlive the program, and new
+// passwords are "mailed" to that file's name followed by ".outbox".
 
 #include <csignal>
 #include <cstdlib>
@@ -12,9 +15,10 @@ int main(int argc, char** argv)
 {
     const int port = argc > 1 ? std::atoi(argv[1]) : 55444;
     const std::string address = argc > 2 ? argv[2] : "127.0.0.1";
+    const std::string accountStore = argc > 3 ? argv[3] : "";
     if (port < 0 || port > 65535)
     {
-        std::cerr << "usage: " << argv[0] << " [port] [address]\n";
+        std::cerr << "usage: " << argv[0] << " [port] [address] [account store]\n";
         return 2;
     }
 
@@ -27,7 +31,7 @@ int main(int argc, char** argv)
 
     try
     {
-        master_server::MasterServerDouble server(address, port);
+        master_server::MasterServerDouble server(address, port, accountStore);
         std::cout << "\nMaster server listening on " << address << ", TCP and UDP port " << server.port()
                   << std::endl;
         int received = 0;

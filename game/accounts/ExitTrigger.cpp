@@ -1,4 +1,4 @@
-#include "app/tolvek/ExitTrigger.h"
+#include "game/accounts/ExitTrigger.h"
 
 namespace tolvek
 {

@@ -1,4 +1,4 @@
-#include "app/tolvek/WarningMessageHandler.h"
+#include "game/accounts/WarningMessageHandler.h"
 
 #include <MyGUI_TextBox.h>
 

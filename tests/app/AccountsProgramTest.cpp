@@ -1,0 +1,329 @@
+// The accounts in the real program against the master-server double: the
+// player types and clicks through the X test extension, at the widgets'
+// rectangles read from the layout files.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include "PasswordHasher.h"
+#include "app/LayoutRectangles.h"
+#include "app/ProgramRun.h"
+#include "game/accounts/LoginSaver.h"
+
+namespace fs = boost::filesystem;
+using program_test::PrivateDisplay;
+using program_test::ProgramRun;
+using program_test::readFile;
+using program_test::Rectangle;
+using program_test::waitFor;
+
+namespace
+{
+
+const double START_SECONDS = 90;
+const double ANSWER_SECONDS = 30;
+
+const std::string NAME = "tester_one";
+const std::string EMAIL = "tester.one@example.org";
+const std::string PASSWORD = "correct horse";
+
+Rectangle at(const std::string& layout, const std::string& widget)
+{
+    return program_test::widgetRectangle(std::string(OMBRIX_GAME_DATA) + "/GUI/" + layout, widget);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// One copy of the game: its own folder, program data and X server.
+struct Player
+{
+    explicit Player(const fs::path& folder) : work(folder / "work"), programData(folder / "programdata")
+    {
+        fs::create_directories(work);
+        fs::create_directories(programData);
+        fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
+    }
+
+    void start(int masterPort)
+    {
+        run.reset();
+        run.reset(new ProgramRun(work, {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
+                                        "OMBRIX_MASTER_HOST=127.0.0.1",
+                                        "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
+                                        "LP_NUM_THREADS=1"}));
+    }
+
+    // The login window's options button is lit whenever the window can be used.
+    bool loginWindowUsable() { return faceBrightness(at("Login.layout", "OptionsButton")) > 40; }
+    bool waitForLoginWindow()
+    {
+        return waitFor(START_SECONDS, [&] { return loginWindowUsable() || !run->isRunning(); }) &&
+               run->isRunning();
+    }
+
+    double faceBrightness(const Rectangle& button)
+    {
+        return display.brightness(button.left + 4, button.top + 4, 20, button.height - 8);
+    }
+    double brightness(const Rectangle& area)
+    {
+        return display.brightness(area.left, area.top, area.width, area.height);
+    }
+    int redPixels(const Rectangle& area)
+    {
+        return display.countRedPixels(area.left, area.top, area.width, area.height);
+    }
+
+    void click(const Rectangle& widget) { display.click(widget.centreX(), widget.centreY()); }
+    void typeInto(const Rectangle& box, const std::string& text)
+    {
+        click(box);
+        display.typeText(text);
+    }
+
+    void typeLogin(const std::string& name, const std::string& password)
+    {
+        typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
+        typeInto(at("Login.layout", "PasswordEditbox"), password);
+    }
+
+    // Print-screen saves the window; the picture is kept beside the tests.
+    void keepScreenshot(const std::string& keptName)
+    {
+        const fs::path folder = programData / "Ombrix" / "Screenshots";
+        display.pressKey(XK_Print);
+        ASSERT_TRUE(waitFor(10, [&] { return !pictures(folder).empty(); }));
+        const fs::path newest = pictures(folder).front();
+        // Written whole once it has a PNG's end.
+        ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));
+        // Moved away: the next one may be taken within the same second, under the same name.
+        fs::copy_file(newest, fs::current_path() / keptName, fs::copy_option::overwrite_if_exists);
+        fs::remove(newest);
+    }
+
+    static std::vector<fs::path> pictures(const fs::path& folder)
+    {
+        std::vector<fs::path> found;
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path savedLogin() const { return programData / "Ombrix" / "Save" / "data.save"; }
+    std::string console() const { return readFile(work / "console.txt") + readFile(work / "Ombrix.log"); }
+
+    fs::path work;
+    fs::path programData;
+    PrivateDisplay display;
+    std::unique_ptr<ProgramRun> run;
+};
+
+class AccountsProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        std::ofstream(store.string()) << NAME << '\t' << EMAIL << '\t'
+                                      << master_server::PasswordHasher::hashNow(PASSWORD) << '\n';
+        startMaster();
+    }
+
+    void TearDown() override
+    {
+        players.clear();
+        master.reset();
+        fs::remove_all(folder);
+    }
+
+    void startMaster()
+    {
+        master.reset();
+        fs::remove(folder / "master.txt");
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
+                                    "master.txt"));
+        const std::string listening = "TCP and UDP port ";
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
+        const std::string output = masterOutput();
+        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+    }
+
+    Player& addPlayer()
+    {
+        players.emplace_back(new Player(folder / ("player" + std::to_string(players.size()))));
+        return *players.back();
+    }
+
+    std::string masterOutput() const { return readFile(folder / "master.txt"); }
+    bool masterSaid(const std::string& text) const { return masterOutput().find(text) != std::string::npos; }
+    bool waitForMaster(const std::string& text, std::size_t times = 1) const
+    {
+        return waitFor(ANSWER_SECONDS, [&] { return occurrences(masterOutput(), text) >= times; });
+    }
+
+    // Logs in by hand; the test fails unless the double says so.
+    void logIn(Player& player, const std::string& name, const std::string& password, bool remember)
+    {
+        ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+        player.typeLogin(name, password);
+        if (remember)
+            player.click(at("Login.layout", "RememberMeCheckbox"));
+        const std::size_t before = occurrences(masterOutput(), "logged in as " + NAME);
+        player.click(at("Login.layout", "LoginButton"));
+        ASSERT_TRUE(waitForMaster("logged in as " + NAME, before + 1)) << masterOutput() << player.console();
+    }
+
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-accounts-%%%%-%%%%");
+    const fs::path store = folder / "accounts.txt";
+    std::unique_ptr<ProgramRun> master;
+    int masterPort = 0;
+    std::vector<std::unique_ptr<Player>> players;
+};
+
+} // namespace
+
+// Typed text and the password's mask are drawn; a remembered login goes to a
+// file only its owner reads, and the next start logs in with it alone.
+TEST_F(AccountsProgramTest, RememberedLoginIsPrivateAndTheNextStartLogsInAlone)
+{
+    Player& player = addPlayer();
+    player.start(masterPort);
+    ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+    const Rectangle nameBox = at("Login.layout", "UsernameOrEmailEditbox");
+    const Rectangle passwordBox = at("Login.layout", "PasswordEditbox");
+    const double emptyName = player.brightness(nameBox);
+    const double emptyPassword = player.brightness(passwordBox);
+    player.typeLogin(NAME, PASSWORD);
+    EXPECT_TRUE(waitFor(5, [&] { return player.brightness(nameBox) > emptyName + 2; }));
+    EXPECT_TRUE(waitFor(5, [&] { return player.brightness(passwordBox) > emptyPassword + 2; }));
+    player.keepScreenshot("accounts-login-typed.png");
+
+    player.click(at("Login.layout", "RememberMeCheckbox"));
+    player.click(at("Login.layout", "LoginButton"));
+    ASSERT_TRUE(waitForMaster("logged in as " + NAME)) << masterOutput() << player.console();
+    ASSERT_TRUE(waitFor(5, [&] { return fs::exists(player.savedLogin()); }));
+    struct stat status;
+    ASSERT_EQ(0, ::stat(player.savedLogin().c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 0777u);
+    // The title window is usable: its buttons are lit.
+    EXPECT_TRUE(waitFor(10, [&] { return player.faceBrightness(at("Title.layout", "ExitButton")) > 40; }));
+    player.keepScreenshot("accounts-title.png");
+
+    player.run->terminate();
+    EXPECT_EQ(0, player.run->waitForExit(30));
+    player.start(masterPort);
+    EXPECT_TRUE(waitForMaster("logged in as " + NAME, 2)) << masterOutput() << player.console();
+    EXPECT_TRUE(fs::exists(player.savedLogin()));
+    EXPECT_EQ(std::string::npos, masterOutput().find(PASSWORD));
+}
+
+// The password was changed elsewhere: the automatic login is refused, the
+// login window says why and the remembered login is deleted.
+TEST_F(AccountsProgramTest, PasswordChangedElsewhereDeletesTheRememberedLogin)
+{
+    Player& player = addPlayer();
+    fs::create_directories(player.savedLogin().parent_path());
+    tolvek::LoginSaver saved(player.savedLogin().string());
+    saved.userName = NAME;
+    saved.password = "the old password";
+    ASSERT_TRUE(saved.save());
+
+    player.start(masterPort);
+    ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !fs::exists(player.savedLogin()); })) << masterOutput();
+    EXPECT_TRUE(waitFor(10, [&] { return player.redPixels(at("Login.layout", "ErrorMessageTextbox")) > 50; }));
+    player.keepScreenshot("accounts-login-refused.png");
+}
+
+// One account, two copies of the game: the second is told it is in use.
+TEST_F(AccountsProgramTest, OneAccountInTwoProcessesIsInUse)
+{
+    Player& first = addPlayer();
+    Player& second = addPlayer();
+    first.start(masterPort);
+    second.start(masterPort);
+    logIn(first, NAME, PASSWORD, false);
+
+    ASSERT_TRUE(second.waitForLoginWindow()) << second.console();
+    second.typeLogin(EMAIL, PASSWORD);
+    second.click(at("Login.layout", "LoginButton"));
+    EXPECT_TRUE(waitForMaster(NAME + " is in use")) << masterOutput();
+    EXPECT_TRUE(waitFor(10, [&] { return second.redPixels(at("Login.layout", "ErrorMessageTextbox")) > 50; }));
+    second.keepScreenshot("accounts-login-in-use.png");
+}
+
+// A reset mails a new password to the outbox; the player logs in with it.
+TEST_F(AccountsProgramTest, ResetPasswordThenLogInWithTheMailedOne)
+{
+    Player& player = addPlayer();
+    player.start(masterPort);
+    ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+    player.click(at("Login.layout", "ForgotButton"));
+    player.typeInto(at("Forgot.layout", "EmailEditbox"), EMAIL);
+    player.keepScreenshot("accounts-forgot.png");
+    player.click(at("Forgot.layout", "ResetPasswordButton"));
+    const fs::path outbox = store.string() + ".outbox";
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return fs::exists(outbox); })) << masterOutput();
+    struct stat status;
+    ASSERT_EQ(0, ::stat(outbox.c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 0777u);
+    const std::string mail = readFile(outbox);
+    const std::string body = "\n\n";
+    const std::size_t start = mail.find(body) + body.size();
+    const std::string mailed = mail.substr(start, mail.find('\n', start) - start);
+    ASSERT_EQ(16u, mailed.size()) << mail;
+
+    // The warning stands over the login window until OK.
+    EXPECT_TRUE(waitFor(10, [&] { return player.faceBrightness(at("Warning.layout", "OkButton")) > 40; }));
+    player.keepScreenshot("accounts-warning.png");
+    player.click(at("Warning.layout", "OkButton"));
+    logIn(player, NAME, mailed, false);
+    EXPECT_EQ(std::string::npos, masterOutput().find(mailed));
+}
+
+// A new account registered in its window, logged in, then logged off: the
+// login window comes back and the master server frees the account.
+TEST_F(AccountsProgramTest, RegisterLogInAndLogOff)
+{
+    Player& player = addPlayer();
+    player.start(masterPort);
+    ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+    player.click(at("Login.layout", "RegisterButton"));
+    player.typeInto(at("Register.layout", "UsernameEditbox"), "second.player");
+    player.typeInto(at("Register.layout", "EmailEditbox"), "second@example.org");
+    player.typeInto(at("Register.layout", "ConfirmEmailEditbox"), "second@example.org");
+    player.typeInto(at("Register.layout", "PasswordEditbox"), "another secret");
+    player.typeInto(at("Register.layout", "ConfirmPasswordEditbox"), "another secret");
+    player.keepScreenshot("accounts-register.png");
+    player.click(at("Register.layout", "RegisterButton"));
+    ASSERT_TRUE(waitForMaster("registered second.player")) << masterOutput() << player.console();
+    ASSERT_TRUE(player.waitForLoginWindow());
+    EXPECT_NE(std::string::npos, readFile(store).find("second.player\tsecond@example.org\t$argon2id$"));
+    EXPECT_EQ(std::string::npos, readFile(store).find("another secret"));
+
+    player.typeLogin("second.player", "another secret");
+    player.click(at("Login.layout", "LoginButton"));
+    ASSERT_TRUE(waitForMaster("logged in as second.player")) << masterOutput();
+    EXPECT_TRUE(waitFor(10, [&] { return player.faceBrightness(at("Title.layout", "LogoffButton")) > 40; }));
+    player.click(at("Title.layout", "LogoffButton"));
+    EXPECT_TRUE(waitForMaster("logged off second.player")) << masterOutput();
+    EXPECT_TRUE(player.waitForLoginWindow());
+    player.keepScreenshot("accounts-after-logoff.png");
+    player.run->terminate();
+    EXPECT_EQ(0, player.run->waitForExit(30)) << player.console();
+}
