@@ -88,7 +88,11 @@ struct Player
         return display.countRedPixels(area.left, area.top, area.width, area.height);
     }
 
-    void click(const Rectangle& widget) { display.click(widget.centreX(), widget.centreY()); }
+    void click(const Rectangle& widget)
+    {
+        display.moveTo(widget.centreX(), widget.centreY());
+        display.pressButton();
+    }
     void typeInto(const Rectangle& box, const std::string& text)
     {
         click(box);
