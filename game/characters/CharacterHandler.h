@@ -17,7 +17,7 @@ class CharacterHandler
 public:
     // Bodies get ids from here on, so every copy that saw the same deaths in
     // the same order names them alike.
-    static const int FIRST_BODY_ID = 50;
+    static constexpr int FIRST_BODY_ID = 50;
 
     CharacterHandler();
     virtual ~CharacterHandler();

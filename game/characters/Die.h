@@ -29,7 +29,7 @@ public:
     // Lays the body down: a flat shape that blocks nothing, the controller off.
     void turnIntoBody();
 
-    static const int BODY_COLLISION_FLAGS = 4;
+    static constexpr int BODY_COLLISION_FLAGS = 4;
 
 private:
     void kill(bool scream);
