@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
@@ -73,6 +74,12 @@ struct SweepEndCase
     float lengthAlongLook;
 };
 
+// Rows show by name in the test list.
+void PrintTo(const SweepEndCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 const float DOWN_60 = static_cast<float>(M_PI) / 3;
 
 const SweepEndCase sweepEndCases[] = {
@@ -92,6 +99,12 @@ struct TimingCase
     float secondsApart;
     bool secondSweeps;
 };
+
+// Rows show by name in the test list.
+void PrintTo(const TimingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const TimingCase timingCases[] = {
     {"HalfASecondApartSweepsOnce", 0.5f, false},

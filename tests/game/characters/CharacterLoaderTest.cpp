@@ -1,3 +1,4 @@
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "engine/media/audio/SoundSource.h"
 #include "engine/world/scenes/SpawnPoint.h"
+#include "game/characters/CharacterFacts.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/HumanController.h"
 #include "game/characters/LoaderServices.h"
@@ -170,6 +172,12 @@ struct SwitchCase
     int newTicks;
 };
 
+// Rows show by name in the test list.
+void PrintTo(const SwitchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 const SwitchCase switchCases[] = {
     {"ComputerToRemote", MonsterController::COMPUTER, false, MonsterController::REMOTE_PLAYER, 0},
     {"PlayerToRemote", MonsterController::LOCAL_PLAYER, false, MonsterController::REMOTE_PLAYER, 0},
@@ -188,6 +196,12 @@ struct EntityCase
     const char* name;
     int type;
 };
+
+// Rows show by name in the test list.
+void PrintTo(const EntityCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const EntityCase entityCases[] = {{"None", 9}, {"Random", 8}, {"Negative", -3}, {"FirstMonster", 4}};
 
@@ -310,6 +324,25 @@ TEST_F(LoaderFixture, RemovingTheLocalSurvivorClearsItsDustAndInsanityButARemote
     EXPECT_EQ(1, remote->pauses);
     EXPECT_EQ(std::vector<bool>{true}, local->released);
     EXPECT_EQ(std::vector<bool>{true}, remote->released);
+}
+
+TEST_F(LoaderFixture, TheMessageRulesLearnTheMonsterItsDriverAndWhereItStands)
+{
+    const tolvek::CharacterFacts facts(boost::make_shared<tolvek_network::SessionFacts>(), handler, loader);
+    monster->getActor()->moveTo(algebra::Vector3d(2, 1, 3), -1);
+    install(MonsterController::COMPUTER);
+    EXPECT_EQ(KIND + Monster::FIRST_MONSTER_TYPE, facts.monsterKind());
+    EXPECT_EQ(MonsterController::COMPUTER, facts.monsterControllerKind());
+    algebra::Vector3d position;
+    ASSERT_TRUE(facts.characterPosition(KIND + Monster::FIRST_MONSTER_TYPE, position));
+    EXPECT_EQ(algebra::Vector3d(2, 1, 3), position);
+    EXPECT_FALSE(facts.characterPosition(Monster::FIRST_MONSTER_TYPE, position));
+    EXPECT_FALSE(facts.characterPosition(0, position));
+
+    loader->removeMonsterController();
+    EXPECT_EQ(-1, facts.monsterKind());
+    EXPECT_EQ(-1, facts.monsterControllerKind());
+    EXPECT_FALSE(facts.characterPosition(KIND + Monster::FIRST_MONSTER_TYPE, position));
 }
 
 TEST_P(CharacterEntity, TakesTheTypeAsItsIdAndBoundsOfAHundred)

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct MonsterContent
     // The cooldown in clip time: the attack must have ended by then.
     float attackLimit;
 };
+
+// Rows show by name in the test list.
+void PrintTo(const MonsterContent& row, std::ostream* out)
+{
+    *out << "type " << row.type;
+}
 
 const std::vector<std::string> WALKS = {"walking", "walk45Right", "walk45Left", "walkStrafeRight", "walkStrafeLeft"};
 

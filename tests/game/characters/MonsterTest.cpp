@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct StateCase
     std::vector<std::string> calls;
     int frenzyIdleRuns;
 };
+
+// Rows show by name in the test list.
+void PrintTo(const StateCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const StateCase stateCases[] = {
     {"TenUnitsAwayIsEased", Monster::SPECTRUM, 10.0f, false, false, true, false, false, false, {"idle"}, 0},
