@@ -1,8 +1,12 @@
+#include <OgreSceneManager.h>
 #include <gtest/gtest.h>
 
 #include "engine/world/old_entities/Actor.h"
+#include "game/characters/Attack.h"
+#include "game/characters/ItemActions.h"
 #include "game/characters/LocalAiMonsterController.h"
 #include "game/characters/LocalMonsterController.h"
+#include "game/characters/LocalPlayerMonsterController.h"
 #include "game/characters/MonsterFixture.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 #include "game/session/messages/MonsterActionRequest.h"
@@ -10,6 +14,7 @@
 
 using fixtures::MonsterFixture;
 using tolvek::Monster;
+using tolvek::MonsterController;
 
 namespace
 {
@@ -48,7 +53,63 @@ protected:
     void shutdownMonster() override { ++shutdowns; }
 };
 
+class CountingPick : public tolvek::PickItem
+{
+public:
+    void run() override { ++runs; }
+    boost::shared_ptr<old_entities::Entity> getTarget() const override { return nullptr; }
+    int runs = 0;
+};
+
+class CountingGrab : public tolvek::Manipulate
+{
+public:
+    void run() override { ++runs; }
+    void grab() override {}
+    void hold(float, int) {}
+    bool isHolding() const override { return holding; }
+    void release() override {}
+    bool holding = false;
+    int runs = 0;
+};
+
+class MovingPlayer : public tolvek::LocalPlayerMonsterController
+{
+public:
+    using LocalPlayerMonsterController::LocalPlayerMonsterController;
+    void deactivate() override {}
+    int moves = 0;
+
+protected:
+    void updateMonster(float) override { ++moves; }
+};
+
 } // namespace
+
+// Every kind's player shares it: the attack cools down, the trap pick aims,
+// and the grab aims only while it holds nothing.
+TEST_F(MonsterFixture, ThePlayersTickCoolsTheAttackAndAimsThePickAndTheGrab)
+{
+    const boost::shared_ptr<fixtures::TestMonster> monster = makeMonster(Monster::BLIND);
+    const auto actions = monster->getMonsterActions();
+    actions->attack = boost::make_shared<tolvek::Attack>(monster->getData(), "attack", engine->getPhysicsSystem(),
+                                                         engine->getSceneManager()->createCamera("tick_eyes"));
+    const auto pick = boost::make_shared<CountingPick>();
+    const auto grab = boost::make_shared<CountingGrab>();
+    actions->pickTrap = pick;
+    actions->manipulate = grab;
+    MovingPlayer player(monster);
+
+    actions->attack->perform();
+    player.handle(0.5f);
+    grab->holding = true;
+    player.handle(0.5f);
+    EXPECT_FLOAT_EQ(tolvek::Attack::READY, actions->attack->getCooldown());
+    EXPECT_EQ(2, pick->runs);
+    EXPECT_EQ(1, grab->runs);
+    EXPECT_EQ(2, player.moves);
+    EXPECT_EQ(MonsterController::LOCAL_PLAYER, player.getKind());
+}
 
 TEST_F(MonsterFixture, TheActionRequestIsOneRecordFilledFromTheMonster)
 {
