@@ -47,6 +47,8 @@ Flashlight::~Flashlight() = default;
 void Flashlight::build()
 {
     battery.reset(new Battery);
+    // An unlit flashlight keeps its charge.
+    battery->draining = on;
     curve.reset(new ExponentialInterpolator(0, 0, 1, 1, 10.0f));
     // The light keeps its own size whatever the model's scale.
     Ogre::TagPoint* point = model->attachObjectToBone(LIGHT_BONE, light, LIGHT_TURN);

@@ -40,6 +40,8 @@ public:
     // Aims at what could be grabbed.
     virtual void run() = 0;
     virtual void grab() = 0;
+    // Each frame: carries the held object, turned by the look's sideways motion.
+    virtual void hold(float seconds, int sideways) = 0;
     virtual bool isHolding() const = 0;
     // Lets go of the held object and tells the grabbing rules.
     virtual void release() = 0;

@@ -61,7 +61,12 @@ class FakeManipulate : public tolvek::Manipulate
 {
 public:
     void run() override { ++runs; }
-    void grab() override { ++grabs; }
+    void grab() override
+    {
+        ++grabs;
+        holding = grabbable;
+    }
+    void hold(float, int) override { ++holds; }
     bool isHolding() const override { return holding; }
     void release() override
     {
@@ -69,6 +74,8 @@ public:
         ++releases;
     }
     bool holding = false;
+    bool grabbable = false;
+    int holds = 0;
     int runs = 0;
     int grabs = 0;
     int releases = 0;
