@@ -36,8 +36,6 @@ public:
     boost::shared_ptr<Human> getHuman(int characterType) const;
     const utils::PointerMap<int, Human>& getHumans() const { return humans; }
     const utils::PointerMap<int, Human>& getDeadHumans() const { return deadHumans; }
-    // Forgets every body; the stage's unload calls it.
-    void clearDeadHumans() { deadHumans.clear(); }
 
 private:
     boost::shared_ptr<Monster> monster;
