@@ -116,8 +116,7 @@ bool LocalPlayerHumanController::update(float dt)
         updateDead(dt);
         return true;
     }
-    look();
-    // Held objects turn with the look's sideways motion, as the camera did.
+    look(dt);
     const Controls& controls = *services.controls;
     if (human->isCrouching() && !isButtonDown(controls.crouch))
         human->stand();
@@ -212,7 +211,7 @@ void LocalPlayerHumanController::readMovement(float& strafe, float& forward, boo
     }
 }
 
-void LocalPlayerHumanController::look()
+void LocalPlayerHumanController::look(float dt)
 {
     const Controls& controls = *services.controls;
     float x = 0;
@@ -231,7 +230,8 @@ void LocalPlayerHumanController::look()
     }
     const int turnX = static_cast<int>(x);
     cameraController->rotate(turnX, static_cast<int>(y));
-    human->getHumanActions()->manipulate->hold(1.0f / FREQUENCY, turnX);
+    // A held object turns with the look's sideways motion, as the camera did.
+    human->getHumanActions()->manipulate->hold(dt, turnX);
 
     const boost::shared_ptr<old_entities::Actor> actor = human->getActor();
     const algebra::Vector3d seen = algebra::conjugate(actor->getOrientation()) *

@@ -85,7 +85,7 @@ public:
 private:
     void onSpectating();
     void updateDead(float dt);
-    void look();
+    void look(float dt);
     void stayStill();
     void letGo();
     // Forward and sideways from the bindings, then from the first gamepad
