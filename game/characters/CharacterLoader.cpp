@@ -87,12 +87,16 @@ CharacterLoader::~CharacterLoader() = default;
 
 void CharacterLoader::unregisterAiMonsterController()
 {
+    if (!monsterController)
+        return;
     MonsterRoles::requireKind(monsterController->getMonster()->getKind());
     core->removeEventHandler(boost::dynamic_pointer_cast<events::EventHandler>(monsterController));
 }
 
 void CharacterLoader::unregisterPlayerMonsterController()
 {
+    if (!monsterController)
+        return;
     MonsterRoles::requireKind(monsterController->getMonster()->getKind());
     if (const auto input = boost::dynamic_pointer_cast<input::InputHandler>(monsterController))
         core->removeInputHandler(input);

@@ -64,7 +64,7 @@ public:
     virtual ~CharacterLoader();
 
     // Both throw "Invalid monster type" for a monster of another kind, and
-    // then leave the controller registered.
+    // then leave the controller registered. Nothing without a controller.
     void unregisterAiMonsterController();
     void unregisterPlayerMonsterController();
     // At stage unload; nothing without a controller.

@@ -244,6 +244,8 @@ TEST_F(LoaderFixture, WithoutAMonsterTheSwitchesAndTheRemovalDoNothing)
     EXPECT_FALSE(loader->switchMonsterToAi());
     EXPECT_FALSE(loader->switchMonsterToRemote());
     loader->removeMonsterController();
+    loader->unregisterAiMonsterController();
+    loader->unregisterPlayerMonsterController();
     EXPECT_FALSE(loader->getMonsterController());
     EXPECT_TRUE(traps->resets.empty());
 }
