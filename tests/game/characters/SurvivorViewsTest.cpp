@@ -2,7 +2,6 @@
 #include <OgreCompositorChain.h>
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
-#include <OgreRenderWindow.h>
 #include <OgreViewport.h>
 
 #include "SurvivorFixture.h"
@@ -94,17 +93,10 @@ TEST_F(SurvivorViewsTest, BuildAndRemoveRoundsLeaveTheChainTheSystemsAndTheScene
     }
 }
 
-TEST_F(SurvivorViewsTest, TheFlashlightLightsTheViewAndTheDeathEffectShowsOnlyWhileItsCountdownRuns)
+TEST_F(SurvivorViewsTest, TheDeathEffectShowsOnlyWhileItsCountdownRuns)
 {
     Survivor& survivor = makeSurvivor(tolvek::SURVIVOR_0, true);
     boost::shared_ptr<tolvek::LocalPlayerHumanController> controller = makeLocal(survivor);
-    Ogre::RenderWindow* window = engine->getGraphicsSystem()->getRenderWindow();
-    frames(2);
-    harness::writeWindowToPng(window, "survivor_flashlight_off.png");
-    survivor.human->setFlashlight(true, true);
-    frames(2);
-    harness::writeWindowToPng(window, "survivor_flashlight_on.png");
-
     survivor.human->die(true);
     Ogre::CompositorInstance* death =
         Ogre::CompositorManager::getSingleton()
