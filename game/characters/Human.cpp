@@ -9,7 +9,9 @@
 #include <OgreEntity.h>
 #include <OgreTagPoint.h>
 #include "engine/world/animations/Animation.h"
+#include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterData.h"
+#include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/generic_character/Crouch.h"
 #include "engine/world/generic_character/Move.h"
 #include "engine/world/generic_game/Conversions.h"
@@ -250,6 +252,12 @@ void Human::removeBody()
     data->actor->destroy();
     inventory->clear();
     humanActions->sprint->retire();
+    if (fallSystem)
+    {
+        fallSystem->remove(actions->fall);
+        core::Core::getInstance()->removeEventHandler(fallSystem);
+        fallSystem.reset();
+    }
 }
 
 void Human::die(bool silent)

@@ -13,6 +13,11 @@ namespace Ogre
 class Bone;
 }
 
+namespace generic_character
+{
+class FallSystem;
+}
+
 namespace tolvek
 {
 
@@ -65,8 +70,11 @@ public:
 
     void hide();
     void show();
-    // Takes the survivor out of the scene: graphics, flashlight, items, sprint.
+    // Takes the survivor out of the scene: graphics, flashlight, items, sprint
+    // and its own fall system.
     void removeBody();
+    // The fall system made for this survivor alone, in the frame loop until the body goes.
+    void setFallSystem(boost::shared_ptr<generic_character::FallSystem> value) { fallSystem = value; }
     void die(bool silent = false);
 
     void markSeenByBerserker();
@@ -113,6 +121,7 @@ private:
     bool seenByBerserker = false;
     float berserkerDrainSurcharge;
     boost::signals2::scoped_connection actorUpdated;
+    boost::shared_ptr<generic_character::FallSystem> fallSystem;
 };
 
 } // namespace tolvek
