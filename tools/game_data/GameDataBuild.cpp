@@ -14,9 +14,11 @@
 
 #include "tools/game_data/LevelMeshWriter.h"
 #include "tools/game_data/MeshWriter.h"
+#include "tools/game_data/MonsterWriter.h"
 #include "tools/game_data/PictureWriter.h"
 #include "tools/game_data/SkeletonWriter.h"
 #include "tools/game_data/SoundWriter.h"
+#include "tools/game_data/SurvivorWriter.h"
 #include "tools/game_data/StageLayout.h"
 #include "tools/game_data/TextureWriter.h"
 
@@ -138,6 +140,8 @@ void generate(const boost::filesystem::path& data)
     game_data::writeSurfaceTextures(textures.string());
     game_data::writeItemIcons((data / "GUI").string());
     game_data::writeStageSounds((resources / "Sounds").string());
+    game_data::writeSurvivor(meshes.string(), (resources / "Sounds").string());
+    game_data::writeMonsters(meshes.string());
     writeStageProps(meshes);
     writeStagePictures(data, expandStageLayouts(data));
     // The GUI's font comes from fonts-dejavu-core.

@@ -1,0 +1,58 @@
+#include "game/characters/CharacterFacts.h"
+
+#include "engine/world/old_entities/Actor.h"
+#include "game/characters/CharacterHandler.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/Human.h"
+#include "game/characters/Monster.h"
+#include "game/characters/MonsterController.h"
+
+namespace tolvek
+{
+
+namespace
+{
+
+const int SURVIVOR_TYPES = 4;
+
+} // namespace
+
+CharacterFacts::CharacterFacts(boost::shared_ptr<const tolvek_network::SessionFacts> below,
+                               boost::shared_ptr<const CharacterHandler> characterHandler,
+                               boost::shared_ptr<const CharacterLoader> loader)
+    : LayeredSessionFacts(below), characterHandler(characterHandler), loader(loader)
+{
+}
+
+int CharacterFacts::monsterKind() const
+{
+    const boost::shared_ptr<const CharacterHandler> handler = characterHandler.lock();
+    const boost::shared_ptr<Monster> monster = handler ? handler->getMonster() : boost::shared_ptr<Monster>();
+    return monster ? monster->getKind() + Monster::FIRST_MONSTER_TYPE : -1;
+}
+
+int CharacterFacts::monsterControllerKind() const
+{
+    const boost::shared_ptr<const CharacterLoader> live = loader.lock();
+    const boost::shared_ptr<MonsterController> controller =
+        live ? live->getMonsterController() : boost::shared_ptr<MonsterController>();
+    return controller ? controller->getKind() : -1;
+}
+
+bool CharacterFacts::characterPosition(int type, algebra::Vector3d& position) const
+{
+    const boost::shared_ptr<const CharacterHandler> handler = characterHandler.lock();
+    if (!handler)
+        return false;
+    boost::shared_ptr<generic_character::Character> character;
+    if (type >= 0 && type < SURVIVOR_TYPES)
+        character = handler->getHuman(type);
+    else if (type == monsterKind())
+        character = handler->getMonster();
+    if (!character)
+        return false;
+    position = character->getActor()->getPosition();
+    return true;
+}
+
+} // namespace tolvek

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include "game/characters/MonsterRoles.h"
+
+namespace core
+{
+class Core;
+}
+
+namespace old_entities
+{
+class Actor;
+class Entity;
+} // namespace old_entities
+
+namespace scenes
+{
+class SpawnPoint;
+}
+
+namespace tolvek
+{
+
+class CharacterHandler;
+class DustParticles;
+class HumanController;
+class InsanityReset;
+class Monster;
+class MonsterController;
+class ScareTrapReset;
+class SprintSystem;
+class TolvekSave;
+
+// The ".character" file of a type names the ".actor" entry its actor is made
+// of. The actor's id is the type and its mesh bounds are ±100, so the mesh's
+// own bounds never cull a character.
+boost::shared_ptr<old_entities::Actor> loadCharacterEntity(int type);
+boost::shared_ptr<old_entities::Actor> loadCharacterEntityAt(int type, const scenes::SpawnPoint& spawnPoint);
+// A looping sound that plays and stops with the animation; nothing when the
+// actor lacks the animation or the file gives no sound.
+void attachAnimationSound(boost::shared_ptr<old_entities::Entity> entity, const std::string& animationName,
+                          const std::string& soundFileName);
+
+// The one factory of characters. It registers their controllers in the frame
+// loop and in the character handler and hands the monster from one driver to
+// another. At every moment at most one controller drives the monster, and only
+// a local player's or the computer's is in the frame loop.
+class CharacterLoader
+{
+public:
+    typedef boost::signals2::signal<void(boost::shared_ptr<Monster>)> MonsterSignal;
+    static constexpr const char CHARACTER_EXTENSION[] = ".character";
+    static constexpr const char INGAME[] = "Ingame";
+    static constexpr const char DEFAULT[] = "Default";
+
+    CharacterLoader(boost::shared_ptr<CharacterHandler> characterHandler, boost::shared_ptr<ScareTrapReset> scareTraps,
+                    boost::shared_ptr<InsanityReset> insanity, boost::shared_ptr<DustParticles> particles,
+                    boost::shared_ptr<TolvekSave> save, boost::shared_ptr<core::Core> core);
+    virtual ~CharacterLoader();
+
+    // Both throw "Invalid monster type" for a monster of another kind, and
+    // then leave the controller registered. Nothing without a controller.
+    void unregisterAiMonsterController();
+    void unregisterPlayerMonsterController();
+    // At stage unload; nothing without a controller.
+    void removeMonsterController();
+    // The monster player left. Empty without a monster.
+    boost::shared_ptr<MonsterController> switchMonsterToAi();
+    // A remote player drives the monster now. Empty without a monster.
+    boost::shared_ptr<MonsterController> switchMonsterToRemote();
+
+    void connectMonsterCreated(const MonsterSignal::slot_type& slot);
+    void removeHuman(boost::shared_ptr<HumanController> controller);
+
+    // The creation entry points store the controller they registered.
+    void setMonsterController(boost::shared_ptr<MonsterController> controller) { monsterController = controller; }
+    boost::shared_ptr<MonsterController> getMonsterController() const { return monsterController; }
+    boost::shared_ptr<SprintSystem> getSprintSystem() const { return sprintSystem; }
+    // The kinds put their own computer and remote controllers here.
+    MonsterRoles& getMonsterRoles() { return monsterRoles; }
+
+protected:
+    MonsterSignal monsterCreated;
+
+private:
+    void unregisterMonsterController();
+
+    boost::shared_ptr<CharacterHandler> characterHandler;
+    boost::shared_ptr<TolvekSave> save;
+    boost::shared_ptr<core::Core> core;
+    boost::shared_ptr<SprintSystem> sprintSystem;
+    boost::shared_ptr<MonsterController> monsterController;
+    boost::shared_ptr<ScareTrapReset> scareTraps;
+    boost::shared_ptr<DustParticles> particles;
+    boost::shared_ptr<InsanityReset> insanity;
+    MonsterRoles monsterRoles;
+};
+
+} // namespace tolvek

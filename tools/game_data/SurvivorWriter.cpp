@@ -1,0 +1,169 @@
+#include "tools/game_data/SurvivorWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include <Ogre.h>
+#include <OgreSkeletonSerializer.h>
+#include <SFML/Audio/OutputSoundFile.hpp>
+
+#include "tools/game_data/MeshWriter.h"
+
+namespace game_data
+{
+
+namespace
+{
+
+const std::string GROUP = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+const float PI = 3.14159265f;
+const unsigned SAMPLE_RATE = 22050;
+
+// The clips, each moving the root its own way so a test can tell them apart.
+// Moves are made for the speed they are shown at: 1 (slow and crouched walks),
+// 2 (walking) and 4 units per second (running).
+struct ClipSpec
+{
+    const char* name;
+    float length;
+    float stride;
+};
+
+const ClipSpec CLIPS[] = {
+    {"idle", 1.0f, 0},
+    {"crouch", 1.0f, 0},
+    {"slowWalk", 1.0f, 1},
+    {"slowWalk45Right", 1.0f, 1},
+    {"slowWalk45Left", 1.0f, 1},
+    {"slowStrafeRight", 1.0f, 1},
+    {"slowStrafeLeft", 1.0f, 1},
+    {"crouchWalk", 1.0f, 1},
+    {"crouch45Right", 1.0f, 1},
+    {"crouch45Left", 1.0f, 1},
+    {"crouchStrafeRight", 1.0f, 1},
+    {"crouchStrafeLeft", 1.0f, 1},
+    {"walking", 0.5f, 2},
+    {"walking45Right", 0.5f, 2},
+    {"walking45Left", 0.5f, 2},
+    {"strafeRight", 0.5f, 2},
+    {"strafeLeft", 0.5f, 2},
+    {"running", 0.25f, 4},
+    {"running45Right", 0.25f, 4},
+    {"running45Left", 0.25f, 4},
+    {"death", 0.6f, 0},
+};
+
+Ogre::SkeletonPtr makeSurvivorBones()
+{
+    Ogre::SkeletonPtr skeleton = Ogre::static_pointer_cast<Ogre::Skeleton>(
+        Ogre::SkeletonManager::getSingleton().create("survivor.skeleton", GROUP, true));
+    Ogre::Bone* root = skeleton->createBone("root", 0);
+    Ogre::Bone* camera = skeleton->createBone("bn_camera", 1);
+    Ogre::Bone* head = skeleton->createBone("bn_head01", 2);
+    Ogre::Bone* shoulder = skeleton->createBone("be_R_shld01", 3);
+    Ogre::Bone* hand = skeleton->createBone("be_flashlightHand", 4);
+    root->addChild(camera);
+    root->addChild(head);
+    root->addChild(shoulder);
+    shoulder->addChild(hand);
+    // Eyes forward along +z; the shoulder at identity aims +z too, the hand
+    // half an arm in front of it.
+    camera->setPosition(0, 0.75f, 0.1f);
+    head->setPosition(0, 0.65f, 0);
+    shoulder->setPosition(-0.2f, 0.45f, 0);
+    hand->setPosition(0, 0, 0.3f);
+    skeleton->setBindingPose();
+    return skeleton;
+}
+
+void addClip(Ogre::Skeleton& skeleton, const ClipSpec& spec, int index)
+{
+    Ogre::Animation* clip = skeleton.createAnimation(spec.name, spec.length);
+    Ogre::Bone* root = skeleton.getBone("root");
+    Ogre::NodeAnimationTrack* track = clip->createNodeTrack(root->getHandle(), root);
+    // A small sway of its own for every clip; the death sinks down.
+    const float sway = 0.01f * float(index + 1);
+    const Ogre::Vector3 middle = std::string(spec.name) == "death" ? Ogre::Vector3(0, -0.3f, 0)
+                                                                    : Ogre::Vector3(sway, 0.02f * spec.stride, 0);
+    track->createNodeKeyFrame(0)->setTranslate(Ogre::Vector3::ZERO);
+    track->createNodeKeyFrame(spec.length / 2)->setTranslate(middle);
+    track->createNodeKeyFrame(spec.length)->setTranslate(std::string(spec.name) == "death" ? middle
+                                                                                           : Ogre::Vector3::ZERO);
+}
+
+void writeSkeleton(Ogre::SkeletonPtr skeleton, const std::string& file)
+{
+    Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(), file);
+}
+
+void writeFlashlight(const std::string& meshFolder)
+{
+    Ogre::SkeletonPtr skeleton = Ogre::static_pointer_cast<Ogre::Skeleton>(
+        Ogre::SkeletonManager::getSingleton().create("flashlight.skeleton", GROUP, true));
+    Ogre::Bone* root = skeleton->createBone("root", 0);
+    Ogre::Bone* lens = skeleton->createBone("be_flashlight", 1);
+    root->addChild(lens);
+    // The lens at the front end along +x.
+    lens->setPosition(0.12f, 0, 0);
+    skeleton->setBindingPose();
+    writeSkeleton(skeleton, meshFolder + "/flashlight.skeleton");
+    writeSkinnedBoxMesh(meshFolder + "/flashlight.mesh", Ogre::Vector3(0.12f, 0.025f, 0.025f), "flashlight_mat",
+                        skeleton);
+    Ogre::SkeletonManager::getSingleton().remove(skeleton);
+}
+
+void writeSound(const std::string& file, float seconds, const std::function<float(float)>& signal)
+{
+    sf::OutputSoundFile output;
+    if (!output.openFromFile(file, SAMPLE_RATE, 1))
+        throw std::runtime_error("Cannot write the sound " + file);
+    std::vector<sf::Int16> samples(std::size_t(seconds * SAMPLE_RATE));
+    for (std::size_t index = 0; index < samples.size(); ++index)
+    {
+        const float value = std::max(-1.0f, std::min(1.0f, signal(float(index) / SAMPLE_RATE)));
+        samples[index] = sf::Int16(value * 30000);
+    }
+    output.write(samples.data(), samples.size());
+}
+
+// A tone gliding from one pitch to another, fading out.
+std::function<float(float)> glide(float from, float to, float seconds, float fade)
+{
+    return [=](float t) {
+        const float frequency = from + (to - from) * t / seconds;
+        return 0.6f * std::sin(2 * PI * frequency * t) * std::exp(-fade * t);
+    };
+}
+
+void writeSurvivorSounds(const std::string& soundsFolder)
+{
+    const auto path = [&](const std::string& name) { return soundsFolder + "/" + name; };
+    writeSound(path("gasping.ogg"), 0.8f, glide(300, 180, 0.8f, 2));
+    writeSound(path("gasping_girl.ogg"), 0.8f, glide(520, 340, 0.8f, 2));
+    writeSound(path("screaming_boy.ogg"), 1.0f, glide(420, 300, 1.0f, 1.5f));
+    writeSound(path("screaming_girl.ogg"), 1.0f, glide(880, 620, 1.0f, 1.5f));
+    writeSound(path("flashlight_switch.ogg"), 0.08f, glide(2400, 2400, 0.08f, 60));
+    writeSound(path("slow_walking_grass.ogg"), 0.5f, glide(140, 90, 0.5f, 12));
+    writeSound(path("walking_grass.ogg"), 0.4f, glide(160, 100, 0.4f, 14));
+    writeSound(path("running_grass.ogg"), 0.25f, glide(180, 110, 0.25f, 18));
+}
+
+} // namespace
+
+void writeSurvivor(const std::string& meshFolder, const std::string& soundsFolder)
+{
+    Ogre::SkeletonPtr skeleton = makeSurvivorBones();
+    int index = 0;
+    for (const ClipSpec& spec : CLIPS)
+        addClip(*skeleton, spec, index++);
+    writeSkeleton(skeleton, meshFolder + "/survivor.skeleton");
+    writeSkinnedBoxMesh(meshFolder + "/survivor.mesh", Ogre::Vector3(0.3f, 1.0f, 0.2f), "survivor_mat", skeleton);
+    Ogre::SkeletonManager::getSingleton().remove(skeleton);
+    writeFlashlight(meshFolder);
+    writeSurvivorSounds(soundsFolder);
+}
+
+} // namespace game_data
