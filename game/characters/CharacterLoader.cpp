@@ -22,6 +22,7 @@
 #include "game/characters/MonsterController.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 #include "game/characters/SprintSystem.h"
+#include "game/characters/SurvivorBuilder.h"
 
 namespace tolvek
 {
@@ -74,16 +75,25 @@ void attachAnimationSound(boost::shared_ptr<old_entities::Entity> entity, const 
 
 CharacterLoader::CharacterLoader(boost::shared_ptr<CharacterHandler> characterHandler,
                                  boost::shared_ptr<ScareTrapReset> scareTraps,
+                                 boost::shared_ptr<SurvivorActionFactory> survivorActions,
                                  boost::shared_ptr<InsanityReset> insanity,
                                  boost::shared_ptr<DustParticles> particles, boost::shared_ptr<TolvekSave> save,
                                  boost::shared_ptr<core::Core> core)
     : characterHandler(characterHandler), save(save), core(core), sprintSystem(boost::make_shared<SprintSystem>()),
+      survivorBuilder(boost::make_shared<SurvivorBuilder>(core, sprintSystem, survivorActions)),
       scareTraps(scareTraps), particles(particles), insanity(insanity)
 {
     core->addEventHandler(sprintSystem, DEFAULT);
 }
 
 CharacterLoader::~CharacterLoader() = default;
+
+boost::shared_ptr<Human> CharacterLoader::buildHuman(boost::shared_ptr<generic_character::CharacterData> data,
+                                                     CharacterType type, boost::shared_ptr<Flashlight> flashlight,
+                                                     boost::shared_ptr<Inventory> inventory, bool blackLakeWoods)
+{
+    return survivorBuilder->buildHuman(data, type, flashlight, inventory, blackLakeWoods);
+}
 
 void CharacterLoader::unregisterAiMonsterController()
 {

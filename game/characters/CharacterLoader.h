@@ -6,10 +6,16 @@
 #include <boost/signals2/signal.hpp>
 
 #include "game/characters/MonsterRoles.h"
+#include "game/session/messages/CharacterType.h"
 
 namespace core
 {
 class Core;
+}
+
+namespace generic_character
+{
+class CharacterData;
 }
 
 namespace old_entities
@@ -28,12 +34,17 @@ namespace tolvek
 
 class CharacterHandler;
 class DustParticles;
+class Flashlight;
+class Human;
 class HumanController;
 class InsanityReset;
+class Inventory;
 class Monster;
 class MonsterController;
 class ScareTrapReset;
 class SprintSystem;
+class SurvivorActionFactory;
+class SurvivorBuilder;
 class TolvekSave;
 
 // The ".character" file of a type names the ".actor" entry its actor is made
@@ -58,10 +69,19 @@ public:
     static constexpr const char INGAME[] = "Ingame";
     static constexpr const char DEFAULT[] = "Default";
 
+    // The survivor actions make the survivors' item and grabbing actions.
     CharacterLoader(boost::shared_ptr<CharacterHandler> characterHandler, boost::shared_ptr<ScareTrapReset> scareTraps,
+                    boost::shared_ptr<SurvivorActionFactory> survivorActions,
                     boost::shared_ptr<InsanityReset> insanity, boost::shared_ptr<DustParticles> particles,
                     boost::shared_ptr<TolvekSave> save, boost::shared_ptr<core::Core> core);
     virtual ~CharacterLoader();
+
+    // A placed survivor's actor made a survivor, with its sprint in this
+    // loader's sprint system; registered nowhere and given no controller.
+    // blackLakeWoods: the stage is "Black_Lake_Woods" (grass underfoot).
+    boost::shared_ptr<Human> buildHuman(boost::shared_ptr<generic_character::CharacterData> data, CharacterType type,
+                                        boost::shared_ptr<Flashlight> flashlight,
+                                        boost::shared_ptr<Inventory> inventory, bool blackLakeWoods);
 
     // Both throw "Invalid monster type" for a monster of another kind, and
     // then leave the controller registered. Nothing without a controller.
@@ -94,6 +114,7 @@ private:
     boost::shared_ptr<TolvekSave> save;
     boost::shared_ptr<core::Core> core;
     boost::shared_ptr<SprintSystem> sprintSystem;
+    boost::shared_ptr<SurvivorBuilder> survivorBuilder;
     boost::shared_ptr<MonsterController> monsterController;
     boost::shared_ptr<ScareTrapReset> scareTraps;
     boost::shared_ptr<DustParticles> particles;

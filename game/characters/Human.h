@@ -75,6 +75,7 @@ public:
     void removeBody();
     // The fall system made for this survivor alone, in the frame loop until the body goes.
     void setFallSystem(boost::shared_ptr<generic_character::FallSystem> value) { fallSystem = value; }
+    boost::shared_ptr<generic_character::FallSystem> getFallSystem() const { return fallSystem; }
     void die(bool silent = false);
 
     void markSeenByBerserker();

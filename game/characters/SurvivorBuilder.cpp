@@ -52,6 +52,8 @@ SurvivorBuilder::SurvivorBuilder(boost::shared_ptr<core::Core> core, boost::shar
                                  boost::shared_ptr<SurvivorActionFactory> actions)
     : core(core), sprintSystem(sprintSystem), actions(actions)
 {
+    if (!core || !sprintSystem || !actions)
+        throw std::invalid_argument("The survivor builder needs the engine, the sprint system and the item actions.");
 }
 
 boost::shared_ptr<Human> SurvivorBuilder::buildHuman(boost::shared_ptr<generic_character::CharacterData> data,

@@ -61,6 +61,7 @@ public:
 class SurvivorBuilder
 {
 public:
+    // Throws std::invalid_argument when a service is missing.
     SurvivorBuilder(boost::shared_ptr<core::Core> core, boost::shared_ptr<SprintSystem> sprintSystem,
                     boost::shared_ptr<SurvivorActionFactory> actions);
     virtual ~SurvivorBuilder() = default;

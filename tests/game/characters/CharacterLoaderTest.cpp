@@ -8,15 +8,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/audio/SoundSource.h"
+#include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterFacts.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/Human.h"
+#include "game/characters/HumanActions.h"
 #include "game/characters/HumanController.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/LocalAiMonsterController.h"
 #include "game/characters/LocalPlayerMonsterController.h"
 #include "game/characters/MonsterFixture.h"
+#include "game/characters/NoSurvivorActions.h"
 #include "game/characters/RemotePlayerMonsterController.h"
+#include "game/characters/SprintSystem.h"
+#include "game/characters/SurvivorBuilder.h"
 
 using fixtures::MonsterFixture;
 using tolvek::CharacterLoader;
@@ -39,6 +45,19 @@ struct CountingDust : tolvek::DustParticles
 {
     void clearSceneNode() override { ++clears; }
     int clears = 0;
+};
+
+// Notes whose grabbing actions it made.
+struct RecordingActions : tolvek::NoSurvivorActions
+{
+    boost::shared_ptr<tolvek::Manipulate> createManipulate(boost::shared_ptr<generic_character::CharacterData> data,
+                                                           tolvek::CharacterType type) override
+    {
+        types.push_back(type);
+        return made = NoSurvivorActions::createManipulate(data, type);
+    }
+    std::vector<int> types;
+    boost::shared_ptr<tolvek::Manipulate> made;
 };
 
 struct CountingInsanity : tolvek::InsanityReset
@@ -95,7 +114,7 @@ protected:
     void SetUp() override
     {
         MonsterFixture::SetUp();
-        loader = boost::make_shared<CharacterLoader>(handler, traps, insanity, dust, nullptr, engine);
+        loader = boost::make_shared<CharacterLoader>(handler, traps, survivorActions, insanity, dust, nullptr, engine);
         loader->getMonsterRoles().setComputer(
             KIND, [](boost::shared_ptr<Monster> monster) { return boost::make_shared<TestComputer>(monster); });
         monster = makeMonster(KIND);
@@ -156,6 +175,7 @@ protected:
     static constexpr int KIND = Monster::BLIND;
     const boost::shared_ptr<tolvek::CharacterHandler> handler = boost::make_shared<tolvek::CharacterHandler>();
     const boost::shared_ptr<RecordingTraps> traps = boost::make_shared<RecordingTraps>();
+    const boost::shared_ptr<RecordingActions> survivorActions = boost::make_shared<RecordingActions>();
     const boost::shared_ptr<CountingInsanity> insanity = boost::make_shared<CountingInsanity>();
     const boost::shared_ptr<CountingDust> dust = boost::make_shared<CountingDust>();
     boost::shared_ptr<CharacterLoader> loader;
@@ -326,6 +346,38 @@ TEST_F(LoaderFixture, RemovingTheLocalSurvivorClearsItsDustAndInsanityButARemote
     EXPECT_EQ(1, remote->pauses);
     EXPECT_EQ(std::vector<bool>{true}, local->released);
     EXPECT_EQ(std::vector<bool>{true}, remote->released);
+}
+
+// The survivors' actions come from the item rules the loader was given, their
+// sprints join the loader's own sprint system until their bodies go, and the
+// loader registers none of them.
+TEST_F(LoaderFixture, BuildsSurvivorsWithTheGivenItemActionsAndItsOwnSprintSystem)
+{
+    std::vector<boost::shared_ptr<tolvek::Human>> humans;
+    // The tests' own "char0" is not a survivor.
+    for (tolvek::CharacterType type : {tolvek::SURVIVOR_1, tolvek::SURVIVOR_3})
+    {
+        const boost::shared_ptr<old_entities::Actor> actor = tolvek::loadCharacterEntity(type);
+        const auto flashlight = tolvek::SurvivorBuilder::makeFlashlight(actor, false, engine->getSceneManager(),
+                                                                        engine->getGraphicsSystem()->getCamera());
+        humans.push_back(loader->buildHuman(boost::make_shared<generic_character::CharacterData>(actor), type,
+                                            flashlight, boost::make_shared<tolvek::NoInventory>(), false));
+        EXPECT_EQ(survivorActions->made, humans.back()->getHumanActions()->manipulate);
+        EXPECT_EQ(type, humans.back()->getType());
+    }
+    EXPECT_EQ((std::vector<int>{1, 3}), survivorActions->types);
+    EXPECT_EQ(2u, loader->getSprintSystem()->getSprints().size());
+    EXPECT_TRUE(handler->getHumans().empty());
+
+    for (const auto& human : humans)
+        human->removeBody();
+    loader->getSprintSystem()->handle(1.0f / 30);
+    EXPECT_TRUE(loader->getSprintSystem()->getSprints().empty());
+}
+
+TEST_F(LoaderFixture, WithoutTheItemActionsThereIsNoLoader)
+{
+    EXPECT_THROW(CharacterLoader(handler, traps, nullptr, insanity, dust, nullptr, engine), std::invalid_argument);
 }
 
 TEST_F(LoaderFixture, TheMessageRulesLearnTheMonsterItsDriverAndWhereItStands)

@@ -15,6 +15,7 @@
 #include "game/characters/LoaderServices.h"
 #include "game/characters/LocalAiMonsterController.h"
 #include "game/characters/MonsterFixture.h"
+#include "game/characters/NoSurvivorActions.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
@@ -58,7 +59,8 @@ protected:
                                      engine->getPhysicsSystem());
         stage = factory.create(data, SEED);
         loader = boost::make_shared<tolvek::CharacterLoader>(
-            handler, boost::make_shared<tolvek::NoScareTrapReset>(), boost::make_shared<tolvek::NoInsanityReset>(),
+            handler, boost::make_shared<tolvek::NoScareTrapReset>(), boost::make_shared<tolvek::NoSurvivorActions>(),
+            boost::make_shared<tolvek::NoInsanityReset>(),
             boost::make_shared<tolvek::NoDustParticles>(), nullptr, engine);
     }
 
