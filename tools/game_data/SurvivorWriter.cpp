@@ -75,6 +75,8 @@ Ogre::SkeletonPtr makeSurvivorBones()
     head->setPosition(0, 0.65f, 0);
     shoulder->setPosition(-0.2f, 0.45f, 0);
     hand->setPosition(0, 0, 0.3f);
+    // The hand's +x is the beam: turned so it points where the eyes look.
+    hand->setOrientation(Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
     skeleton->setBindingPose();
     return skeleton;
 }
@@ -106,11 +108,13 @@ void writeFlashlight(const std::string& meshFolder)
     Ogre::Bone* root = skeleton->createBone("root", 0);
     Ogre::Bone* lens = skeleton->createBone("be_flashlight", 1);
     root->addChild(lens);
-    // The lens at the front end along +x.
-    lens->setPosition(0.12f, 0, 0);
+    // The model faces its own +z; the lens bone's +x is the beam, so it is
+    // turned to point along the model's front.
+    lens->setPosition(0, 0, 0.12f);
+    lens->setOrientation(Ogre::Quaternion(Ogre::Degree(-90), Ogre::Vector3::UNIT_Y));
     skeleton->setBindingPose();
     writeSkeleton(skeleton, meshFolder + "/flashlight.skeleton");
-    writeSkinnedBoxMesh(meshFolder + "/flashlight.mesh", Ogre::Vector3(0.12f, 0.025f, 0.025f), "flashlight_mat",
+    writeSkinnedBoxMesh(meshFolder + "/flashlight.mesh", Ogre::Vector3(0.025f, 0.025f, 0.12f), "flashlight_mat",
                         skeleton);
     Ogre::SkeletonManager::getSingleton().remove(skeleton);
 }
