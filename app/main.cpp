@@ -70,6 +70,9 @@
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/ui/GameSessionListboxHandler.h"
+#include "game/ui/HostGameWindowHandler.h"
+#include "game/ui/JoinGameWindowHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
 namespace
@@ -276,6 +279,30 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
     return stageHandler;
 }
 
+// The host window and the session browser, which lead into the lobby.
+void buildSessionWindows(boost::shared_ptr<core::Core> core,
+                         const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
+                         boost::shared_ptr<tolvek_network::TolvekClient> client,
+                         boost::shared_ptr<tolvek::StageHandler> stageHandler,
+                         boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn)
+{
+    core->addInputHandler(boost::make_shared<tolvek::HostGameWindowHandler>(
+                              layouts.get("Host.layout"), layouts.get("Lobby.layout"), client, guiReturn),
+                          "Menu");
+    boost::shared_ptr<gui::GuiLayout> joinLayout = layouts.get("Join.layout");
+    client->addObserver(boost::make_shared<tolvek::GameSessionListboxHandler>(
+        joinLayout->findWidget("RefreshHostsButton"),
+        joinLayout->findWidget("GameSessionsMultiList")->castType<MyGUI::MultiListBox>(), client));
+    boost::shared_ptr<tolvek::JoinGameWindowHandler> joinWindow = boost::make_shared<tolvek::JoinGameWindowHandler>(
+        joinLayout, layouts.get("GamePassword.layout"), layouts.get("Lobby.layout"), client, guiReturn);
+    core->addInputHandler(joinWindow, "Menu");
+    client->addObserver(joinWindow);
+    stageHandler->connectStageLoaded([joinWindow](boost::shared_ptr<tolvek::Stage> stage) {
+        joinWindow->onStageLoaded(stage);
+    });
+    stageHandler->connectStageUnloaded([joinWindow] { joinWindow->onStageUnloaded(); });
+}
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -438,6 +465,7 @@ void runGame()
     tolvekClient->addObserver(registerWindow);
     core->addInputHandler(registerWindow, DEFAULT);
     // The lobby and the other game windows are built here.
+    buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     // The lobby window gives the players' list its five rows; until it
     // exists they are made here, with nothing on screen to refresh.
     addPlayerRows(*tolvek::PlayersState::getInstance());
