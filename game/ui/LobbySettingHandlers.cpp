@@ -123,7 +123,8 @@ void StageSelectionComboboxHandler::allowAllStages()
 {
     std::vector<std::int32_t>& allowed = publisher->getSettings().allowedStages;
     allowed.clear();
-    for (const std::string& name : *stages->getStageNames())
+    const boost::shared_ptr<std::list<std::string>> names = stages->getStageNames();
+    for (const std::string& name : *names)
         allowed.push_back(stages->getStageId(name));
 }
 

@@ -1,6 +1,9 @@
 #include "game/ui/LobbyWindowHandler.h"
 
+#include <vector>
+
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "game/accounts/MasterAnswers.h"
 #include "game/rules/StageDatabase.h"
@@ -50,24 +53,25 @@ LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
       stageSelectionLayout(parts.stageSelectionLayout), loadingLayout(parts.loadingLayout)
 {
     // Entering the lobby brings the chat and closes what a game left open;
-    // leaving it closes every window that belongs to it.
-    boost::shared_ptr<gui::GuiLayout> chat = parts.chatLayout;
-    boost::shared_ptr<gui::GuiLayout> pause = parts.pauseLayout;
-    boost::shared_ptr<gui::GuiLayout> characterSelection = parts.characterSelectionLayout;
-    boost::shared_ptr<gui::GuiLayout> allowedMonsters = parts.allowedMonstersLayout;
-    boost::shared_ptr<gui::GuiLayout> stageSelection = parts.stageSelectionLayout;
+    // leaving it closes every window that belongs to it. The windows hold
+    // the lobby as their caller, so the lobby holds them weakly.
+    typedef boost::weak_ptr<gui::GuiLayout> Window;
+    auto hideAll = [](const std::vector<Window>& windows) {
+        for (const Window& window : windows)
+            if (boost::shared_ptr<gui::GuiLayout> layout = window.lock())
+                layout->hide(false);
+    };
+    const Window chat = parts.chatLayout;
+    const std::vector<Window> closedOnEntry = {parts.pauseLayout, parts.characterSelectionLayout};
+    const std::vector<Window> closedOnLeave = {parts.chatLayout, parts.characterSelectionLayout,
+                                               parts.allowedMonstersLayout, parts.stageSelectionLayout};
     lobbyLayout->connectShown([this] { onShown(); });
-    lobbyLayout->connectShown([chat, pause, characterSelection] {
-        chat->show();
-        pause->hide(false);
-        characterSelection->hide(false);
+    lobbyLayout->connectShown([chat, closedOnEntry, hideAll] {
+        if (boost::shared_ptr<gui::GuiLayout> layout = chat.lock())
+            layout->show();
+        hideAll(closedOnEntry);
     });
-    lobbyLayout->connectHidden([chat, characterSelection, allowedMonsters, stageSelection] {
-        chat->hide(false);
-        characterSelection->hide(false);
-        allowedMonsters->hide(false);
-        stageSelection->hide(false);
-    });
+    lobbyLayout->connectHidden([closedOnLeave, hideAll] { hideAll(closedOnLeave); });
     buildHandlers(parts);
     addPlayerRows(parts);
 }

@@ -46,7 +46,8 @@ StageSelectionWindowHandler::StageSelectionWindowHandler(boost::shared_ptr<gui::
     : EventHandler(FREQUENCY), lobbyLayout(lobbyLayout), stageSelectionLayout(stageSelectionLayout),
       publisher(publisher)
 {
-    for (const std::string& name : *stages->getStageNames())
+    const boost::shared_ptr<std::list<std::string>> names = stages->getStageNames();
+    for (const std::string& name : *names)
     {
         const int id = stages->getStageId(name);
         MyGUI::Widget* box;
