@@ -21,6 +21,7 @@
 #include "game/session/messages/HostInfo.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
+#include "game/session/messages/StageInfo.h"
 #include "game/ui/AllowedMonstersWindowHandler.h"
 #include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/StageSelectionWindowHandler.h"
@@ -448,6 +449,44 @@ TEST_F(LobbyWindowTest, ALobbyLeftUnderAWindowThatKeptItComesBackUsable)
     lobby->showLobby(layout("Title.layout"));
     EXPECT_TRUE(layout("Lobby.layout")->isEnabled());
     EXPECT_FALSE(layout("Title.layout")->isVisible());
+}
+
+TEST_F(LobbyWindowTest, AHostilePeerChangesNeitherTheHostsSettingsNorItsStage)
+{
+    // Player 2 is admitted from its own port; the lobby hears what the game
+    // client's rules let through.
+    const int peerPort = 40002;
+    client->setSessionFacts(boost::make_shared<session_harness::FakeFacts>());
+    client->addObserver(lobby);
+    session_harness::host(*client, {{2, peerPort}});
+    client->handle(1 / 60.0f);
+    lobby->showLobby(layout("Title.layout"));
+    publisher->sent.clear();
+
+    auto forged = boost::make_shared<tolvek::GameSettings>();
+    forged->assign(*settings);
+    forged->lives = 6;
+    forged->allowedMonsters = {false, false, false, true};
+    auto send = [&](auto record) { client->onPeerPacket(udp(record, address(peerPort))); };
+    send(forged);
+    send(boost::make_shared<tolvek::StageInfo>("Black_Lake_Woods", 5));
+    send(boost::make_shared<tolvek::Greetings>("Mallory", 3));
+    send(boost::make_shared<tolvek::Greetings>("#FF0000Mallory", 2));
+    send(boost::make_shared<tolvek::Greetings>("Mallory", 2));
+    for (int flood = 0; flood < 50; ++flood)
+        send(boost::make_shared<tolvek::Greetings>("Mallory", 2));
+    client->handle(1 / 60.0f);
+
+    EXPECT_EQ(settings->lives, 1);
+    EXPECT_EQ(settings->allowedMonsters, std::vector<bool>(4, true));
+    EXPECT_TRUE(loadRequests.empty());
+    EXPECT_FALSE(layout("Loading.layout")->isVisible());
+    EXPECT_TRUE(layout("Lobby.layout")->isVisible());
+    // One honest greeting, one answer, and only its sender's kick button.
+    ASSERT_EQ(publisher->sent.size(), 1u);
+    EXPECT_EQ(publisher->sent.front()->lives, 1);
+    EXPECT_TRUE(lobby->getKickButton(2).isVisible());
+    EXPECT_FALSE(lobby->getKickButton(3).isVisible());
 }
 
 } // namespace
