@@ -62,7 +62,6 @@
 #include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameSettingsReceiver.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/PlayersStateReceiver.h"
@@ -70,6 +69,13 @@
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/ui/GameSessionListboxHandler.h"
+#include "game/ui/HostGameWindowHandler.h"
+#include "game/ui/JoinGameWindowHandler.h"
+#include "game/ui/AllowedMonstersWindowHandler.h"
+#include "game/ui/LobbyWindowHandler.h"
+#include "game/ui/SettingsPublisher.h"
+#include "game/ui/StageSelectionWindowHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
 namespace
@@ -240,12 +246,6 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     return layouts.get("Login.layout");
 }
 
-void addPlayerRows(tolvek::PlayersState& players)
-{
-    for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
-        players.addPlayer(boost::make_shared<tolvek::PlayerInfo>());
-}
-
 // The message log's widgets belong to the GUI: the log lets go of them before
 // the core shuts the GUI down.
 class MessageLogRelease
@@ -274,6 +274,91 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
         tolvek::PlayersState::getInstance(), tolvek::GameSettings::getInstance(),
         boost::make_shared<tolvek::StageFacts>(stageHandler)));
     return stageHandler;
+}
+
+// The lobby and its windows. The lobby gives the players' list its five rows
+// and takes the host's settings.
+struct LobbyWindows
+{
+    boost::shared_ptr<tolvek::LobbyWindowHandler> lobby;
+    boost::shared_ptr<tolvek::AllowedMonstersWindowHandler> allowedMonsters;
+};
+
+LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
+                               const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
+                               boost::shared_ptr<tolvek_network::TolvekClient> client,
+                               boost::shared_ptr<tolvek::StageHandler> stageHandler,
+                               boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn)
+{
+    boost::shared_ptr<tolvek::GameSettings> settings = tolvek::GameSettings::getInstance();
+    boost::shared_ptr<tolvek::SettingsPublisher> publisher =
+        boost::make_shared<tolvek::SettingsPublisher>(settings, client);
+    boost::shared_ptr<const tolvek::StageDatabase> stages = tolvek::StageDatabase::getInstance();
+    boost::shared_ptr<tolvek::StageSelectionWindowHandler> stageSelection =
+        boost::make_shared<tolvek::StageSelectionWindowHandler>(
+            layouts.get("Lobby.layout"), layouts.get("StageSelection.layout"), publisher, stages);
+    core->addEventHandler(stageSelection, "Menu");
+
+    tolvek::LobbyWindowHandler::Parts parts;
+    parts.lobbyLayout = layouts.get("Lobby.layout");
+    parts.chatLayout = layouts.get("Chat.layout");
+    parts.characterSelectionLayout = layouts.get("_CharacterSelection.layout");
+    parts.loadingLayout = layouts.get("Loading.layout");
+    parts.allowedMonstersLayout = layouts.get("AllowedMonsters.layout");
+    parts.stageSelectionLayout = layouts.get("StageSelection.layout");
+    parts.pauseLayout = layouts.get("Pause.layout");
+    parts.stageSelectionWindow = stageSelection;
+    parts.client = client;
+    parts.publisher = publisher;
+    parts.stages = stages;
+    boost::weak_ptr<tolvek::StageHandler> stageLoader = stageHandler;
+    parts.requestStageLoad = [stageLoader](const std::string& name) {
+        if (boost::shared_ptr<tolvek::StageHandler> handler = stageLoader.lock())
+            handler->requestStageLoad(name);
+    };
+    parts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
+    parts.guiReturn = guiReturn;
+    LobbyWindows windows;
+    windows.lobby = boost::make_shared<tolvek::LobbyWindowHandler>(parts);
+    boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = windows.lobby;
+    client->addObserver(lobby);
+    core->addInputHandler(lobby, "Menu");
+    stageHandler->connectStageLoaded([lobby](boost::shared_ptr<tolvek::Stage>) { lobby->onStageLoaded(); });
+    stageHandler->connectStageUnloaded([lobby] { lobby->onStageUnloaded(); });
+
+    windows.allowedMonsters =
+        boost::make_shared<tolvek::AllowedMonstersWindowHandler>(layouts.get("AllowedMonsters.layout"), publisher);
+    // The settings outlive the program's objects: they hold the lobby weakly.
+    boost::weak_ptr<tolvek::LobbyWindowHandler> changedLobby = lobby;
+    settings->connectChanged([changedLobby] {
+        if (boost::shared_ptr<tolvek::LobbyWindowHandler> shown = changedLobby.lock())
+            shown->onSettingsChanged();
+    });
+    return windows;
+}
+
+// The host window and the session browser, which lead into the lobby.
+void buildSessionWindows(boost::shared_ptr<core::Core> core,
+                         const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
+                         boost::shared_ptr<tolvek_network::TolvekClient> client,
+                         boost::shared_ptr<tolvek::StageHandler> stageHandler,
+                         boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn)
+{
+    core->addInputHandler(boost::make_shared<tolvek::HostGameWindowHandler>(
+                              layouts.get("Host.layout"), layouts.get("Lobby.layout"), client, guiReturn),
+                          "Menu");
+    boost::shared_ptr<gui::GuiLayout> joinLayout = layouts.get("Join.layout");
+    client->addObserver(boost::make_shared<tolvek::GameSessionListboxHandler>(
+        joinLayout->findWidget("RefreshHostsButton"),
+        joinLayout->findWidget("GameSessionsMultiList")->castType<MyGUI::MultiListBox>(), client));
+    boost::shared_ptr<tolvek::JoinGameWindowHandler> joinWindow = boost::make_shared<tolvek::JoinGameWindowHandler>(
+        joinLayout, layouts.get("GamePassword.layout"), layouts.get("Lobby.layout"), client, guiReturn);
+    core->addInputHandler(joinWindow, "Menu");
+    client->addObserver(joinWindow);
+    stageHandler->connectStageLoaded([joinWindow](boost::shared_ptr<tolvek::Stage> stage) {
+        joinWindow->onStageLoaded(stage);
+    });
+    stageHandler->connectStageUnloaded([joinWindow] { joinWindow->onStageUnloaded(); });
 }
 
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
@@ -403,10 +488,9 @@ void runGame()
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
-    // The lobby and character-selection windows take the host's list and
-    // settings once they exist; until then these receivers do.
+    // The character-selection window takes the host's list once it exists;
+    // until then this receiver does.
     tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
-    tolvekClient->addObserver(boost::make_shared<tolvek::GameSettingsReceiver>(tolvek::GameSettings::getInstance()));
     boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
         loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
     tolvekClient->addObserver(automaticLogin);
@@ -438,9 +522,8 @@ void runGame()
     tolvekClient->addObserver(registerWindow);
     core->addInputHandler(registerWindow, DEFAULT);
     // The lobby and the other game windows are built here.
-    // The lobby window gives the players' list its five rows; until it
-    // exists they are made here, with nothing on screen to refresh.
-    addPlayerRows(*tolvek::PlayersState::getInstance());
+    LobbyWindows lobbyWindows = buildLobbyWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
+    buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();

@@ -88,9 +88,14 @@ struct Player
         return display.countRedPixels(area.left, area.top, area.width, area.height);
     }
 
+    // The input library hands a press that comes in the same read as the move
+    // to the widget under the pointer's old place: a button is pressed once it
+    // is drawn hovered; an edit box draws no hover, so it gets the wait's time.
     void click(const Rectangle& widget)
     {
+        const double plain = faceBrightness(widget);
         display.moveTo(widget.centreX(), widget.centreY());
+        waitFor(2, [&] { return faceBrightness(widget) > plain; });
         display.pressButton();
     }
     void typeInto(const Rectangle& box, const std::string& text)

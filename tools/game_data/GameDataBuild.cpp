@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,8 @@ std::vector<game_data::StageLayout> expandStageLayouts(const fs::path& data)
     return expanded;
 }
 
-// The stage choice shows "stage_<id>.png", where the id is the stage file's
-// place among all stage files in byte order; loading shows "loading_<Name>.jpg".
-void writeStagePictures(const fs::path& data, const std::vector<game_data::StageLayout>& layouts)
+// Every stage file's name in byte order: a stage's id is its place here.
+std::vector<std::string> sortedStageFiles(const fs::path& data)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(data / "Resources" / "Stages"))
@@ -114,6 +114,13 @@ void writeStagePictures(const fs::path& data, const std::vector<game_data::Stage
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The stage choice shows "stage_<id>.png"; loading shows "loading_<Name>.jpg".
+void writeStagePictures(const fs::path& data, const std::vector<game_data::StageLayout>& layouts)
+{
+    const std::vector<std::string> names = sortedStageFiles(data);
     for (const game_data::StageLayout& layout : layouts)
     {
         const auto place = std::find(names.begin(), names.end(), layout.name + ".stage");
@@ -121,6 +128,56 @@ void writeStagePictures(const fs::path& data, const std::vector<game_data::Stage
         game_data::writeStagePlan(layout, (data / "GUI" / ("stage_" + id + ".png")).string());
         game_data::writeLoadingPicture(layout, (data / "GUI" / ("loading_" + layout.name + ".jpg")).string());
     }
+}
+
+// The lobby rows' pictures, one flat colour each, so that one pixel tells
+// which picture a row shows.
+void writeCharacterPictures(const fs::path& gui)
+{
+    const std::pair<const char*, Ogre::ColourValue> pictures[] = {
+        {"char_0.png", Ogre::ColourValue(1, 0, 0)},           {"char_1.png", Ogre::ColourValue(0, 1, 0)},
+        {"char_2.png", Ogre::ColourValue(0, 0, 1)},           {"char_3.png", Ogre::ColourValue(1, 1, 0)},
+        {"char_monster_0.png", Ogre::ColourValue(1, 0, 1)},   {"char_monster_1.png", Ogre::ColourValue(0, 1, 1)},
+        {"char_monster_2.png", Ogre::ColourValue(1, 0.5f, 0)}, {"char_monster_3.png", Ogre::ColourValue(0.5f, 0, 1)},
+        {"char_random.png", Ogre::ColourValue(1, 1, 1)},      {"no_char.png", Ogre::ColourValue(0.5f, 0.5f, 0.5f)}};
+    for (const auto& picture : pictures)
+        game_data::writeFlatTexture((gui / picture.first).string(), 64, picture.second);
+}
+
+// The stage-selection window: one "Stage<id>Checkbox" per stage file, with
+// the stage's name beside it.
+void writeStageSelectionLayout(const fs::path& data)
+{
+    const std::vector<std::string> names = sortedStageFiles(data);
+    const int rowHeight = 36;
+    const int height = 140 + rowHeight * static_cast<int>(names.size());
+    std::ostringstream layout;
+    layout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           << "<!-- Made by the game data build from the stage files. -->\n"
+           << "<MyGUI type=\"Layout\" version=\"3.2.0\">\n"
+           << "    <Widget type=\"Widget\" skin=\"WindowPanel\" position=\"433 " << std::max(20, 384 - height / 2)
+           << " 500 " << height << "\" layer=\"Popup\" name=\"StageSelectionWindow\">\n"
+           << "        <Widget type=\"TextBox\" skin=\"TextBox\" position=\"20 16 460 32\" name=\"TitleTextbox\"/>\n";
+    for (std::size_t id = 0; id < names.size(); ++id)
+    {
+        const std::string stem = fs::path(names[id]).stem().string();
+        std::string shown = stem;
+        std::replace(shown.begin(), shown.end(), '_', ' ');
+        const int top = 60 + rowHeight * static_cast<int>(id);
+        layout << "        <Widget type=\"Button\" skin=\"CheckBox\" position=\"20 " << top << " 28 28\" name=\"Stage" << id
+               << "Checkbox\"/>\n"
+               << "        <Widget type=\"TextBox\" skin=\"TextBox\" position=\"60 " << top << " 420 28\" name=\"Stage" << id
+               << "NameTextbox\">\n"
+               << "            <Property key=\"Caption\" value=\"" << shown << "\"/>\n"
+               << "        </Widget>\n";
+    }
+    layout << "        <Widget type=\"Button\" skin=\"Button\" position=\"150 " << height - 64
+           << " 200 44\" name=\"OKButton\">\n"
+           << "            <Property key=\"Caption\" value=\"OK\"/>\n"
+           << "        </Widget>\n"
+           << "    </Widget>\n"
+           << "</MyGUI>\n";
+    writeText(data / "GUI" / "StageSelection.layout", layout.str());
 }
 
 void generate(const boost::filesystem::path& data)
@@ -144,6 +201,8 @@ void generate(const boost::filesystem::path& data)
     game_data::writeMonsters(meshes.string());
     writeStageProps(meshes);
     writeStagePictures(data, expandStageLayouts(data));
+    writeStageSelectionLayout(data);
+    writeCharacterPictures(data / "GUI");
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

@@ -346,6 +346,11 @@ void MasterServerDouble::joinGameSession(Session& joiner, int gameSessionId, con
     if (playerId == -1)
     {
         joiner.connection->send(boost::make_shared<tolvek_network::JoinErrorResponse>(refusal));
+        std::cout << "\nUser " << joiner.user.id << " refused game session " << gameSessionId << ": "
+                  << (refusal == tolvek_network::WRONG_PASSWORD ? "wrong password"
+                      : refusal == tolvek_network::SESSION_FULL ? "full"
+                                                                 : "no such session")
+                  << std::flush;
         return;
     }
     leaveGameSession(joiner.user.id);

@@ -1,0 +1,128 @@
+#include "game/ui/LobbyButtonHandlers.h"
+
+#include <algorithm>
+
+#include <boost/make_shared.hpp>
+
+#include "engine/core/boost_wrapper/Random.h"
+#include "game/accounts/MasterAnswers.h"
+#include "game/rules/StageDatabase.h"
+#include "game/session/MessageSystem.h"
+#include "game/session/messages/GameSettings.h"
+#include "game/session/messages/Greetings.h"
+#include "game/session/messages/KickPlayer.h"
+#include "game/session/messages/LeaveGameRequest.h"
+#include "game/session/messages/PlayersState.h"
+#include "game/session/messages/RemovePlayer.h"
+#include "game/session/messages/StageInfo.h"
+
+namespace tolvek
+{
+
+StartGameButtonHandler::StartGameButtonHandler(MyGUI::Widget* button, boost::shared_ptr<gui::GuiLayout> lobbyLayout,
+                                               boost::shared_ptr<gui::GuiLayout> loadingLayout,
+                                               boost::shared_ptr<tolvek_network::TolvekClient> client,
+                                               boost::shared_ptr<const StageDatabase> stages,
+                                               StageLoadRequest requestStageLoad)
+    : ButtonHandler(button), lobbyLayout(lobbyLayout), loadingLayout(loadingLayout), client(client), stages(stages),
+      requestStageLoad(requestStageLoad)
+{
+}
+
+void StartGameButtonHandler::onClick()
+{
+    if (!client->isHost())
+        return;
+    const GameSettings& settings = *GameSettings::getInstance();
+    if (settings.allowedStages.empty())
+    {
+        showMessage("Please add at least one stage to the Allowed Stages list (Game Settings)");
+        return;
+    }
+    boost::shared_ptr<PlayersState> players = PlayersState::getInstance();
+    players->resolveRandomCharacters(settings);
+    players->assignSpawnSlots();
+    client->sendToAll(players, true);
+    const int index = boost_wrapper::randomInt(0, static_cast<int>(settings.allowedStages.size()) - 1);
+    const std::string name = StageDatabase::fileNameForm(stages->getStageName(settings.allowedStages[index]));
+    showLoadingScreen(name);
+    requestStageLoad(name);
+}
+
+void StartGameButtonHandler::onPeerPacket(const network::UdpPacket& packet)
+{
+    if (packet.label() != StageInfo::LABEL)
+        return;
+    boost::shared_ptr<StageInfo> info = boost::make_shared<StageInfo>();
+    if (packet.buildInto(info))
+        showLoadingScreen(info->stageName);
+}
+
+void StartGameButtonHandler::showLoadingScreen(const std::string& /*stageName*/)
+{
+    loadingLayout->showFrom(lobbyLayout, false);
+}
+
+LeaveLobbyButtonHandler::LeaveLobbyButtonHandler(MyGUI::Widget* button, boost::shared_ptr<gui::GuiLayout> lobbyLayout,
+                                                 boost::shared_ptr<tolvek_network::TolvekClient> client)
+    : ButtonHandler(button), lobbyLayout(lobbyLayout), client(client)
+{
+}
+
+void LeaveLobbyButtonHandler::onClick()
+{
+    sendToMaster(*client, boost::make_shared<tolvek_network::LeaveGameRequest>());
+    client->leaveSession();
+    lobbyLayout->hide(true);
+}
+
+KickHandler::KickHandler(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
+
+void KickHandler::kickPlayer(int playerId)
+{
+    if (!client->isHost() || playerId == client->localPlayerId())
+        return;
+    boost::shared_ptr<PlayerInfo> row = PlayersState::getInstance()->getPlayer(playerId);
+    if (!row || row->name.empty())
+        return;
+    showMessage("Player " + row->name + " got kicked out of this game!");
+    client->sendToAll(boost::make_shared<KickPlayer>(playerId), false);
+}
+
+KickButtonHandler::KickButtonHandler(MyGUI::Widget* button, boost::shared_ptr<tolvek_network::TolvekClient> client,
+                                     boost::shared_ptr<KickHandler> kickHandler, int slot)
+    : ButtonHandler(button), client(client), kickHandler(kickHandler), slot(slot)
+{
+}
+
+void KickButtonHandler::onClick()
+{
+    if (client->isHost())
+        kickHandler->kickPlayer(slot);
+}
+
+void KickButtonHandler::onGreetings(const network::UdpPacket& packet, const tolvek_network::Sender& sender)
+{
+    if (client->isHost() && packet.label() == Greetings::LABEL && sender.playerId == slot)
+        setVisible(true);
+}
+
+void KickButtonHandler::onRemovePlayer(const network::TcpPacket& packet)
+{
+    if (!client->isHost() || packet.label() != tolvek_network::RemovePlayer::LABEL)
+        return;
+    boost::shared_ptr<tolvek_network::RemovePlayer> removed = boost::make_shared<tolvek_network::RemovePlayer>();
+    if (packet.buildInto(removed) && removed->playerId == slot)
+        setVisible(false);
+}
+
+void KickButtonHandler::setVisible(bool value)
+{
+    visible = value;
+    if (visible)
+        show();
+    else
+        hide();
+}
+
+} // namespace tolvek

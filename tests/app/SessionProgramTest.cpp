@@ -1,0 +1,283 @@
+// Hosting and joining in the real program: two copies, each on an X server of
+// its own, meet through the master-server double on 127.0.0.1.
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include "PasswordHasher.h"
+#include "app/LayoutRectangles.h"
+#include "app/ProgramRun.h"
+#include "engine/network/game_network/UdpPunchThroughClient.h"
+#include "engine/network/network/TcpClient.h"
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/JoinGameRequest.h"
+
+namespace fs = boost::filesystem;
+using program_test::PrivateDisplay;
+using program_test::ProgramRun;
+using program_test::readFile;
+using program_test::Rectangle;
+using program_test::waitFor;
+
+namespace
+{
+
+const double START_SECONDS = 90;
+const double ANSWER_SECONDS = 30;
+const int HEADER_HEIGHT = 22;
+const int LINE_HEIGHT = 22;
+const int PING_COLUMN_WIDTH = 80;
+
+const std::string HOST_NAME = "host_player";
+const std::string JOINER_NAME = "joining_player";
+const std::string PASSWORD = "correct horse";
+const std::string SESSION_PASSWORD = "moon";
+
+Rectangle at(const std::string& layout, const std::string& widget)
+{
+    return program_test::widgetRectangle(std::string(OMBRIX_GAME_DATA) + "/GUI/" + layout, widget);
+}
+
+// The ping cell of one line of the session list.
+Rectangle pingCell(int line)
+{
+    const Rectangle list = at("Join.layout", "GameSessionsMultiList");
+    Rectangle cell;
+    cell.left = list.left + list.width - PING_COLUMN_WIDTH + 4;
+    cell.top = list.top + HEADER_HEIGHT + 2 + line * LINE_HEIGHT + 3;
+    cell.width = PING_COLUMN_WIDTH - 24;
+    cell.height = LINE_HEIGHT - 6;
+    return cell;
+}
+
+Rectangle sessionLine(int line)
+{
+    const Rectangle list = at("Join.layout", "GameSessionsMultiList");
+    Rectangle row;
+    row.left = list.left + 10;
+    row.top = list.top + HEADER_HEIGHT + 2 + line * LINE_HEIGHT + 2;
+    row.width = 200;
+    row.height = LINE_HEIGHT - 4;
+    return row;
+}
+
+// One copy of the game: its own folder, program data and X server.
+struct Player
+{
+    explicit Player(const fs::path& folder) : work(folder / "work"), programData(folder / "programdata")
+    {
+        fs::create_directories(work);
+        fs::create_directories(programData);
+        fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
+    }
+
+    void start(int masterPort)
+    {
+        run.reset(new ProgramRun(work, {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
+                                        "OMBRIX_MASTER_HOST=127.0.0.1",
+                                        "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
+                                        "LP_NUM_THREADS=1"}));
+    }
+
+    double brightness(const Rectangle& area)
+    {
+        return display.brightness(area.left, area.top, area.width, area.height);
+    }
+    double faceBrightness(const Rectangle& button)
+    {
+        return display.brightness(button.left + 4, button.top + 4, 20, button.height - 8);
+    }
+    bool usable(const Rectangle& button) { return faceBrightness(button) > 40; }
+
+    // A press waits until the widget is drawn hovered, or a moment for widgets that draw no hover.
+    void click(const Rectangle& widget)
+    {
+        const double plain = faceBrightness(widget);
+        display.moveTo(widget.centreX(), widget.centreY());
+        waitFor(2, [&] { return faceBrightness(widget) > plain; });
+        display.pressButton();
+    }
+    void typeInto(const Rectangle& box, const std::string& text)
+    {
+        click(box);
+        display.typeText(text);
+    }
+
+    void keepScreenshot(const std::string& keptName)
+    {
+        const fs::path folder = programData / "Ombrix" / "Screenshots";
+        display.pressKey(XK_Print);
+        ASSERT_TRUE(waitFor(10, [&] { return !pictures(folder).empty(); }));
+        const fs::path newest = pictures(folder).front();
+        ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));
+        fs::copy_file(newest, fs::current_path() / keptName, fs::copy_option::overwrite_if_exists);
+        fs::remove(newest);
+    }
+
+    static std::vector<fs::path> pictures(const fs::path& folder)
+    {
+        std::vector<fs::path> found;
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    std::string console() const { return readFile(work / "console.txt") + readFile(work / "Ombrix.log"); }
+
+    fs::path work;
+    fs::path programData;
+    PrivateDisplay display;
+    std::unique_ptr<ProgramRun> run;
+};
+
+// A player who takes a seat without a window, as any copy of the game may.
+struct SeatTaker
+{
+    explicit SeatTaker(int masterPort)
+    {
+        tcp->addObserver(client);
+        tcp->connect("127.0.0.1", masterPort);
+    }
+    ~SeatTaker() { tcp.reset(); }
+
+    bool join(int sessionId, const std::string& password)
+    {
+        if (!waitFor(ANSWER_SECONDS, [&] { return bool(client->network::TcpPacketObserver::getConnection()); }))
+            return false;
+        client->network::TcpPacketObserver::send(
+            boost::make_shared<tolvek_network::JoinGameRequest>(sessionId, password));
+        return true;
+    }
+
+    boost::shared_ptr<tolvek_network::TolvekClient> client = boost::make_shared<tolvek_network::TolvekClient>(
+        boost::make_shared<game_network::UdpPunchThroughClient>());
+    boost::shared_ptr<network::TcpClient> tcp = boost::make_shared<network::TcpClient>();
+};
+
+class SessionProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        std::ofstream accounts(store.string());
+        for (const std::string& name : {HOST_NAME, JOINER_NAME})
+            accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
+                     << '\n';
+        accounts.close();
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
+                                    "master.txt"));
+        const std::string listening = "TCP and UDP port ";
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
+        const std::string output = masterOutput();
+        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+    }
+
+    void TearDown() override
+    {
+        seatTakers.clear();
+        host.reset();
+        joiner.reset();
+        master.reset();
+        fs::remove_all(folder);
+    }
+
+    std::string masterOutput() const { return readFile(folder / "master.txt"); }
+    bool masterSaid(const std::string& text) const { return masterOutput().find(text) != std::string::npos; }
+    bool waitForMaster(const std::string& text) const
+    {
+        return waitFor(ANSWER_SECONDS, [&] { return masterSaid(text); });
+    }
+
+    std::unique_ptr<Player> startAndLogIn(const std::string& name, const std::string& folderName)
+    {
+        std::unique_ptr<Player> player(new Player(folder / folderName));
+        player->start(masterPort);
+        const Rectangle options = at("Login.layout", "OptionsButton");
+        EXPECT_TRUE(waitFor(START_SECONDS, [&] { return player->usable(options) || !player->run->isRunning(); }));
+        player->typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
+        player->typeInto(at("Login.layout", "PasswordEditbox"), PASSWORD);
+        player->click(at("Login.layout", "LoginButton"));
+        EXPECT_TRUE(waitForMaster("logged in as " + name)) << masterOutput() << player->console();
+        EXPECT_TRUE(waitFor(10, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
+        return player;
+    }
+
+    // The join window, shown again after a refusal, with its list and join button usable.
+    void joinSelected(const std::string& sessionPassword)
+    {
+        ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Join.layout", "SelectHostButton")); }));
+        joiner->click(sessionLine(0));
+        joiner->click(at("Join.layout", "SelectHostButton"));
+        ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("GamePassword.layout", "ConnectButton")); }));
+        joiner->click(at("GamePassword.layout", "PasswordEditbox"));
+        for (int key = 0; key < 16; ++key)
+            joiner->display.pressKey(XK_BackSpace);
+        joiner->display.typeText(sessionPassword);
+        joiner->click(at("GamePassword.layout", "ConnectButton"));
+    }
+
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-sessions-%%%%-%%%%");
+    const fs::path store = folder / "accounts.txt";
+    std::unique_ptr<ProgramRun> master;
+    int masterPort = 0;
+    std::unique_ptr<Player> host;
+    std::unique_ptr<Player> joiner;
+    std::vector<std::unique_ptr<SeatTaker>> seatTakers;
+};
+
+} // namespace
+
+// A hosts a protected session; B lists it with its host's ping, is refused
+// for a wrong password and, once the others took every seat, for a full session.
+TEST_F(SessionProgramTest, JoinerSeesThePingAndTheRefusals)
+{
+    host = startAndLogIn(HOST_NAME, "host");
+    host->click(at("Title.layout", "HostGameButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+    host->keepScreenshot("session-host-window.png");
+    host->click(at("Host.layout", "StartGameSessionButton"));
+    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    host->keepScreenshot("session-host-lobby.png");
+    EXPECT_EQ(std::string::npos, host->console().find(SESSION_PASSWORD));
+
+    joiner = startAndLogIn(JOINER_NAME, "joiner");
+    joiner->click(at("Title.layout", "JoinGameButton"));
+    // The host's answer writes a number into the first line's ping cell; the
+    // second line stays empty.
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+    })) << joiner->brightness(pingCell(0)) << " " << joiner->brightness(pingCell(1));
+    joiner->keepScreenshot("session-join-list.png");
+
+    // The refusals' texts appear in the message log at the top of the screen.
+    const Rectangle messageLog = at("LogMessage.layout", "MessageTextbox");
+    const double noMessage = joiner->brightness(messageLog);
+    joinSelected("wrong");
+    EXPECT_TRUE(waitForMaster("refused game session 1: wrong password")) << masterOutput();
+    EXPECT_TRUE(waitFor(10, [&] { return joiner->brightness(messageLog) > noMessage + 0.3; }));
+    joiner->keepScreenshot("session-join-wrong-password.png");
+
+    for (int seat = 1; seat <= 4; ++seat)
+    {
+        seatTakers.emplace_back(new SeatTaker(masterPort));
+        ASSERT_TRUE(seatTakers.back()->join(1, SESSION_PASSWORD));
+        ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(seat))) << masterOutput();
+    }
+    joinSelected(SESSION_PASSWORD);
+    EXPECT_TRUE(waitForMaster("refused game session 1: full")) << masterOutput();
+    // The first text may have aged out by now; the kept picture shows both.
+    EXPECT_TRUE(waitFor(10, [&] { return joiner->brightness(messageLog) > noMessage + 0.3; }));
+    joiner->keepScreenshot("session-join-full.png");
+    EXPECT_EQ(std::string::npos, masterOutput().find(SESSION_PASSWORD));
+}
