@@ -17,6 +17,22 @@ namespace
 const float GAMMA_STEP = 0.05f;
 const float LOWEST_GAMMA = 0.5f;
 
+void addAdjustment(graphics::PostProcessingSystem& postProcessing, Ogre::CompositorInstance*& adjustment)
+{
+    if (adjustment)
+        return;
+    adjustment = postProcessing.addCompositor(GammaWindowHandler::COMPOSITOR);
+    adjustment->setEnabled(true);
+}
+
+void removeAdjustment(graphics::PostProcessingSystem& postProcessing, Ogre::CompositorInstance*& adjustment)
+{
+    if (!adjustment)
+        return;
+    postProcessing.removeCompositor(GammaWindowHandler::COMPOSITOR);
+    adjustment = nullptr;
+}
+
 } // namespace
 
 GammaSliderHandler::GammaSliderHandler(MyGUI::ScrollBar* slider, MyGUI::Widget* text,
@@ -60,8 +76,11 @@ GammaWindowHandler::GammaWindowHandler(boost::shared_ptr<gui::GuiLayout> gammaLa
     slider.reset(new GammaSliderHandler(layout->findWidget("GammaScrollbar")->castType<MyGUI::ScrollBar>(),
                                         layout->findWidget("GammaTextbox"), deferredShading, settings));
     backButton.reset(new gui::BackButtonHandler(layout->findWidget("BackButton"), layout));
-    layout->connectShown([this] { onShown(); });
-    layout->connectHidden([this] { onHidden(); });
+    adjustment.reset(new Ogre::CompositorInstance*(nullptr));
+    boost::shared_ptr<Ogre::CompositorInstance*> shownAdjustment = adjustment;
+    layout->connectShown([postProcessing, shownAdjustment] { addAdjustment(*postProcessing, *shownAdjustment); });
+    layout->connectHidden(
+        [postProcessing, shownAdjustment] { removeAdjustment(*postProcessing, *shownAdjustment); });
 }
 
 void GammaWindowHandler::buttonPressed(int code, int /*device*/, unsigned char /*text*/)
@@ -71,18 +90,12 @@ void GammaWindowHandler::buttonPressed(int code, int /*device*/, unsigned char /
 
 void GammaWindowHandler::onShown()
 {
-    if (adjustment)
-        return;
-    adjustment = postProcessing->addCompositor(COMPOSITOR);
-    adjustment->setEnabled(true);
+    addAdjustment(*postProcessing, *adjustment);
 }
 
 void GammaWindowHandler::onHidden()
 {
-    if (!adjustment)
-        return;
-    postProcessing->removeCompositor(COMPOSITOR);
-    adjustment = nullptr;
+    removeAdjustment(*postProcessing, *adjustment);
 }
 
 } // namespace tolvek

@@ -62,8 +62,9 @@ private:
     boost::shared_ptr<GammaSliderHandler> slider;
     boost::shared_ptr<gui::BackButtonHandler> backButton;
     boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;
-    // Owned by the renderer; only while the window shows.
-    Ogre::CompositorInstance* adjustment = nullptr;
+    // Owned by the renderer; only while the window shows. Shared with the
+    // layout's signals, which may outlive this handler.
+    boost::shared_ptr<Ogre::CompositorInstance*> adjustment;
 };
 
 } // namespace tolvek

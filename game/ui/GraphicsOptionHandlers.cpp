@@ -1,6 +1,7 @@
 #include "game/ui/GraphicsOptionHandlers.h"
 
 #include <array>
+#include <list>
 
 #include <boost/lexical_cast.hpp>
 #include <OgreMaterialManager.h>
@@ -42,7 +43,8 @@ ResolutionsComboboxHandler::ResolutionsComboboxHandler(MyGUI::ComboBox* combobox
                                                        boost::shared_ptr<graphics::GraphicsOptions> options)
     : ComboboxHandler(combobox), options(options)
 {
-    for (const std::string& mode : *options->getVideoModes())
+    const boost::shared_ptr<std::list<std::string>> modes = options->getVideoModes();
+    for (const std::string& mode : *modes)
         addItem(mode);
     selectItem(options->getOption(graphics::GraphicsOptions::VIDEO_MODE));
 }
@@ -90,7 +92,8 @@ ShadowQualityComboboxHandler::ShadowQualityComboboxHandler(MyGUI::ComboBox* comb
     : ComboboxHandler(combobox), sceneManager(sceneManager), settings(settings)
 {
     apply();
-    addItems(*this, *TolvekSave::getShadowQualityNames());
+    const boost::shared_ptr<std::vector<std::string>> names = TolvekSave::getShadowQualityNames();
+    addItems(*this, *names);
     selectItem(settings->getShadowQuality());
 }
 
@@ -117,7 +120,8 @@ FxaaComboboxHandler::FxaaComboboxHandler(MyGUI::ComboBox* combobox,
     : ComboboxHandler(combobox), deferredShading(deferredShading), settings(settings)
 {
     applyFxaa(settings->fxaaLevel);
-    addItems(*this, *TolvekSave::getFxaaQualityNames());
+    const boost::shared_ptr<std::vector<std::string>> names = TolvekSave::getFxaaQualityNames();
+    addItems(*this, *names);
     selectItem(settings->getFxaaQuality());
 }
 
