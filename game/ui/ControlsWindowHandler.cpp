@@ -131,6 +131,10 @@ void ControlsWindowHandler::buttonPressed(int code, int /*device*/, unsigned cha
     {
         if (!binding->isWaitingForKey())
             continue;
+        // The accept key clicks as it goes down: that press started the wait.
+        if (!clickReleased)
+            return;
+        clickReleased = false;
         if (binding->acceptsKey(code))
         {
             binding->setKey(code);
@@ -149,27 +153,39 @@ void ControlsWindowHandler::buttonReleased(int /*code*/, int /*device*/)
 {
     if (keyCaptured)
         endCapture();
+    else
+        clickReleased = isWaiting();
+}
+
+bool ControlsWindowHandler::isWaiting() const
+{
+    for (const auto& binding : *bindings)
+    {
+        if (binding->isWaitingForKey())
+            return true;
+    }
+    return false;
 }
 
 void ControlsWindowHandler::onHidden()
 {
-    bool waiting = keyCaptured;
+    const bool capturing = keyCaptured || isWaiting();
     for (const auto& binding : *bindings)
     {
         if (binding->isWaitingForKey())
         {
             binding->stopWaiting();
             binding->refreshCaption();
-            waiting = true;
         }
     }
-    if (waiting)
+    if (capturing)
         endCapture();
 }
 
 void ControlsWindowHandler::endCapture()
 {
     keyCaptured = false;
+    clickReleased = false;
     layout->enable();
     mouseCursor->show();
     KeyCapture::getInstance()->end();

@@ -77,7 +77,8 @@ public:
     // cancels) and is taken from every later handler; otherwise Escape or the
     // return key closes the window.
     void buttonPressed(int code, int device, unsigned char text) override;
-    // The release of a taken press gives the window back.
+    // The release of a taken press gives the window back; the release of
+    // the click that started a wait lets the next press be taken.
     void buttonReleased(int code, int device) override;
 
 private:
@@ -85,6 +86,7 @@ private:
     // Another window closing this one also ends a capture, keeping the binding.
     void onHidden();
     void endCapture();
+    bool isWaiting() const;
 
     boost::shared_ptr<MouseSensibilitySliderHandler> sensitivity;
     boost::shared_ptr<InvertMouseCheckboxHandler> invertX;
@@ -97,6 +99,9 @@ private:
     boost::shared_ptr<gui::MouseCursor> mouseCursor;
     boost::shared_ptr<input::ButtonTranslator> translator;
     bool keyCaptured = false;
+    // A binding button waits and the press that clicked it is over: the
+    // next press is the one to take.
+    bool clickReleased = false;
 };
 
 } // namespace tolvek

@@ -140,14 +140,19 @@ protected:
 
     boost::shared_ptr<gui::GuiLayout> load(const std::string& name) { return guiSystem->loadLayout(name); }
 
-    // Moves the pointer to the widget's centre and clicks it with the mouse.
+    // Moves the mouse to the widget's centre and clicks it with the left button.
     void click(MyGUI::Widget* widget)
     {
+        pointAt(widget);
+        mouse.press(OIS::MB_Left);
+        mouse.release(OIS::MB_Left);
+        frame();
+    }
+    void pointAt(MyGUI::Widget* widget)
+    {
         const MyGUI::IntCoord coord = widget->getAbsoluteCoord();
-        guiSystem->mouseMoved(algebra::Vector3d(coord.left + coord.width / 2, coord.top + coord.height / 2, 0),
-                              algebra::Vector3d(0, 0, 0));
-        guiSystem->buttonPressed(238, 238, 32);
-        guiSystem->buttonReleased(238, 238);
+        mouse.move(coord.left + coord.width / 2, coord.top + coord.height / 2, 0, 0, 0, 0);
+        frame();
     }
 
     // One frame of input: what the devices queued reaches the handlers.
