@@ -44,6 +44,45 @@ protected:
         return chain->getCompositorPosition("GammaAdjustment") != Ogre::CompositorChain::NPOS;
     }
 
+    // A floor in the ambient light only, seen from above.
+    void buildDarkFloor()
+    {
+        scene->setAmbientLight(Ogre::ColourValue(0.02f, 0.02f, 0.02f));
+        Ogre::SceneNode* floor = scene->getRootSceneNode()->createChildSceneNode();
+        floor->attachObject(scene->createEntity("floor", "cube.mesh"));
+        floor->setScale(30, 0.1f, 20);
+        Ogre::SceneNode* eye = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 14, 0.01f));
+        eye->attachObject(camera);
+        eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+    }
+
+    // Rendered and kept beside the test program for a look.
+    Ogre::Image render(const std::string& name)
+    {
+        graphics->renderOneFrame();
+        harness::writeWindowToPng(graphics->getRenderWindow(), name);
+        return harness::loadPng(name);
+    }
+
+    // Mean brightness of a square around a point given in fractions of the picture.
+    static float brightness(const Ogre::Image& image, float fx, float fy)
+    {
+        const int cx = int(fx * image.getWidth());
+        const int cy = int(fy * image.getHeight());
+        float sum = 0;
+        int count = 0;
+        for (int y = cy - 4; y <= cy + 4; ++y)
+        {
+            for (int x = cx - 4; x <= cx + 4; ++x)
+            {
+                const Ogre::ColourValue colour = image.getColourAt(x, y, 0);
+                sum += (colour.r + colour.g + colour.b) / 3;
+                ++count;
+            }
+        }
+        return sum / count;
+    }
+
     boost::shared_ptr<gui::GuiLayout> gammaLayout;
     boost::shared_ptr<gui::GuiLayout> graphicsLayout;
     boost::shared_ptr<tolvek::GammaWindowHandler> handler;
@@ -110,6 +149,31 @@ TEST_F(GammaWindowTest, ThePictureIsInTheChainOnlyWhileTheWindowShows)
     gammaLayout->show();
     graphicsLayout->showFrom(gammaLayout, false);
     EXPECT_FALSE(adjustmentInChain());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GammaWindowTest, TheSliderBrightensTheSceneButNotTheCalibrationPicture)
+{
+    buildDarkFloor();
+    build();
+    gammaLayout->showFrom(graphicsLayout, false);
+    slider()->setScrollPosition(0);
+    slider()->eventScrollChangePosition(slider(), 0);
+    const Ogre::Image low = render("gamma-window-0.png");
+    slider()->setScrollPosition(30);
+    slider()->eventScrollChangePosition(slider(), 30);
+    const Ogre::Image high = render("gamma-window-30.png");
+
+    // The floor beside the window, and a middle grey step of the picture.
+    EXPECT_LT(brightness(low, 0.1f, 0.8f), 0.02f);
+    EXPECT_GT(brightness(high, 0.1f, 0.8f), 0.1f);
+    const float pictureLow = brightness(low, 0.525f, 0.25f);
+    EXPECT_GT(pictureLow, 0.3f);
+    EXPECT_NEAR(brightness(high, 0.525f, 0.25f), pictureLow, 0.02f);
 }
 
 } // namespace

@@ -136,3 +136,25 @@ TEST_F(OptionsWindowsTest, TheReturnBindingClosesTooAndIsReadAtEachPress)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(OptionsWindowsTest, EveryWindowShowsItsWidgetsAndIsKeptAsAPicture)
+{
+    settings->useFixedPort = true;
+    for (const char* name : {"Options.layout", "OptionsIngame.layout", "Graphics.layout", "Gamma.layout",
+                             "Controls.layout", "Connection.layout"})
+    {
+        layouts[name]->show();
+        if (std::string(name) == "Controls.layout")
+            clickIn(name, "SpectateNextButton"); // the longest caption
+        graphics->renderOneFrame();
+        const std::string file = "window-" + std::string(name) + ".png";
+        harness::writeWindowToPng(graphics->getRenderWindow(), file);
+        EXPECT_GT(harness::countLitPixels(harness::loadPng(file), 0.1f), 10000u) << name;
+        layouts[name]->hide(false);
+    }
+}
+
+} // namespace
