@@ -177,3 +177,25 @@ TEST_F(GammaWindowTest, TheSliderBrightensTheSceneButNotTheCalibrationPicture)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GammaWindowTest, AMissingPictureCompositorIsANamedError)
+{
+    build();
+    Ogre::CompositorManager::getSingleton().remove("GammaAdjustment", Ogre::RGN_DEFAULT);
+    try
+    {
+        gammaLayout->show();
+        FAIL() << "shown without its picture";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("\"GammaAdjustment\""), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(adjustmentInChain());
+    gammaLayout->hide(false);
+}
+
+} // namespace
