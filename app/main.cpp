@@ -70,6 +70,12 @@
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/ui/ConnectionWindowHandler.h"
+#include "game/ui/ControlsWindowHandler.h"
+#include "game/ui/GammaWindowHandler.h"
+#include "game/ui/GraphicsWindowHandler.h"
+#include "game/ui/OptionsWindowHandler.h"
+#include "game/ui/ParticleFxHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
 namespace
@@ -276,6 +282,43 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
     return stageHandler;
 }
 
+// The options windows and the settings windows they open. Building them
+// applies the stored settings; the options of the menus close in the state
+// "Menu", the in-game ones in "Pause", the settings windows in both.
+void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::GuiLayout>& layouts,
+                       boost::shared_ptr<tolvek::TolvekSave> settings,
+                       boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading,
+                       boost::shared_ptr<tolvek::ParticleFxHandler> particleFx)
+{
+    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
+                             layouts.get("Options.layout"), layouts.get("Graphics.layout"),
+                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
+                             layouts.get("_Profile.layout"), layouts.get("Connection.layout"), settings),
+                         "Menu");
+    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
+                             layouts.get("OptionsIngame.layout"), layouts.get("Graphics.layout"),
+                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
+                             layouts.get("Connection.layout"), settings),
+                         "Pause");
+    boost::shared_ptr<graphics::GraphicsSystem> graphics = core.getGraphicsSystem();
+    std::vector<boost::shared_ptr<input::InputHandler>> settingsWindows = {
+        boost::make_shared<tolvek::GraphicsWindowHandler>(layouts.get("Graphics.layout"), layouts.get("Gamma.layout"),
+                                                          graphics->getOptions(), deferredShading,
+                                                          core.getSceneManager(), particleFx, settings),
+        boost::make_shared<tolvek::GammaWindowHandler>(layouts.get("Gamma.layout"),
+                                                       graphics->getPostProcessingSystem(), deferredShading, settings)};
+    // The sound window comes here.
+    settingsWindows.push_back(boost::make_shared<tolvek::ControlsWindowHandler>(
+        layouts.get("Controls.layout"), settings, core.createButtonTranslator(), core.getGuiSystem()));
+    settingsWindows.push_back(
+        boost::make_shared<tolvek::ConnectionWindowHandler>(layouts.get("Connection.layout"), settings));
+    for (const auto& window : settingsWindows)
+    {
+        core.addInputHandler(window, "Menu");
+        core.addInputHandler(window, "Pause");
+    }
+}
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -331,7 +374,8 @@ void runGame()
     SignalRoute signalRoute(exitTrigger.get());
     boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
     boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
-    // The menu's dust handler is made here.
+    boost::shared_ptr<tolvek::ParticleFxHandler> particleFx =
+        boost::make_shared<tolvek::ParticleFxHandler>(graphics->getSceneManager(), settings);
 
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
     boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
@@ -415,8 +459,9 @@ void runGame()
         layouts.get("Title.layout"), layouts.get("Host.layout"), layouts.get("Join.layout"),
         layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), tolvekClient, exitTrigger,
         loginSaver, profile);
-    // The credits, options, graphics, gamma, sound, controls, connection and
-    // pause windows come here.
+    stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
+    // The credits window comes first among the windows that close on Escape.
+    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx);
     boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
         layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
     core->addInputHandler(profileWindow, "Menu");
