@@ -90,6 +90,11 @@ VoiceChatHandler::VoiceChatHandler(boost::shared_ptr<const tolvek_network::Sessi
 
 VoiceChatHandler::~VoiceChatHandler()
 {
+    release();
+}
+
+void VoiceChatHandler::release()
+{
     // Joins the capture thread before anything it reads goes away.
     stopCapture();
     stop();

@@ -65,6 +65,10 @@ public:
     VoiceChatHandler& operator=(const VoiceChatHandler&) = delete;
 
     void addAttenuator(boost::shared_ptr<audio::SoundAttenuator> attenuator);
+    // Stops capture and every stream and forgets the pending voice; the
+    // destructor does it too, and the program's end does it while the game
+    // client may still hold this handler.
+    void release();
 
     // Main thread.
     bool handle(float elapsed) override;
