@@ -42,6 +42,7 @@
 #include "engine/media/game_shading/TolvekPassProperties.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/gui/GuiLayout.h"
+#include "engine/media/audio/DefaultSoundAttenuator.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -68,6 +69,7 @@
 #include "game/session/PlayersStateReceiver.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/ui/ConnectionWindowHandler.h"
@@ -76,6 +78,7 @@
 #include "game/ui/GraphicsWindowHandler.h"
 #include "game/ui/OptionsWindowHandler.h"
 #include "game/ui/ParticleFxHandler.h"
+#include "game/ui/SoundWindowHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
 namespace
@@ -275,10 +278,6 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
         client);
     client->addObserver(stageHandler);
     core->addEventHandler(stageHandler, DEFAULT);
-    // The message rules read the lobby's rows and settings, and the stage below them.
-    client->setSessionFacts(boost::make_shared<tolvek_network::LobbyFacts>(
-        tolvek::PlayersState::getInstance(), tolvek::GameSettings::getInstance(),
-        boost::make_shared<tolvek::StageFacts>(stageHandler)));
     return stageHandler;
 }
 
@@ -288,7 +287,8 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
 void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::GuiLayout>& layouts,
                        boost::shared_ptr<tolvek::TolvekSave> settings,
                        boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading,
-                       boost::shared_ptr<tolvek::ParticleFxHandler> particleFx)
+                       boost::shared_ptr<tolvek::ParticleFxHandler> particleFx,
+                       boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat)
 {
     core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
                              layouts.get("Options.layout"), layouts.get("Graphics.layout"),
@@ -307,7 +307,8 @@ void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::Gui
                                                           core.getSceneManager(), particleFx, settings),
         boost::make_shared<tolvek::GammaWindowHandler>(layouts.get("Gamma.layout"),
                                                        graphics->getPostProcessingSystem(), deferredShading, settings)};
-    // The sound window comes here.
+    settingsWindows.push_back(
+        boost::make_shared<tolvek::SoundWindowHandler>(layouts.get("Sound.layout"), voiceChat, settings));
     settingsWindows.push_back(boost::make_shared<tolvek::ControlsWindowHandler>(
         layouts.get("Controls.layout"), settings, core.createButtonTranslator(), core.getGuiSystem()));
     settingsWindows.push_back(
@@ -318,6 +319,55 @@ void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::Gui
         core.addInputHandler(window, "Pause");
     }
 }
+
+// The message rules read the lobby's rows and settings, and the stage below them.
+boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
+    boost::shared_ptr<tolvek::StageHandler> stageHandler)
+{
+    return boost::make_shared<tolvek_network::LobbyFacts>(tolvek::PlayersState::getInstance(),
+                                                          tolvek::GameSettings::getInstance(),
+                                                          boost::make_shared<tolvek::StageFacts>(stageHandler));
+}
+
+// Voice chat lives for the whole run; the characters answer its questions
+// once they exist.
+boost::shared_ptr<tolvek::VoiceChatHandler> createVoiceChat(
+    core::Core& core, boost::shared_ptr<const tolvek_network::SessionFacts> facts,
+    boost::shared_ptr<tolvek::TolvekSave> settings, boost::shared_ptr<tolvek_network::TolvekClient> client,
+    tolvek::StageHandler& stageHandler)
+{
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = boost::make_shared<tolvek::VoiceChatHandler>(
+        facts, boost::make_shared<tolvek::VoiceChatCharacters>(), settings->controls, client);
+    voiceChat->addAttenuator(boost::make_shared<audio::DefaultSoundAttenuator>(2.0f, 100.0f, 0.1f));
+    voiceChat->addAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core.getCollisionTester(), 0.5f));
+    boost::weak_ptr<tolvek::VoiceChatHandler> weak = voiceChat;
+    stageHandler.connectStageLoaded([weak](boost::shared_ptr<tolvek::Stage>) {
+        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
+            held->onStageLoaded();
+    });
+    stageHandler.connectStageUnloaded([weak] {
+        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
+            held->onStageUnloaded();
+    });
+    core.addEventHandler(voiceChat, DEFAULT);
+    core.addInputHandler(voiceChat, DEFAULT);
+    client->addObserver(voiceChat);
+    return voiceChat;
+}
+
+// The game client keeps its observers to the end: voice chat stops its
+// capture and its streams before the audio library goes.
+class VoiceChatRelease
+{
+public:
+    explicit VoiceChatRelease(boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat) : voiceChat(voiceChat) {}
+    ~VoiceChatRelease() { voiceChat->release(); }
+    VoiceChatRelease(const VoiceChatRelease&) = delete;
+    VoiceChatRelease& operator=(const VoiceChatRelease&) = delete;
+
+private:
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat;
+};
 
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
@@ -447,6 +497,11 @@ void runGame()
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
+    boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
+    tolvekClient->setSessionFacts(sessionFacts);
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
+        createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
+    VoiceChatRelease voiceChatRelease(voiceChat);
     // The lobby and character-selection windows take the host's list and
     // settings once they exist; until then these receivers do.
     tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
@@ -461,7 +516,7 @@ void runGame()
         loginSaver, profile);
     stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
     // The credits window comes first among the windows that close on Escape.
-    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx);
+    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx, voiceChat);
     boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
         layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
     core->addInputHandler(profileWindow, "Menu");
