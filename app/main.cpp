@@ -42,6 +42,7 @@
 #include "engine/media/game_shading/TolvekPassProperties.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/gui/GuiLayout.h"
+#include "engine/media/audio/DefaultSoundAttenuator.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -67,14 +68,22 @@
 #include "game/session/PlayersStateReceiver.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/ui/AllowedMonstersWindowHandler.h"
+#include "game/ui/ConnectionWindowHandler.h"
+#include "game/ui/ControlsWindowHandler.h"
 #include "game/ui/GameSessionListboxHandler.h"
+#include "game/ui/GammaWindowHandler.h"
+#include "game/ui/GraphicsWindowHandler.h"
 #include "game/ui/HostGameWindowHandler.h"
 #include "game/ui/JoinGameWindowHandler.h"
-#include "game/ui/AllowedMonstersWindowHandler.h"
 #include "game/ui/LobbyWindowHandler.h"
+#include "game/ui/OptionsWindowHandler.h"
+#include "game/ui/ParticleFxHandler.h"
 #include "game/ui/SettingsPublisher.h"
+#include "game/ui/SoundWindowHandler.h"
 #include "game/ui/StageSelectionWindowHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
@@ -269,10 +278,6 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
         client);
     client->addObserver(stageHandler);
     core->addEventHandler(stageHandler, DEFAULT);
-    // The message rules read the lobby's rows and settings, and the stage below them.
-    client->setSessionFacts(boost::make_shared<tolvek_network::LobbyFacts>(
-        tolvek::PlayersState::getInstance(), tolvek::GameSettings::getInstance(),
-        boost::make_shared<tolvek::StageFacts>(stageHandler)));
     return stageHandler;
 }
 
@@ -361,6 +366,94 @@ void buildSessionWindows(boost::shared_ptr<core::Core> core,
     stageHandler->connectStageUnloaded([joinWindow] { joinWindow->onStageUnloaded(); });
 }
 
+// The options windows and the settings windows they open. Building them
+// applies the stored settings; the options of the menus close in the state
+// "Menu", the in-game ones in "Pause", the settings windows in both.
+void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::GuiLayout>& layouts,
+                       boost::shared_ptr<tolvek::TolvekSave> settings,
+                       boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading,
+                       boost::shared_ptr<tolvek::ParticleFxHandler> particleFx,
+                       boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat)
+{
+    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
+                             layouts.get("Options.layout"), layouts.get("Graphics.layout"),
+                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
+                             layouts.get("_Profile.layout"), layouts.get("Connection.layout"), settings),
+                         "Menu");
+    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
+                             layouts.get("OptionsIngame.layout"), layouts.get("Graphics.layout"),
+                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
+                             layouts.get("Connection.layout"), settings),
+                         "Pause");
+    boost::shared_ptr<graphics::GraphicsSystem> graphics = core.getGraphicsSystem();
+    std::vector<boost::shared_ptr<input::InputHandler>> settingsWindows = {
+        boost::make_shared<tolvek::GraphicsWindowHandler>(layouts.get("Graphics.layout"), layouts.get("Gamma.layout"),
+                                                          graphics->getOptions(), deferredShading,
+                                                          core.getSceneManager(), particleFx, settings),
+        boost::make_shared<tolvek::GammaWindowHandler>(layouts.get("Gamma.layout"),
+                                                       graphics->getPostProcessingSystem(), deferredShading, settings)};
+    settingsWindows.push_back(
+        boost::make_shared<tolvek::SoundWindowHandler>(layouts.get("Sound.layout"), voiceChat, settings));
+    settingsWindows.push_back(boost::make_shared<tolvek::ControlsWindowHandler>(
+        layouts.get("Controls.layout"), settings, core.createButtonTranslator(), core.getGuiSystem()));
+    settingsWindows.push_back(
+        boost::make_shared<tolvek::ConnectionWindowHandler>(layouts.get("Connection.layout"), settings));
+    for (const auto& window : settingsWindows)
+    {
+        core.addInputHandler(window, "Menu");
+        core.addInputHandler(window, "Pause");
+    }
+}
+
+// The message rules read the lobby's rows and settings, and the stage below them.
+boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
+    boost::shared_ptr<tolvek::StageHandler> stageHandler)
+{
+    return boost::make_shared<tolvek_network::LobbyFacts>(tolvek::PlayersState::getInstance(),
+                                                          tolvek::GameSettings::getInstance(),
+                                                          boost::make_shared<tolvek::StageFacts>(stageHandler));
+}
+
+// Voice chat lives for the whole run; the characters answer its questions
+// once they exist.
+boost::shared_ptr<tolvek::VoiceChatHandler> createVoiceChat(
+    core::Core& core, boost::shared_ptr<const tolvek_network::SessionFacts> facts,
+    boost::shared_ptr<tolvek::TolvekSave> settings, boost::shared_ptr<tolvek_network::TolvekClient> client,
+    tolvek::StageHandler& stageHandler)
+{
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = boost::make_shared<tolvek::VoiceChatHandler>(
+        facts, boost::make_shared<tolvek::VoiceChatCharacters>(), settings->controls, client);
+    voiceChat->addAttenuator(boost::make_shared<audio::DefaultSoundAttenuator>(2.0f, 100.0f, 0.1f));
+    voiceChat->addAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core.getCollisionTester(), 0.5f));
+    boost::weak_ptr<tolvek::VoiceChatHandler> weak = voiceChat;
+    stageHandler.connectStageLoaded([weak](boost::shared_ptr<tolvek::Stage>) {
+        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
+            held->onStageLoaded();
+    });
+    stageHandler.connectStageUnloaded([weak] {
+        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
+            held->onStageUnloaded();
+    });
+    core.addEventHandler(voiceChat, DEFAULT);
+    core.addInputHandler(voiceChat, DEFAULT);
+    client->addObserver(voiceChat);
+    return voiceChat;
+}
+
+// The game client keeps its observers to the end: voice chat stops its
+// capture and its streams before the audio library goes.
+class VoiceChatRelease
+{
+public:
+    explicit VoiceChatRelease(boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat) : voiceChat(voiceChat) {}
+    ~VoiceChatRelease() { voiceChat->release(); }
+    VoiceChatRelease(const VoiceChatRelease&) = delete;
+    VoiceChatRelease& operator=(const VoiceChatRelease&) = delete;
+
+private:
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat;
+};
+
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -416,7 +509,8 @@ void runGame()
     SignalRoute signalRoute(exitTrigger.get());
     boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
     boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
-    // The menu's dust handler is made here.
+    boost::shared_ptr<tolvek::ParticleFxHandler> particleFx =
+        boost::make_shared<tolvek::ParticleFxHandler>(graphics->getSceneManager(), settings);
 
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
     boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
@@ -488,6 +582,11 @@ void runGame()
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
+    boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
+    tolvekClient->setSessionFacts(sessionFacts);
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
+        createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
+    VoiceChatRelease voiceChatRelease(voiceChat);
     // The character-selection window takes the host's list once it exists;
     // until then this receiver does.
     tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
@@ -499,8 +598,9 @@ void runGame()
         layouts.get("Title.layout"), layouts.get("Host.layout"), layouts.get("Join.layout"),
         layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), tolvekClient, exitTrigger,
         loginSaver, profile);
-    // The credits, options, graphics, gamma, sound, controls, connection and
-    // pause windows come here.
+    stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
+    // The credits window comes first among the windows that close on Escape.
+    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx, voiceChat);
     boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
         layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
     core->addInputHandler(profileWindow, "Menu");

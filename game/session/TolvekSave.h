@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/tracking.hpp>
@@ -81,6 +82,15 @@ public:
     void emitSaved();
 
     const std::string& getPath() const { return path; }
+
+    // The graphics window's texts for the shadow size and the FXAA level.
+    // An unlisted value reads "Unknown"; an unlisted text changes nothing.
+    static boost::shared_ptr<std::vector<std::string>> getShadowQualityNames();
+    std::string getShadowQuality() const;
+    void setShadowQuality(const std::string& name);
+    static boost::shared_ptr<std::vector<std::string>> getFxaaQualityNames();
+    std::string getFxaaQuality() const;
+    void setFxaaQuality(const std::string& name);
 
     template <class Archive>
     void serialize(Archive& archive, const unsigned int /*version*/)

@@ -7,7 +7,10 @@
 // on its standard output, one event a line:
 //   host <name> [password]   list   join <session id> [password]   leave
 //   chat <text>   ping <udp port> <value>   pending   state   sync   quit
+//   voice   tone <frequency> <blocks>
 // It answers the host's JoinAccepted with its greeting, as the lobby does.
+// With voice on, it feeds tone blocks to voice chat as the microphone would,
+// and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +21,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <cmath>
+#include <set>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -33,7 +40,9 @@
 #include "engine/network/network/TcpClient.h"
 #include "engine/network/network/UdpPeer.h"
 #include "engine/network/network/UpnpGateway.h"
+#include "engine/world/core/Core.h"
 #include "game/session/TolvekClient.h"
+#include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/ChatMessage.h"
 #include "game/session/messages/GameCreationRequest.h"
 #include "game/session/messages/GameSessionList.h"
@@ -168,6 +177,32 @@ private:
     std::shared_ptr<Shared> shared;
 };
 
+// In the lobby every player has a row and voice chat is on.
+class LobbyVoiceFacts : public tolvek_network::SessionFacts
+{
+public:
+    int rowCharacter(int playerId) const override { return playerId >= 0 && playerId <= 4 ? 0 : -1; }
+    int voiceChatMode() const override { return 1; }
+};
+
+const std::size_t BLOCK_SAMPLES = 1600;
+const int SAMPLE_RATE = 16000;
+
+// Stands in for the microphone's capture thread: a tenth of a second of tone
+// every tenth of a second.
+void feedTone(boost::shared_ptr<tolvek::VoiceChatHandler> voice, float frequency, int blocks)
+{
+    std::size_t sample = 0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        auto samples = boost::make_shared<audio::SoundChunk>(BLOCK_SAMPLES);
+        for (short& value : *samples)
+            value = static_cast<short>(8000 * std::sin(2 * M_PI * frequency * sample++ / SAMPLE_RATE));
+        voice->processSamples(samples);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 struct Copy
 {
     explicit Copy(int masterPort)
@@ -196,6 +231,10 @@ struct Copy
     }
     ~Copy()
     {
+        for (std::thread& feeder : feeders)
+            feeder.join();
+        if (voice)
+            voice->release();
         // The clients first, then the transports, as the entry releases them.
         client.reset();
         punch.reset();
@@ -220,7 +259,41 @@ struct Copy
     boost::shared_ptr<network::PingClient> ping;
     boost::shared_ptr<game_network::UdpPunchThroughClient> punch;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<tolvek::VoiceChatHandler> voice;
+    std::vector<std::thread> feeders;
+    std::set<int> heard;
 };
+
+void startVoice(Copy& copy)
+{
+    if (copy.voice)
+        return;
+    core::Core::getInstance()->createSoundSystem(tolvek::VoiceChatStream::SOUND_SYSTEM);
+    boost::shared_ptr<LobbyVoiceFacts> facts = boost::make_shared<LobbyVoiceFacts>();
+    copy.client->setSessionFacts(facts);
+    copy.voice = boost::make_shared<tolvek::VoiceChatHandler>(facts, boost::make_shared<tolvek::VoiceChatCharacters>(),
+                                                              boost::make_shared<tolvek::Controls>(), copy.client);
+    copy.client->addObserver(copy.voice);
+    say("voice on");
+}
+
+// Says once for each player whose voice starts to play here.
+void tickVoice(Copy& copy)
+{
+    if (!copy.voice)
+        return;
+    copy.voice->handle(TICK_SECONDS);
+    for (int id = 0; id <= tolvek_network::TolvekClient::MAX_PLAYER_ID; ++id)
+    {
+        boost::shared_ptr<tolvek::VoiceChatStream> stream = copy.voice->getStream(id);
+        if (stream && copy.heard.insert(id).second)
+        {
+            std::ostringstream line;
+            line << "hears " << id << " pitch " << stream->getPitch();
+            say(line.str());
+        }
+    }
+}
 
 // Runs one command; false to stop.
 bool run(Copy& copy, const std::string& command)
@@ -274,6 +347,15 @@ bool run(Copy& copy, const std::string& command)
         client.handle(TICK_SECONDS);
         say("synced " + std::to_string(client.getAuthority().totalDrops()));
     }
+    else if (verb == "voice")
+        startVoice(copy);
+    else if (verb == "tone" && copy.voice)
+    {
+        float frequency = 440;
+        int blocks = 10;
+        words >> frequency >> blocks;
+        copy.feeders.emplace_back(feedTone, copy.voice, frequency, blocks);
+    }
     else if (verb == "quit")
         return false;
     return true;
@@ -306,6 +388,7 @@ int main(int argc, char** argv)
                 if (!run(copy, command))
                     return 0;
             copy.client->handle(TICK_SECONDS);
+            tickVoice(copy);
             std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
         }
     }

@@ -50,4 +50,37 @@ void writeGuiSkinTexture(const std::string& file)
     image.save(file);
 }
 
+void writeGammaCalibrationPicture(const std::string& file)
+{
+    const unsigned size = 256;
+    const unsigned steps = 8;
+    const unsigned stepWidth = size / steps;
+    // The squares of the dark field, from 2 to 8 per cent grey.
+    const unsigned squares = 4;
+    const unsigned squareSide = size / (2 * squares);
+    Ogre::Image image(Ogre::PF_BYTE_RGBA, size, size);
+    for (unsigned y = 0; y < size; ++y)
+    {
+        for (unsigned x = 0; x < size; ++x)
+        {
+            float grey = 0.0f;
+            if (y < size / 2)
+                grey = static_cast<float>(x / stepWidth) / (steps - 1);
+            else
+            {
+                const unsigned square = x / (size / squares);
+                const unsigned inX = x % (size / squares);
+                const unsigned inY = y - size / 2;
+                const unsigned margin = (size / squares - squareSide) / 2;
+                const bool inside = inX >= margin && inX < margin + squareSide && inY >= size / 4 - squareSide / 2 &&
+                                    inY < size / 4 + squareSide / 2;
+                if (inside)
+                    grey = 0.02f * (square + 1);
+            }
+            image.setColourAt(Ogre::ColourValue(grey, grey, grey), x, y, 0);
+        }
+    }
+    image.save(file);
+}
+
 } // namespace game_data

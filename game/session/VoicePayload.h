@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/media/audio/PackedSoundChunk.h"
+
+namespace tolvek
+{
+
+// Whether a peer's packed voice is something our encoder could have made:
+// at most a second of frames, each 1 to 160 bytes, the sizes adding up to the
+// data, and every frame opening with a narrowband mode the decoder knows. The
+// codec prints a warning for every frame that opens otherwise, so a peer
+// could fill the console with them; such a chunk is refused before decoding.
+bool isPlayableVoice(const audio::PackedSoundChunk& packed);
+
+} // namespace tolvek

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "engine/media/gui/BackButtonHandler.h"
+#include "engine/media/gui/CheckboxHandler.h"
+#include "engine/media/gui/GuiLayout.h"
+#include "engine/media/input/InputHandler.h"
+#include "game/session/TolvekSave.h"
+
+namespace MyGUI
+{
+class EditBox;
+}
+
+namespace tolvek
+{
+
+// The fixed UDP port: whether to use it and which. Both count from the next start.
+class FixedPortOptionsHandler : public gui::CheckboxHandler
+{
+public:
+    static const int LOWEST_PORT = 1024;
+    static const int HIGHEST_PORT = 65535;
+
+    FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit, MyGUI::Widget* saveButton,
+                            boost::shared_ptr<TolvekSave> settings);
+
+    void onCheckChanged(bool selected) override;
+    // Stores the typed port, kept within the usable ports. Text that is not
+    // one whole number leaves the stored port as it was and shows it again.
+    virtual void savePort();
+    void showSettings();
+
+private:
+    void onSaveClicked(MyGUI::Widget* sender);
+    void showPort();
+
+    MyGUI::EditBox* portEdit;
+    boost::shared_ptr<TolvekSave> settings;
+};
+
+class ConnectionWindowHandler : public input::InputHandler
+{
+public:
+    ConnectionWindowHandler(boost::shared_ptr<gui::GuiLayout> connectionLayout,
+                            boost::shared_ptr<TolvekSave> settings);
+
+    void buttonPressed(int code, int device, unsigned char text) override;
+
+private:
+    boost::shared_ptr<gui::GuiLayout> layout;
+    boost::shared_ptr<TolvekSave> settings;
+    boost::shared_ptr<FixedPortOptionsHandler> fixedPort;
+    boost::shared_ptr<gui::BackButtonHandler> backButton;
+};
+
+} // namespace tolvek
