@@ -1,5 +1,6 @@
 #include "game/session/TolvekClient.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -22,6 +23,9 @@ namespace tolvek_network
 
 namespace
 {
+
+// Enough for every seat, and a few strangers besides.
+const std::size_t MAX_EARLY_GREETINGS = 8;
 
 // Labels the game client leaves to the transport's other listeners.
 bool isForOtherListeners(int label)
@@ -110,6 +114,7 @@ void TolvekClient::leaveSession()
         host = false;
         joining = false;
         punched.clear();
+        earlyGreetings.clear();
     }
     authority.reset();
 }
@@ -182,6 +187,7 @@ void TolvekClient::onJoinInfo(boost::shared_ptr<network::TcpPacket> packet)
         joining = true;
         hostAddress.reset();
         peers.clear();
+        earlyGreetings.clear();
     }
     authority.reset();
     if (punchThroughClient)
@@ -235,6 +241,9 @@ void TolvekClient::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet)
             if (!hostAddress || !hostAddress->equals(sender.address))
             {
                 authority.countDrop(label, DropReason::WRONG_SENDER);
+                // The master may be making this copy the host right now.
+                if (label == PlayerId::LABEL)
+                    holdGreeting(packet);
                 return;
             }
             sender.fromHost = true;
@@ -253,6 +262,12 @@ void TolvekClient::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet)
         {
             sender.playerId = peerIdOf(sender.address);
             admission = label == PlayerId::LABEL;
+            if (admission && !isIntroduced(sender.address))
+            {
+                authority.countDrop(label, DropReason::NOT_ADMITTED);
+                holdGreeting(packet);
+                return;
+            }
             if (!admission && sender.playerId == Sender::NO_PLAYER &&
                 !(label == network::PingResponse::LABEL && isPinged(sender.address)))
             {
@@ -263,15 +278,25 @@ void TolvekClient::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet)
     }
     if (admission)
     {
-        if (!admitPlayer(*packet))
-        {
+        if (!admitGreeting(packet))
             authority.countDrop(label, DropReason::NOT_ADMITTED);
-            return;
-        }
+        return;
+    }
+    queuePeer(packet, sender);
+}
+
+bool TolvekClient::admitGreeting(boost::shared_ptr<network::UdpPacket> packet)
+{
+    if (!admitPlayer(*packet))
+        return false;
+    Sender sender;
+    sender.address = packet->address();
+    {
         std::lock_guard<std::mutex> lock(sessionMutex);
         sender.playerId = peerIdOf(sender.address);
     }
     queuePeer(packet, sender);
+    return true;
 }
 
 bool TolvekClient::admitPlayer(const network::UdpPacket& packet)
@@ -291,10 +316,7 @@ bool TolvekClient::admitPlayer(const network::UdpPacket& packet)
 
 bool TolvekClient::admit(int playerId, const boost::shared_ptr<network::UdpAddress>& address)
 {
-    bool introduced = false;
-    for (const auto& entry : punched)
-        introduced = introduced || entry.second->equals(address);
-    if (!introduced || playerId < 0 || playerId > MAX_PLAYER_ID || playerId == localPlayer->playerId)
+    if (!isIntroduced(address) || playerId < 0 || playerId > MAX_PLAYER_ID || playerId == localPlayer->playerId)
         return false;
     boost::shared_ptr<network::UdpAddress> holder = peers.get(playerId);
     if (holder && !holder->equals(address))
@@ -304,6 +326,40 @@ bool TolvekClient::admit(int playerId, const boost::shared_ptr<network::UdpAddre
         return false;
     peers[playerId] = address;
     return true;
+}
+
+bool TolvekClient::isIntroduced(const boost::shared_ptr<network::UdpAddress>& address) const
+{
+    for (const auto& entry : punched)
+        if (entry.second->equals(address))
+            return true;
+    return false;
+}
+
+void TolvekClient::holdGreeting(boost::shared_ptr<network::UdpPacket> packet)
+{
+    // One per address, the latest; the oldest goes when strangers fill the rest.
+    auto same = std::find_if(earlyGreetings.begin(), earlyGreetings.end(),
+                             [&](const boost::shared_ptr<network::UdpPacket>& held) {
+                                 return held->address()->equals(packet->address());
+                             });
+    if (same != earlyGreetings.end())
+        earlyGreetings.erase(same);
+    else if (earlyGreetings.size() >= MAX_EARLY_GREETINGS)
+        earlyGreetings.erase(earlyGreetings.begin());
+    earlyGreetings.push_back(packet);
+}
+
+boost::shared_ptr<network::UdpPacket> TolvekClient::takeGreeting(const boost::shared_ptr<network::UdpAddress>& address)
+{
+    for (auto held = earlyGreetings.begin(); held != earlyGreetings.end(); ++held)
+        if ((*held)->address()->equals(address))
+        {
+            boost::shared_ptr<network::UdpPacket> packet = *held;
+            earlyGreetings.erase(held);
+            return packet;
+        }
+    return boost::shared_ptr<network::UdpPacket>();
 }
 
 int TolvekClient::peerIdOf(const boost::shared_ptr<network::UdpAddress>& address) const
@@ -326,18 +382,26 @@ void TolvekClient::onPunchThroughSucceeded(std::int32_t userId, boost::shared_pt
 {
     std::cout << "\nConnected to player " << userId << std::flush;
     boost::shared_ptr<PlayerId> greeting;
+    boost::shared_ptr<network::UdpPacket> early;
     {
         std::lock_guard<std::mutex> lock(sessionMutex);
         punched[userId] = address;
+        if (host)
+            early = takeGreeting(address);
         // Only the join under way gets its host: a punch finishing after a
         // leave, or toward anyone else, changes nothing.
-        if (host || !joining || userId != hostUser || !inSession())
-            return;
-        joining = false;
-        hostAddress = address;
-        greeting = boost::make_shared<PlayerId>(localPlayer->playerId);
+        else if (joining && userId == hostUser && inSession())
+        {
+            joining = false;
+            hostAddress = address;
+            greeting = boost::make_shared<PlayerId>(localPlayer->playerId);
+        }
     }
-    sendToHost(greeting, true);
+    // Its drop was counted when it came.
+    if (early)
+        admitGreeting(early);
+    if (greeting)
+        sendToHost(greeting, true);
 }
 
 void TolvekClient::onPunchThroughFailed(std::int32_t userId)

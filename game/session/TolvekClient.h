@@ -86,7 +86,12 @@ private:
     bool isPinged(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     int peerIdOf(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     bool admit(int playerId, const boost::shared_ptr<network::UdpAddress>& address); // likewise
+    bool isIntroduced(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
+    void holdGreeting(boost::shared_ptr<network::UdpPacket> packet); // likewise
+    // Likewise; the greeting held from that address, if any, no longer held.
+    boost::shared_ptr<network::UdpPacket> takeGreeting(const boost::shared_ptr<network::UdpAddress>& address);
     bool admitPlayer(const network::UdpPacket& packet);
+    bool admitGreeting(boost::shared_ptr<network::UdpPacket> packet);
     bool stillKnown(const Sender& sender) const;
     Standing standing() const;
 
@@ -118,6 +123,10 @@ private:
     // Where punch-throughs reached the users the master introduced: the only
     // addresses the host admits.
     utils::IntPointerMap<network::UdpAddress> punched;
+    // Greetings from where no punch of ours has reached yet. The joiner's punch
+    // can finish on our first answer, before our own punch toward him does, and
+    // his greeting has then already been acknowledged: it waits here for ours.
+    std::vector<boost::shared_ptr<network::UdpPacket>> earlyGreetings;
     utils::PointerList<network::UdpAddress> pinged;
 
     Authority authority;

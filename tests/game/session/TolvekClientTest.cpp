@@ -166,6 +166,29 @@ TEST_F(TolvekClientTest, TheHostAdmitsOnlyIntroducedAddressesUnderFreeIds)
     EXPECT_FALSE(client.isKnownAddress(address(41001)));
 }
 
+TEST_F(TolvekClientTest, AGreetingThatOutrunsTheHostsOwnPunchIsAdmittedWhenThatPunchArrives)
+{
+    auto claim = [&](int id, int port) {
+        client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(id), address(port)));
+    };
+    // Still the client of a host that left, when the next joiner greets.
+    join(client, 1, HOST_PORT);
+    claim(2, 41002);
+    claim(3, STRANGER_PORT); // never introduced
+    client.onMasterPacket(tcp(boost::make_shared<tolvek_network::HostInfo>()));
+    ASSERT_TRUE(client.isHost());
+    claim(2, 41002); // resent, kept once
+    claim(4, 41004);
+    EXPECT_EQ((Lines{"master 405", "master 401"}), delivered());
+
+    client.onPunchThroughSucceeded(102, address(41002));
+    client.onPunchThroughSucceeded(104, address(41004));
+    EXPECT_EQ((Lines{"peer 410 from 2", "peer 410 from 4"}), delivered());
+    client.onPunchThroughSucceeded(102, address(41002));
+    EXPECT_TRUE(delivered().empty()) << "a greeting is taken once";
+    EXPECT_FALSE(client.isKnownAddress(address(STRANGER_PORT)));
+}
+
 TEST_F(TolvekClientTest, ObserversHearInTheirFixedOrderMasterPacketsFirst)
 {
     Lines lines;
