@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/SeedDamage.h"
+
 #include "MasterRecordFuzzEntry.h"
 
 namespace
@@ -19,16 +21,8 @@ void replay(const std::string& input)
 // flipped: nothing may crash, leak or throw, and what reads writes back alike.
 TEST(MasterRecordFuzzReplay, SeedsAndTheirDamageAreHandled)
 {
-    for (const std::string& seed : wire_test::masterRecordSeeds())
-    {
-        for (std::size_t size = 0; size <= seed.size(); ++size)
-            replay(seed.substr(0, size));
-        for (std::size_t i = 1; i < seed.size(); ++i)
-            for (int bit = 0; bit < 8; ++bit)
-            {
-                std::string damaged = seed;
-                damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
-                replay(damaged);
-            }
-    }
+    harness::forEachSeedAndDamage(wire_test::masterRecordSeeds(), 1,
+                                  [](const std::string& input, const std::string&) {
+                                      replay(input);
+                                  });
 }

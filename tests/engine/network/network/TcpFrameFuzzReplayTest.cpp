@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/SeedDamage.h"
+
 #include "TcpFrameFuzzEntry.h"
 
 namespace
@@ -19,16 +21,8 @@ bool agree(const std::string& input)
 // read and many small ones always cut the stream the same way.
 TEST(TcpFrameFuzzReplay, OneReadAndSmallReadsGiveTheSamePackets)
 {
-    for (const std::string& seed : wire_test::tcpFrameSeeds())
-    {
-        for (std::size_t size = 0; size <= seed.size(); ++size)
-            EXPECT_TRUE(agree(seed.substr(0, size))) << seed << " cut to " << size;
-        for (std::size_t i = 0; i < seed.size(); ++i)
-            for (int bit = 0; bit < 8; ++bit)
-            {
-                std::string damaged = seed;
-                damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
-                EXPECT_TRUE(agree(damaged)) << seed << " with bit " << bit << " of byte " << i << " flipped";
-            }
-    }
+    harness::forEachSeedAndDamage(wire_test::tcpFrameSeeds(), 0,
+                                  [](const std::string& input, const std::string& description) {
+                                      EXPECT_TRUE(agree(input)) << description;
+                                  });
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/SeedDamage.h"
+
 #include "MessageFuzzEntry.h"
 
 namespace
@@ -19,16 +21,8 @@ void replay(const std::string& input)
 // flipped: nothing may crash, leak, or change on its way through a packet.
 TEST(MessageFuzzReplay, SeedsAndTheirDamageAreHandled)
 {
-    for (const std::string& seed : message_fuzz::messageSeeds())
-    {
-        for (std::size_t size = 0; size <= seed.size(); ++size)
-            EXPECT_NO_THROW(replay(seed.substr(0, size)));
-        for (std::size_t i = 2; i < seed.size(); ++i)
-            for (int bit = 0; bit < 8; ++bit)
-            {
-                std::string damaged = seed;
-                damaged[i] = static_cast<char>(damaged[i] ^ (1 << bit));
-                EXPECT_NO_THROW(replay(damaged)) << "byte " << i << " bit " << bit;
-            }
-    }
+    harness::forEachSeedAndDamage(message_fuzz::messageSeeds(), 2,
+                                  [](const std::string& input, const std::string& description) {
+                                      EXPECT_NO_THROW(replay(input)) << description;
+                                  });
 }
