@@ -48,15 +48,17 @@ run_tests() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   local start=$SECONDS
   local status=0
-  # One software-GL thread per process: LeakSanitizer's stop-the-world tracer
-  # has crashed on llvmpipe's rasteriser threads. The display number starts
+  # One software-GL thread per process and no shader cache: LeakSanitizer's
+  # stop-the-world tracer has crashed on llvmpipe's rasteriser threads, and on
+  # the thread Mesa's shader cache writes from at exit (about one stage test in
+  # eight under load); the tests then also leave ~/.cache alone. The display number starts
   # from this process's id, so parallel runs on one machine don't collide, and
   # above the numbers the program's own tests name for their private servers.
   # -noreset: an X server resets itself whenever its last client leaves, and a
   # window opened during the reset fails; with many test programs opening and
   # closing the display at once that happened now and then. Every test runs
   # once: one that fails is a fault to mend, not to repeat.
-  LP_NUM_THREADS=0 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24 -noreset" \
     ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
   echo "Tests took $((SECONDS - start)) s"
