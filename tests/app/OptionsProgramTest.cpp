@@ -110,6 +110,18 @@ protected:
             picture.push_back(brightness(area));
         return picture;
     }
+    // The picture once a window's fading in or out is over: two in a row alike.
+    std::vector<double> settledPicture()
+    {
+        std::vector<double> last = windowPicture();
+        waitFor(10, [&] {
+            const std::vector<double> now = windowPicture();
+            const bool settled = difference(now, last) < 0.5;
+            last = now;
+            return settled;
+        });
+        return last;
+    }
     // The largest difference of two pictures in any of the areas.
     static double difference(const std::vector<double>& one, const std::vector<double>& other)
     {
@@ -287,11 +299,11 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     display.typeText(PASSWORD);
     click("Login.layout", "LoginButton");
     ASSERT_TRUE(waitUntilLit("Title.layout", "OptionsButton")) << masterOutput() << console();
-    const std::vector<double> title = windowPicture();
+    const std::vector<double> title = settledPicture();
 
     open("Title.layout", "OptionsButton", "Options.layout");
     keepScreenshot("options-from-title.png");
-    const std::vector<double> options = windowPicture();
+    const std::vector<double> options = settledPicture();
     open("Options.layout", "ControlsButton", "Controls.layout");
     keepScreenshot("options-controls-restarted.png");
     click("Controls.layout", "BackButton");
@@ -302,10 +314,10 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     ASSERT_TRUE(waitUntilLit("Options.layout", "BackButton"));
     open("Options.layout", "GraphicsButton", "Graphics.layout");
     keepScreenshot("options-graphics-restarted.png");
-    const std::vector<double> graphics = windowPicture();
+    const std::vector<double> graphics = settledPicture();
     open("Graphics.layout", "GammaButton", "Gamma.layout");
     keepScreenshot("options-gamma-restarted.png");
-    const std::vector<double> gamma = windowPicture();
+    const std::vector<double> gamma = settledPicture();
 
     // Each Escape goes back one window, to the picture it had before.
     const std::vector<std::vector<double>> shown = {gamma, graphics, options, title};
