@@ -123,6 +123,27 @@ void PrivateDisplay::pressButton()
     pause(150);
 }
 
+void PrivateDisplay::dragTo(int x, int y)
+{
+    int fromX = 0, fromY = 0, unused = 0;
+    unsigned int mask = 0;
+    Window root = 0, child = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &fromX, &fromY, &unused, &unused, &mask);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XSync(display, False);
+    pause(500);
+    const int steps = 5;
+    for (int step = 1; step <= steps; ++step)
+    {
+        XTestFakeMotionEvent(display, 0, fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps, 0);
+        XSync(display, False);
+        pause(200);
+    }
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XSync(display, False);
+    pause(300);
+}
+
 void PrivateDisplay::pressKey(unsigned long keysym)
 {
     const KeyCode code = XKeysymToKeycode(display, keysym);

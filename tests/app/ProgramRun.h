@@ -34,6 +34,9 @@ public:
     void moveTo(int x, int y);
     // A click of the left button where the pointer is.
     void pressButton();
+    // Holds the left button down from where the pointer is, moves it to the
+    // point in a few steps and lets go there: a slider's thumb dragged.
+    void dragTo(int x, int y);
     void pressKey(unsigned long keysym);
     // Types printable ASCII text key by key, with shift where the text needs it.
     void typeText(const std::string& text);
