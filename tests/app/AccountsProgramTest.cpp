@@ -264,9 +264,11 @@ TEST_F(AccountsProgramTest, OneAccountInTwoProcessesIsInUse)
 {
     Player& first = addPlayer();
     Player& second = addPlayer();
+    // Every start binds the same UDP port for a moment: the second copy starts
+    // once the first has shown its login window.
     first.start(masterPort);
-    second.start(masterPort);
     logIn(first, NAME, PASSWORD, false);
+    second.start(masterPort);
 
     ASSERT_TRUE(second.waitForLoginWindow()) << second.console();
     second.typeLogin(EMAIL, PASSWORD);
