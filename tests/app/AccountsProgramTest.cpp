@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include "PasswordHasher.h"
+#include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
 #include "game/accounts/LoginSaver.h"
@@ -28,7 +29,6 @@ using program_test::waitFor;
 namespace
 {
 
-const double START_SECONDS = 90;
 const double ANSWER_SECONDS = 30;
 
 const std::string NAME = "tester_one";
@@ -37,7 +37,7 @@ const std::string PASSWORD = "correct horse";
 
 Rectangle at(const std::string& layout, const std::string& widget)
 {
-    return program_test::widgetRectangle(std::string(OMBRIX_GAME_DATA) + "/GUI/" + layout, widget);
+    return program_test::gameWidget(layout, widget);
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part)
@@ -48,99 +48,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-// One copy of the game: its own folder, program data and X server.
-struct Player
-{
-    explicit Player(const fs::path& folder) : work(folder / "work"), programData(folder / "programdata")
-    {
-        fs::create_directories(work);
-        fs::create_directories(programData);
-        fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
-    }
-
-    void start(int masterPort)
-    {
-        run.reset();
-        run.reset(new ProgramRun(work, {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
-                                        "OMBRIX_MASTER_HOST=127.0.0.1",
-                                        "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
-                                        "LP_NUM_THREADS=1"}));
-    }
-
-    // The login window's options button is lit whenever the window can be used.
-    bool loginWindowUsable() { return faceBrightness(at("Login.layout", "OptionsButton")) > 40; }
-    bool waitForLoginWindow()
-    {
-        return waitFor(START_SECONDS, [&] { return loginWindowUsable() || !run->isRunning(); }) &&
-               run->isRunning();
-    }
-
-    double faceBrightness(const Rectangle& button)
-    {
-        return display.brightness(button.left + 4, button.top + 4, 20, button.height - 8);
-    }
-    double brightness(const Rectangle& area)
-    {
-        return display.brightness(area.left, area.top, area.width, area.height);
-    }
-    int redPixels(const Rectangle& area)
-    {
-        return display.countRedPixels(area.left, area.top, area.width, area.height);
-    }
-
-    // The input library hands a press that comes in the same read as the move
-    // to the widget under the pointer's old place: a button is pressed once it
-    // is drawn hovered; an edit box draws no hover, so it gets the wait's time.
-    void click(const Rectangle& widget)
-    {
-        const double plain = faceBrightness(widget);
-        display.moveTo(widget.centreX(), widget.centreY());
-        waitFor(2, [&] { return faceBrightness(widget) > plain; });
-        display.pressButton();
-    }
-    void typeInto(const Rectangle& box, const std::string& text)
-    {
-        click(box);
-        display.typeText(text);
-    }
-
-    void typeLogin(const std::string& name, const std::string& password)
-    {
-        typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
-        typeInto(at("Login.layout", "PasswordEditbox"), password);
-    }
-
-    // Print-screen saves the window; the picture is kept beside the tests.
-    void keepScreenshot(const std::string& keptName)
-    {
-        const fs::path folder = programData / "Ombrix" / "Screenshots";
-        display.pressKey(XK_Print);
-        ASSERT_TRUE(waitFor(10, [&] { return !pictures(folder).empty(); }));
-        const fs::path newest = pictures(folder).front();
-        // Written whole once it has a PNG's end.
-        ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));
-        // Moved away: the next one may be taken within the same second, under the same name.
-        fs::copy_file(newest, fs::current_path() / keptName, fs::copy_option::overwrite_if_exists);
-        fs::remove(newest);
-    }
-
-    static std::vector<fs::path> pictures(const fs::path& folder)
-    {
-        std::vector<fs::path> found;
-        if (fs::is_directory(folder))
-            for (const auto& entry : fs::directory_iterator(folder))
-                found.push_back(entry.path());
-        return found;
-    }
-
-    fs::path savedLogin() const { return programData / "Ombrix" / "Save" / "data.save"; }
-    std::string console() const { return readFile(work / "console.txt") + readFile(work / "Ombrix.log"); }
-
-    fs::path work;
-    fs::path programData;
-    PrivateDisplay display;
-    std::unique_ptr<ProgramRun> run;
-};
+using Player = program_test::GameCopy;
 
 class AccountsProgramTest : public ::testing::Test
 {

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include "PasswordHasher.h"
+#include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -29,7 +30,6 @@ using program_test::waitFor;
 namespace
 {
 
-const double START_SECONDS = 90;
 const double ANSWER_SECONDS = 30;
 const int HEADER_HEIGHT = 22;
 const int LINE_HEIGHT = 22;
@@ -42,7 +42,7 @@ const std::string SESSION_PASSWORD = "moon";
 
 Rectangle at(const std::string& layout, const std::string& widget)
 {
-    return program_test::widgetRectangle(std::string(OMBRIX_GAME_DATA) + "/GUI/" + layout, widget);
+    return program_test::gameWidget(layout, widget);
 }
 
 // The ping cell of one line of the session list.
@@ -68,75 +68,7 @@ Rectangle sessionLine(int line)
     return row;
 }
 
-// One copy of the game: its own folder, program data and X server.
-struct Player
-{
-    explicit Player(const fs::path& folder) : work(folder / "work"), programData(folder / "programdata")
-    {
-        fs::create_directories(work);
-        fs::create_directories(programData);
-        fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
-    }
-
-    void start(int masterPort)
-    {
-        run.reset(new ProgramRun(work, {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
-                                        "OMBRIX_MASTER_HOST=127.0.0.1",
-                                        "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
-                                        "LP_NUM_THREADS=1"}));
-    }
-
-    double brightness(const Rectangle& area)
-    {
-        return display.brightness(area.left, area.top, area.width, area.height);
-    }
-    double faceBrightness(const Rectangle& button)
-    {
-        return display.brightness(button.left + 4, button.top + 4, 20, button.height - 8);
-    }
-    bool usable(const Rectangle& button) { return faceBrightness(button) > 40; }
-
-    // A press waits until the widget is drawn hovered, or a moment for widgets that draw no hover.
-    void click(const Rectangle& widget)
-    {
-        const double plain = faceBrightness(widget);
-        display.moveTo(widget.centreX(), widget.centreY());
-        waitFor(2, [&] { return faceBrightness(widget) > plain; });
-        display.pressButton();
-    }
-    void typeInto(const Rectangle& box, const std::string& text)
-    {
-        click(box);
-        display.typeText(text);
-    }
-
-    void keepScreenshot(const std::string& keptName)
-    {
-        const fs::path folder = programData / "Ombrix" / "Screenshots";
-        display.pressKey(XK_Print);
-        ASSERT_TRUE(waitFor(10, [&] { return !pictures(folder).empty(); }));
-        const fs::path newest = pictures(folder).front();
-        ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));
-        fs::copy_file(newest, fs::current_path() / keptName, fs::copy_option::overwrite_if_exists);
-        fs::remove(newest);
-    }
-
-    static std::vector<fs::path> pictures(const fs::path& folder)
-    {
-        std::vector<fs::path> found;
-        if (fs::is_directory(folder))
-            for (const auto& entry : fs::directory_iterator(folder))
-                found.push_back(entry.path());
-        return found;
-    }
-
-    std::string console() const { return readFile(work / "console.txt") + readFile(work / "Ombrix.log"); }
-
-    fs::path work;
-    fs::path programData;
-    PrivateDisplay display;
-    std::unique_ptr<ProgramRun> run;
-};
+using Player = program_test::GameCopy;
 
 // A player who takes a seat without a window, as any copy of the game may.
 struct SeatTaker
@@ -202,7 +134,7 @@ protected:
         std::unique_ptr<Player> player(new Player(folder / folderName));
         player->start(masterPort);
         const Rectangle options = at("Login.layout", "OptionsButton");
-        EXPECT_TRUE(waitFor(START_SECONDS, [&] { return player->usable(options) || !player->run->isRunning(); }));
+        EXPECT_TRUE(waitFor(Player::START_SECONDS, [&] { return player->usable(options) || !player->run->isRunning(); }));
         player->typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
         player->typeInto(at("Login.layout", "PasswordEditbox"), PASSWORD);
         player->click(at("Login.layout", "LoginButton"));
