@@ -11,6 +11,7 @@
 
 #include "MasterServerDouble.h"
 #include "PeerProcess.h"
+#include "PeersOnTheDouble.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/PingRequest.h"
@@ -57,30 +58,9 @@ public:
     std::vector<int> labels; // the TCP thread's alone until it is joined
 };
 
-class SessionProcesses : public ::testing::Test
+class SessionProcesses : public session_processes::PeersOnTheDouble
 {
 protected:
-    SessionProcesses()
-    {
-        ::setenv("OMBRIX_MASTER_HOST", "127.0.0.1", 1);
-        ::setenv("OMBRIX_MASTER_PORT", std::to_string(server.port()).c_str(), 1);
-        ::setenv("OMBRIX_UPNP", "0", 1);
-    }
-
-    // A peer the master server already reaches over UDP.
-    std::unique_ptr<PeerProcess> start(const std::string& name)
-    {
-        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name));
-        const int expected = ++started;
-        EXPECT_TRUE(server.waitFor([expected](const MasterServerDouble::State& state) {
-            int reached = 0;
-            for (const auto& user : state.users)
-                reached += user.publicAddress.empty() ? 0 : 1;
-            return reached >= expected;
-        }));
-        return peer;
-    }
-
     // The host of session 1 with the joiners given, every greeting through.
     void gather(PeerProcess& host, const std::vector<PeerProcess*>& joiners)
     {
@@ -96,9 +76,6 @@ protected:
             ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId)).empty());
         }
     }
-
-    MasterServerDouble server{"127.0.0.1", 0};
-    int started = 0;
 };
 
 } // namespace

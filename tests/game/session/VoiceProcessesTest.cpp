@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MasterServerDouble.h"
 #include "PeerProcess.h"
+#include "PeersOnTheDouble.h"
 
-using master_server::MasterServerDouble;
 using session_processes::PeerProcess;
 
 namespace
@@ -14,32 +13,10 @@ namespace
 
 // Two copies of the game in processes of their own, in one lobby, each
 // talking into its voice chat.
-class SessionProcessesVoice : public ::testing::Test
+class SessionProcessesVoice : public session_processes::PeersOnTheDouble
 {
 protected:
-    SessionProcessesVoice()
-    {
-        ::setenv("OMBRIX_MASTER_HOST", "127.0.0.1", 1);
-        ::setenv("OMBRIX_MASTER_PORT", std::to_string(server.port()).c_str(), 1);
-        ::setenv("OMBRIX_UPNP", "0", 1);
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-    }
-
-    std::unique_ptr<PeerProcess> start(const std::string& name)
-    {
-        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name));
-        const int expected = ++started;
-        EXPECT_TRUE(server.waitFor([expected](const MasterServerDouble::State& state) {
-            int reached = 0;
-            for (const auto& user : state.users)
-                reached += user.publicAddress.empty() ? 0 : 1;
-            return reached >= expected;
-        }));
-        return peer;
-    }
-
-    MasterServerDouble server{"127.0.0.1", 0};
-    int started = 0;
+    SessionProcessesVoice() { ::setenv("ALSOFT_DRIVERS", "null", 1); }
 };
 
 } // namespace
