@@ -33,14 +33,17 @@ namespace tolvek
 {
 
 class CharacterHandler;
+class DeadHumanData;
 class DustParticles;
 class Flashlight;
 class Human;
 class HumanController;
 class InsanityReset;
 class Inventory;
+class LocalPlayerHumanController;
 class Monster;
 class MonsterController;
+class RemotePlayerHumanController;
 class ScareTrapReset;
 class SprintSystem;
 class SurvivorActionFactory;
@@ -82,6 +85,32 @@ public:
     boost::shared_ptr<Human> buildHuman(boost::shared_ptr<generic_character::CharacterData> data, CharacterType type,
                                         boost::shared_ptr<Flashlight> flashlight,
                                         boost::shared_ptr<Inventory> inventory, bool blackLakeWoods);
+
+    // The creation entries. Each loads a character, builds it, gives it the
+    // controller of whoever drives it and registers that controller; a monster
+    // entry keeps its controller as the current one. Flags come from the stage's
+    // name: blackLakeWoods for "Black_Lake_Woods", factory for "Factory".
+    virtual boost::shared_ptr<LocalPlayerHumanController>
+    createLocalHuman(CharacterType type, const scenes::SpawnPoint& spawnPoint, bool blackLakeWoods);
+    virtual boost::shared_ptr<RemotePlayerHumanController> createRemoteHuman(CharacterType type,
+                                                                             bool blackLakeWoods);
+    // A body for a joiner: lies at the record's place under the record's id.
+    virtual boost::shared_ptr<RemotePlayerHumanController> createDeadRemoteHuman(const DeadHumanData& data,
+                                                                                 bool blackLakeWoods);
+    virtual boost::shared_ptr<MonsterController> createLocalMonster(CharacterType type,
+                                                                    const scenes::SpawnPoint& spawnPoint,
+                                                                    bool blackLakeWoods, bool factory,
+                                                                    const std::string& stageName);
+    virtual boost::shared_ptr<MonsterController> createAiMonster(CharacterType type,
+                                                                 const scenes::SpawnPoint& spawnPoint,
+                                                                 bool blackLakeWoods, bool factory,
+                                                                 const std::string& stageName);
+    virtual boost::shared_ptr<MonsterController> createRemoteMonster(CharacterType type,
+                                                                     const scenes::SpawnPoint& spawnPoint,
+                                                                     bool blackLakeWoods, bool factory,
+                                                                     const std::string& stageName);
+    // The local player takes the monster over from whoever drove it.
+    virtual boost::shared_ptr<MonsterController> takeOverMonster(bool blackLakeWoods, bool factory);
 
     // Both throw "Invalid monster type" for a monster of another kind, and
     // then leave the controller registered. Nothing without a controller.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include "game/session/messages/CharacterType.h"
+
+namespace tolvek
+{
+
+class Human;
+
+// What the replication of the game state asks of the stage's rules. The death
+// and manipulation systems implement these; until they exist the stand-ins
+// below do nothing.
+
+class DeathService
+{
+public:
+    typedef boost::signals2::signal<void(boost::shared_ptr<Human>)> DiedSignal;
+    virtual ~DeathService() = default;
+    // Applies a death on this copy; silent: a leaver, counted in no statistics.
+    virtual void kill(CharacterType type, bool silent) = 0;
+    virtual boost::signals2::connection connectDied(const DiedSignal::slot_type& slot) = 0;
+};
+
+class GrabConstraints
+{
+public:
+    virtual ~GrabConstraints() = default;
+    // Takes every character's grab constraint out of the world; the stage
+    // unload calls it before the bodies the constraints hold go.
+    virtual void clearConstraints() = 0;
+};
+
+struct NoDeaths : DeathService
+{
+    void kill(CharacterType, bool) override {}
+    boost::signals2::connection connectDied(const DiedSignal::slot_type& slot) override { return died.connect(slot); }
+
+    DiedSignal died;
+};
+
+struct NoGrabConstraints : GrabConstraints
+{
+    void clearConstraints() override {}
+};
+
+} // namespace tolvek
