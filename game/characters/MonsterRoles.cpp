@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 
 #include "game/characters/LocalAiMonsterController.h"
+#include "game/characters/LocalPlayerMonsterController.h"
 #include "game/characters/Monster.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 
@@ -13,6 +14,9 @@ namespace tolvek
 
 MonsterRoles::MonsterRoles()
 {
+    locals.fill([](boost::shared_ptr<Monster> monster, bool, bool) {
+        return boost::make_shared<LocalPlayerMonsterController>(monster);
+    });
     computers.fill([](boost::shared_ptr<Monster> monster) {
         return boost::make_shared<LocalAiMonsterController>(monster);
     });
@@ -27,6 +31,12 @@ void MonsterRoles::requireKind(int kind)
         throw std::runtime_error(INVALID_KIND);
 }
 
+void MonsterRoles::setLocal(int kind, Local create)
+{
+    requireKind(kind);
+    locals[kind] = create;
+}
+
 void MonsterRoles::setComputer(int kind, Computer create)
 {
     requireKind(kind);
@@ -37,6 +47,13 @@ void MonsterRoles::setRemote(int kind, Remote create)
 {
     requireKind(kind);
     remotes[kind] = create;
+}
+
+boost::shared_ptr<LocalPlayerMonsterController> MonsterRoles::createLocal(boost::shared_ptr<Monster> monster,
+                                                                          bool blackLakeWoods, bool factory) const
+{
+    requireKind(monster->getKind());
+    return locals[monster->getKind()](monster, blackLakeWoods, factory);
 }
 
 boost::shared_ptr<LocalAiMonsterController> MonsterRoles::createComputer(boost::shared_ptr<Monster> monster) const

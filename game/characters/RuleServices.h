@@ -20,6 +20,8 @@ class DeathService
 public:
     typedef boost::signals2::signal<void(boost::shared_ptr<Human>)> DiedSignal;
     virtual ~DeathService() = default;
+    // The local monster player's attack hit a survivor; the host decides. -1 is a miss.
+    virtual void requestKill(CharacterType type) = 0;
     // Applies a death on this copy; silent: a leaver, counted in no statistics.
     virtual void kill(CharacterType type, bool silent) = 0;
     virtual boost::signals2::connection connectDied(const DiedSignal::slot_type& slot) = 0;
@@ -36,6 +38,7 @@ public:
 
 struct NoDeaths : DeathService
 {
+    void requestKill(CharacterType) override {}
     void kill(CharacterType, bool) override {}
     boost::signals2::connection connectDied(const DiedSignal::slot_type& slot) override { return died.connect(slot); }
 
