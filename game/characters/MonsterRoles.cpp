@@ -5,7 +5,6 @@
 #include <boost/make_shared.hpp>
 
 #include "game/characters/LocalAiMonsterController.h"
-#include "game/characters/LocalPlayerMonsterController.h"
 #include "game/characters/Monster.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 
@@ -14,9 +13,6 @@ namespace tolvek
 
 MonsterRoles::MonsterRoles()
 {
-    locals.fill([](boost::shared_ptr<Monster> monster, bool, bool) {
-        return boost::make_shared<LocalPlayerMonsterController>(monster);
-    });
     computers.fill([](boost::shared_ptr<Monster> monster) {
         return boost::make_shared<LocalAiMonsterController>(monster);
     });
@@ -53,6 +49,8 @@ boost::shared_ptr<LocalPlayerMonsterController> MonsterRoles::createLocal(boost:
                                                                           bool blackLakeWoods, bool factory) const
 {
     requireKind(monster->getKind());
+    if (!locals[monster->getKind()])
+        throw std::runtime_error(NO_LOCAL_SETUP);
     return locals[monster->getKind()](monster, blackLakeWoods, factory);
 }
 

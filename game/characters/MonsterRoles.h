@@ -14,8 +14,8 @@ class Monster;
 class RemotePlayerMonsterController;
 
 // How each monster kind is driven by the local player, the computer and a
-// remote player. A kind with nothing of its own under them takes the plain
-// controllers. The local set-up of a kind makes its player's controller and
+// remote player. A kind with nothing of its own under the last two takes the
+// plain controllers; a player's monster needs its kind's set-up. The local set-up of a kind makes its player's controller and
 // switches on the kind's views; the character loader registers the controller
 // in the frame loop.
 class MonsterRoles
@@ -28,6 +28,7 @@ public:
         Local;
     static constexpr int KIND_COUNT = 4;
     static constexpr const char INVALID_KIND[] = "Invalid monster type";
+    static constexpr const char NO_LOCAL_SETUP[] = "No local player set-up for this monster kind";
 
     MonsterRoles();
 
