@@ -59,6 +59,10 @@ struct GameCopy
     {
         return display.brightness(area.left, area.top, area.width, area.height);
     }
+    std::vector<unsigned char> pixels(const Rectangle& area)
+    {
+        return display.pixels(area.left, area.top, area.width, area.height);
+    }
     int redPixels(const Rectangle& area)
     {
         return display.countRedPixels(area.left, area.top, area.width, area.height);

@@ -218,6 +218,16 @@ double PrivateDisplay::brightness(int left, int top, int width, int height)
     return sum / (3.0 * width * height);
 }
 
+std::vector<unsigned char> PrivateDisplay::pixels(int left, int top, int width, int height)
+{
+    std::vector<unsigned char> found;
+    visitPixels(display, left, top, width, height, [&](unsigned long r, unsigned long g, unsigned long b) {
+        found.insert(found.end(), {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                   static_cast<unsigned char>(b)});
+    });
+    return found;
+}
+
 ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment)
     : ProgramRun(OMBRIX_PROGRAM, {}, workFolder, environment, "console.txt")
 {

@@ -45,6 +45,8 @@ public:
     int countRedPixels(int left, int top, int width, int height);
     // The mean of all colour channels inside the rectangle, 0 to 255.
     double brightness(int left, int top, int width, int height);
+    // The area's pixels as red, green, blue bytes, for telling two pictures apart.
+    std::vector<unsigned char> pixels(int left, int top, int width, int height);
 
 private:
     void tryServer(int number);

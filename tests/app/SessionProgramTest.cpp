@@ -1,9 +1,11 @@
 // Hosting and joining in the real program: two copies, each on an X server of
 // its own, meet through the master-server double on 127.0.0.1.
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -69,6 +71,25 @@ Rectangle sessionLine(int line)
 }
 
 using Player = program_test::GameCopy;
+
+// Where a lobby text box's first word is drawn: short texts differ there.
+Rectangle textStart(const std::string& textbox)
+{
+    Rectangle start = at("Lobby.layout", textbox);
+    start.width = 40;
+    return start;
+}
+
+// A lobby combo box takes the arrow keys once its button is clicked.
+void chooseNext(Player& player, const std::string& combobox, unsigned long arrow)
+{
+    Rectangle button = at("Lobby.layout", combobox);
+    button.left += button.width - 24;
+    button.width = 24;
+    player.click(button);
+    player.display.pressKey(arrow);
+    player.display.pressKey(XK_Return);
+}
 
 // A player who takes a seat without a window, as any copy of the game may.
 struct SeatTaker
@@ -212,4 +233,64 @@ TEST_F(SessionProgramTest, JoinerSeesThePingAndTheRefusals)
     EXPECT_TRUE(waitFor(10, [&] { return joiner->brightness(messageLog) > noMessage + 0.3; }));
     joiner->keepScreenshot("session-join-full.png");
     EXPECT_EQ(std::string::npos, masterOutput().find(SESSION_PASSWORD));
+}
+
+// B joins and sees the lobby in client mode: what A sets for the game mode,
+// the lives and insanity appears in B's text boxes in place of A's controls.
+TEST_F(SessionProgramTest, JoinerInClientModeSeesTheHostsSettings)
+{
+    host = startAndLogIn(HOST_NAME, "host");
+    host->click(at("Title.layout", "HostGameButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+    host->click(at("Host.layout", "StartGameSessionButton"));
+    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+
+    joiner = startAndLogIn(JOINER_NAME, "joiner");
+    joiner->click(at("Title.layout", "JoinGameButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+    }));
+    joinSelected(SESSION_PASSWORD);
+    ASSERT_TRUE(waitForMaster("joins game session 1 as player 1")) << masterOutput();
+    // A client's lobby has text boxes where the host has its controls.
+    const Rectangle mode = textStart("GameModeTextbox");
+    const Rectangle lives = textStart("NumberOfLivesTextbox");
+    const Rectangle insanity = textStart("InsanityTextbox");
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }))
+        << joiner->console();
+    // Once the lobby has faded in, its picture holds still.
+    ASSERT_TRUE(waitFor(10, [&] {
+        const std::vector<unsigned char> before = joiner->pixels(at("Lobby.layout", "LobbyWindow"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return joiner->pixels(at("Lobby.layout", "LobbyWindow")) == before;
+    }));
+    joiner->keepScreenshot("session-client-lobby.png");
+    const auto shows = [&](const Rectangle& box, const std::vector<unsigned char>& picture) {
+        return waitFor(ANSWER_SECONDS, [&] { return joiner->pixels(box) == picture; });
+    };
+    const auto changes = [&](const Rectangle& box, const std::vector<unsigned char>& picture) {
+        return waitFor(ANSWER_SECONDS, [&] { return joiner->pixels(box) != picture; });
+    };
+    const std::vector<unsigned char> normalMode = joiner->pixels(mode);
+    const std::vector<unsigned char> noLives = joiner->pixels(lives);
+    const std::vector<unsigned char> insanityOn = joiner->pixels(insanity);
+
+    // Life mode shows its lives; a second count and insanity off follow.
+    chooseNext(*host, "GameModeCombobox", XK_Down);
+    EXPECT_TRUE(changes(mode, normalMode));
+    EXPECT_TRUE(changes(lives, noLives));
+    const std::vector<unsigned char> firstLives = joiner->pixels(lives);
+    chooseNext(*host, "NumberOfLivesCombobox", XK_Down);
+    EXPECT_TRUE(changes(lives, firstLives));
+    host->click(at("Lobby.layout", "InsanityCheckbox"));
+    EXPECT_TRUE(changes(insanity, insanityOn));
+    host->keepScreenshot("session-host-lobby-changed.png");
+    joiner->keepScreenshot("session-client-lobby-changed.png");
+
+    // Back to the normal mode: B's mode text is what it was, the lives are hidden.
+    chooseNext(*host, "GameModeCombobox", XK_Up);
+    EXPECT_TRUE(shows(mode, normalMode));
+    EXPECT_TRUE(shows(lives, noLives));
 }
