@@ -55,4 +55,13 @@ bool CharacterFacts::characterPosition(int type, algebra::Vector3d& position) co
     return true;
 }
 
+bool CharacterFacts::survivorAlive(int type) const
+{
+    const boost::shared_ptr<const CharacterHandler> handler = characterHandler.lock();
+    if (!handler || type < 0 || type >= SURVIVOR_TYPES)
+        return false;
+    const boost::shared_ptr<Human> human = handler->getHuman(type);
+    return human && !human->isDead();
+}
+
 } // namespace tolvek

@@ -24,6 +24,7 @@ public:
     int monsterKind() const override;
     int monsterControllerKind() const override;
     bool characterPosition(int type, algebra::Vector3d& position) const override;
+    bool survivorAlive(int type) const override;
 
 private:
     // The client that holds these facts lives longer than both.

@@ -4,6 +4,8 @@
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include <vector>
+
 #include "game/session/messages/CharacterType.h"
 
 namespace tolvek
@@ -36,6 +38,15 @@ public:
     virtual void clearConstraints() = 0;
 };
 
+// Gives a dead body rebuilt for a late joiner the items it held, in the order
+// they were obtained, without the pick-up effects. The item system implements it.
+class BodyItems
+{
+public:
+    virtual ~BodyItems() = default;
+    virtual void addItems(Human& body, const std::vector<int>& itemIds) = 0;
+};
+
 struct NoDeaths : DeathService
 {
     void requestKill(CharacterType) override {}
@@ -48,6 +59,11 @@ struct NoDeaths : DeathService
 struct NoGrabConstraints : GrabConstraints
 {
     void clearConstraints() override {}
+};
+
+struct NoBodyItems : BodyItems
+{
+    void addItems(Human&, const std::vector<int>&) override {}
 };
 
 } // namespace tolvek
