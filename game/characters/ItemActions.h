@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <boost/shared_ptr.hpp>
 
 namespace old_entities
@@ -55,6 +57,8 @@ public:
     virtual bool hasItem(int id) const = 0;
     // Empties the items and, with a window, its slots.
     virtual void clear() = 0;
+    // The ids carried, in the order they were obtained.
+    virtual std::vector<int> getItemIds() const { return std::vector<int>(); }
 };
 
 } // namespace tolvek

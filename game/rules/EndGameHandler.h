@@ -1,0 +1,52 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "game/session/NetworkObserver.h"
+#include "game/session/messages/EndGame.h"
+
+namespace tolvek_network
+{
+class TolvekClient;
+}
+
+namespace tolvek
+{
+
+class Stage;
+class StageHandler;
+
+// Ends a game: the host tells the master and every player, and each copy
+// forgets the stage to announce and goes to "Posgame". A stage ends at most
+// once, so a late death after an escape cannot turn it into a monster win.
+class EndGameHandler : public tolvek_network::NetworkObserver
+{
+public:
+    static constexpr const char POSGAME_STATE[] = "Posgame";
+
+    EndGameHandler(boost::shared_ptr<StageHandler> stageHandler,
+                   boost::shared_ptr<tolvek_network::TolvekClient> client);
+
+    // result: a GameResult. On the host, for everybody.
+    void endGame(int result);
+    // The local end of the game, on every copy.
+    void onGameEnded(const EndGame& message);
+    // Already ended since the stage loaded.
+    bool hasEnded() const { return ended; }
+
+    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
+                      const tolvek_network::Sender& sender) override;
+
+    void onStageLoaded(boost::shared_ptr<Stage> stage);
+    void onStageUnloaded();
+    // The loaded stage, empty between stages.
+    boost::shared_ptr<Stage> getStage() const { return stage; }
+
+private:
+    boost::shared_ptr<StageHandler> stageHandler;
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<Stage> stage;
+    bool ended = false;
+};
+
+} // namespace tolvek

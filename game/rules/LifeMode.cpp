@@ -1,0 +1,104 @@
+#include "game/rules/LifeMode.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/characters/Human.h"
+#include "game/rules/EndGameHandler.h"
+#include "game/session/MessageSystem.h"
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/GameSettings.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
+
+namespace tolvek
+{
+
+LifeMode::LifeMode(boost::shared_ptr<EndGameHandler> endGameHandler,
+                   boost::shared_ptr<CharacterHandler> characterHandler,
+                   boost::shared_ptr<tolvek_network::TolvekClient> client, int lives)
+    : GameMode(endGameHandler),
+      events::EventHandler(FREQUENCY),
+      characterHandler(characterHandler),
+      client(client),
+      lives(lives)
+{
+    mirrorLives();
+}
+
+void LifeMode::onHumanDeath(boost::shared_ptr<Human> human, bool silent)
+{
+    if (silent)
+        return;
+    --lives;
+    mirrorLives();
+    if (lives > 0)
+        announceLifeLost(human);
+    else if (client->isHost())
+        endGameHandler->endGame(MONSTER_WON);
+}
+
+void LifeMode::setLives(int n)
+{
+    if (n < 0)
+        throw std::runtime_error("Trying to set a negative number of lives.");
+    lives = n;
+    mirrorLives();
+}
+
+boost::signals2::connection LifeMode::connectRespawn(const RespawnSignal::slot_type& slot)
+{
+    return respawn.connect(slot);
+}
+
+void LifeMode::onStageLoaded(boost::shared_ptr<Stage>)
+{
+    inStage = true;
+    const boost::shared_ptr<GameSettings> settings = GameSettings::getInstance();
+    if (settings->gameMode == LIFE_MODE)
+        setLives(settings->lives);
+}
+
+void LifeMode::onStageUnloaded()
+{
+    inStage = false;
+    respawnCountdown = NO_COUNTDOWN;
+    pendingHuman.reset();
+}
+
+bool LifeMode::handle(float seconds)
+{
+    if (!inStage || respawnCountdown < 0)
+        return true;
+    respawnCountdown -= seconds;
+    if (respawnCountdown < 0)
+    {
+        respawnCountdown = NO_COUNTDOWN;
+        respawn(pendingHuman);
+    }
+    return true;
+}
+
+void LifeMode::announceLifeLost(boost::shared_ptr<Human> human)
+{
+    showMessage(std::to_string(lives) + " lives left!");
+    if (human && isLocalHuman(*human))
+    {
+        pendingHuman = human;
+        respawnCountdown = RESPAWN_DELAY;
+    }
+}
+
+bool LifeMode::isLocalHuman(const Human& human) const
+{
+    const boost::shared_ptr<PlayerInfo> me = PlayersState::getInstance()->getPlayer(client->localPlayerId());
+    return me && me->character == human.getType();
+}
+
+void LifeMode::mirrorLives() const
+{
+    if (lives >= 0)
+        PlayersState::getInstance()->livesLeft = lives;
+}
+
+} // namespace tolvek

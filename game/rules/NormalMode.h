@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/rules/GameMode.h"
+
+namespace tolvek_network
+{
+class TolvekClient;
+}
+
+namespace tolvek
+{
+
+class CharacterHandler;
+
+// The monster wins once no survivor is alive; the host decides.
+class NormalMode : public GameMode
+{
+public:
+    NormalMode(boost::shared_ptr<EndGameHandler> endGameHandler, boost::shared_ptr<CharacterHandler> characterHandler,
+               boost::shared_ptr<tolvek_network::TolvekClient> client);
+
+    void onHumanDeath(boost::shared_ptr<Human> human, bool silent) override;
+
+private:
+    boost::shared_ptr<CharacterHandler> characterHandler;
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+};
+
+// True while the handler holds a survivor that is not dead.
+bool anySurvivorAlive(const CharacterHandler& characterHandler);
+
+} // namespace tolvek
