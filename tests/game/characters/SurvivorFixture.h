@@ -6,6 +6,7 @@
 
 #include <string>
 #include <deque>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
@@ -86,7 +87,9 @@ class FakeInventory : public tolvek::Inventory
 public:
     bool hasItem(int) const override { return false; }
     void clear() override { ++clears; }
+    std::vector<int> getItemIds() const override { return itemIds; }
     int clears = 0;
+    std::vector<int> itemIds;
 };
 
 // One built survivor and its fakes.

@@ -1,0 +1,216 @@
+// Deaths decided by the host and applied alike on every copy, and the bodies
+// a late joiner receives.
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "game/rules/KillStatistics.h"
+#include "game/session/messages/CharacterStateInfo.h"
+#include "game/session/messages/DeadCharacters.h"
+#include "game/session/messages/EndGame.h"
+#include "game/session/messages/GameEnded.h"
+#include "game/session/messages/HumanInfo.h"
+#include "game/session/messages/KillCharacter.h"
+#include "game/session/messages/KillCharacterRequest.h"
+#include "game/session/messages/PlayerJoinedGame.h"
+#include "rules/RulesFixture.h"
+
+namespace
+{
+
+class CountingKills : public tolvek::KillStatistics
+{
+public:
+    void recordKillStats(tolvek::CharacterType victim) override { victims.push_back(victim); }
+    std::vector<int> victims;
+};
+
+class DeathSystemTest : public rules_test::RulesFixture
+{
+protected:
+    void SetUp() override
+    {
+        RulesFixture::SetUp();
+        death->setKillStatistics(kills);
+        death->connectDied([this](boost::shared_ptr<tolvek::Human> human) { died.push_back(human->getType()); });
+    }
+
+    boost::shared_ptr<CountingKills> kills = boost::make_shared<CountingKills>();
+    std::vector<int> died;
+};
+
+TEST_F(DeathSystemTest, TheHostsKillGoesToEveryoneWithItsLivesAndTheBodyGetsTheFirstId)
+{
+    hostSession();
+    loadStage();
+    addSurvivor(tolvek::SURVIVOR_1, OTHER_PLAYER);
+    addSurvivor(tolvek::SURVIVOR_2, 2);
+
+    death->requestKill(tolvek::SURVIVOR_1);
+
+    const auto sent = awaitAtOther<tolvek::KillCharacter>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(tolvek::SURVIVOR_1, sent->victim);
+    EXPECT_EQ(1, sent->lives);
+    EXPECT_FALSE(characters->getHuman(tolvek::SURVIVOR_1));
+    ASSERT_TRUE(characters->getDeadHumans().get(tolvek::CharacterHandler::FIRST_BODY_ID));
+    EXPECT_EQ(std::vector<int>{tolvek::SURVIVOR_1}, died);
+    EXPECT_EQ(std::vector<tolvek::CharacterType>{tolvek::SURVIVOR_1}, players->deadSurvivors);
+    // One survivor lives on: the game goes on.
+    EXPECT_FALSE(endGame->hasEnded());
+    EXPECT_EQ(std::vector<std::string>{"Player Bob died!"}, messages);
+}
+
+// Who the local player is decides the text and whether the kill is counted.
+TEST_F(DeathSystemTest, TheDeathMessageAndTheKillCountDependOnTheLocalPlayer)
+{
+    struct Case
+    {
+        tolvek::CharacterType local;
+        std::vector<std::string> messages;
+        std::vector<int> counted;
+    };
+    const Case cases[] = {
+        {tolvek::SURVIVOR_2, {"You died!"}, {}},
+        {tolvek::SURVIVOR_0, {"Player Cid died!"}, {}},
+        {tolvek::BLIND, {"Player Cid died!"}, {tolvek::SURVIVOR_2}},
+        {tolvek::RANDOM_CHARACTER, {"Player Cid died!"}, {}},
+    };
+    hostSession();
+    for (const Case& one : cases)
+    {
+        loadStage();
+        messages.clear();
+        kills->victims.clear();
+        addSurvivor(tolvek::SURVIVOR_0, -1);
+        addSurvivor(tolvek::SURVIVOR_2, 2);
+        play(one.local);
+
+        death->kill(tolvek::SURVIVOR_2, false);
+
+        EXPECT_EQ(one.messages, messages) << one.local;
+        EXPECT_EQ(one.counted, kills->victims) << one.local;
+        // A silent death says nothing and counts nothing.
+        death->kill(tolvek::SURVIVOR_0, true);
+        EXPECT_EQ(one.messages, messages) << one.local;
+        EXPECT_EQ(one.counted, kills->victims) << one.local;
+        EXPECT_FALSE(characters->getHuman(tolvek::SURVIVOR_0));
+        players->players[2]->character = tolvek::NO_CHARACTER;
+    }
+}
+
+TEST_F(DeathSystemTest, AClientAsksTheHostAndKillsOnlyOnTheHostsWord)
+{
+    joinSession(2);
+    loadStage();
+    addSurvivor(tolvek::SURVIVOR_1, OTHER_PLAYER);
+    addSurvivor(tolvek::SURVIVOR_3, 3);
+    play(tolvek::SPECTRUM);
+
+    death->requestKill(tolvek::SURVIVOR_1);
+    const auto request = awaitAtOther<tolvek::KillCharacterRequest>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(tolvek::SURVIVOR_1, request->victim);
+    EXPECT_TRUE(characters->getHuman(tolvek::SURVIVOR_1));
+
+    // The host's pool ran out: -1 counts as none rather than failing.
+    receive(boost::make_shared<tolvek::KillCharacter>(tolvek::SURVIVOR_1, -1), *death);
+    EXPECT_FALSE(characters->getHuman(tolvek::SURVIVOR_1));
+    EXPECT_EQ(0, lifeMode()->getLives());
+    EXPECT_EQ(std::vector<int>{tolvek::SURVIVOR_1}, kills->victims);
+
+    // A repeat changes nothing but the lives it carries.
+    receive(boost::make_shared<tolvek::KillCharacter>(tolvek::SURVIVOR_1, 3), *death);
+    EXPECT_EQ(std::vector<int>{tolvek::SURVIVOR_1}, died);
+    EXPECT_EQ(3, lifeMode()->getLives());
+    EXPECT_EQ(3, players->livesLeft);
+    // Only the host ends a game, even with the last survivor dead.
+    receive(boost::make_shared<tolvek::KillCharacter>(tolvek::SURVIVOR_3, 3), *death);
+    EXPECT_FALSE(endGame->hasEnded());
+}
+
+TEST_F(DeathSystemTest, NothingDiesBetweenStages)
+{
+    hostSession();
+    loadStage();
+    addSurvivor(tolvek::SURVIVOR_0, -1);
+    unloadStage();
+
+    death->requestKill(tolvek::SURVIVOR_0);
+    receive(boost::make_shared<tolvek::KillCharacterRequest>(tolvek::SURVIVOR_0), *death);
+
+    EXPECT_TRUE(characters->getHuman(tolvek::SURVIVOR_0));
+    EXPECT_TRUE(died.empty());
+}
+
+TEST_F(DeathSystemTest, OnceTheGameHasEndedTheHostDropsLaterKills)
+{
+    hostSession();
+    loadStage();
+    addSurvivor(tolvek::SURVIVOR_0, -1);
+    addSurvivor(tolvek::SURVIVOR_1, OTHER_PLAYER);
+    endGame->endGame(tolvek::SURVIVORS_ESCAPED);
+
+    death->requestKill(tolvek::SURVIVOR_0);
+    receive(boost::make_shared<tolvek::KillCharacterRequest>(tolvek::SURVIVOR_1), *death);
+
+    EXPECT_TRUE(characters->getHuman(tolvek::SURVIVOR_0));
+    EXPECT_TRUE(characters->getHuman(tolvek::SURVIVOR_1));
+    // Told once, with the escape.
+    EXPECT_EQ(1u, master->withLabel(tolvek_network::GameEnded::LABEL).size());
+    // Whatever was sent before it has arrived once a later marker has.
+    client->sendToAll(boost::make_shared<tolvek::PlayerJoinedGame>(OTHER_PLAYER), true);
+    ASSERT_TRUE(awaitAtOther<tolvek::PlayerJoinedGame>());
+    EXPECT_EQ(1u, countAtOther(tolvek::EndGame::LABEL));
+    EXPECT_EQ(0u, countAtOther(tolvek::KillCharacter::LABEL));
+}
+
+TEST_F(DeathSystemTest, AJoinerGetsTheBodiesInTheOrderTheyFellWithTheirItemsAndTheLives)
+{
+    hostSession();
+    loadStage();
+    settings->gameMode = tolvek::LIFE_MODE;
+    lifeMode()->setLives(4);
+    auto first = addSurvivor(tolvek::SURVIVOR_3, 3);
+    auto second = addSurvivor(tolvek::SURVIVOR_0, -1);
+    addSurvivor(tolvek::SURVIVOR_1, OTHER_PLAYER);
+    survivors[0].inventory->itemIds = {7, 3, 120};
+    first->getInfo()->state->position = tolvek::Vector3dInfo(1, 2, 3);
+    death->kill(tolvek::SURVIVOR_3, false);
+    death->kill(tolvek::SURVIVOR_0, false);
+
+    receive(boost::make_shared<tolvek::PlayerJoinedGame>(OTHER_PLAYER), *death);
+
+    const auto reply = awaitAtOther<tolvek::DeadCharacters>();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(2, reply->lives);
+    ASSERT_EQ(2u, reply->bodies.size());
+    const auto& body50 = reply->bodies.front();
+    const auto& body51 = reply->bodies.back();
+    EXPECT_EQ(50, body50->bodyId);
+    EXPECT_EQ(tolvek::SURVIVOR_3, body50->type);
+    EXPECT_EQ(tolvek::SURVIVOR_3, body50->items->owner);
+    EXPECT_EQ((std::list<std::int32_t>{7, 3, 120}), body50->items->items);
+    EXPECT_EQ(2.0f, body50->position.y);
+    EXPECT_EQ(51, body51->bodyId);
+    EXPECT_EQ(tolvek::SURVIVOR_0, body51->type);
+    EXPECT_TRUE(body51->items->items.empty());
+    // The life mode keeps no dead list.
+    EXPECT_TRUE(players->deadSurvivors.empty());
+    (void)second;
+}
+
+TEST_F(DeathSystemTest, AJoinerTakesTheHostsLivesFromTheBodies)
+{
+    joinSession(2);
+    loadStage();
+    for (int lives : {3, -1})
+    {
+        auto message = boost::make_shared<tolvek::DeadCharacters>();
+        message->lives = lives;
+        receive(message, *death);
+        EXPECT_EQ(std::max(lives, 0), lifeMode()->getLives());
+    }
+}
+
+} // namespace
