@@ -21,7 +21,9 @@ GameEndingRoomSystem::GameEndingRoomSystem(boost::shared_ptr<EndGameHandler> end
 void GameEndingRoomSystem::onStageLoaded(boost::shared_ptr<Stage>)
 {
     rooms.clear();
-    for (const auto& object : *old_entities::EntitySystem::getInstance()->getObjectsWithMask(GAME_ENDING_ROOM_MASK))
+    const boost::shared_ptr<utils::PointerList<old_entities::Object>> exits =
+        old_entities::EntitySystem::getInstance()->getObjectsWithMask(GAME_ENDING_ROOM_MASK);
+    for (const auto& object : *exits)
         rooms.add(boost::make_shared<GameEndingRoom>(object));
 }
 
