@@ -3,8 +3,10 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/world/core/Core.h"
+#include "game/characters/CharacterNames.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
+#include "game/session/messages/CharacterType.h"
 #include "game/session/messages/GameEnded.h"
 
 namespace tolvek
@@ -60,6 +62,11 @@ void EndGameHandler::onStageLoaded(boost::shared_ptr<Stage> loaded)
 void EndGameHandler::onStageUnloaded()
 {
     stage.reset();
+}
+
+std::string getMonsterName(int characterType)
+{
+    return isMonster(static_cast<CharacterType>(characterType)) ? getCharacterName(characterType) : std::string();
 }
 
 } // namespace tolvek

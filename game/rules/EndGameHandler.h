@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "game/session/NetworkObserver.h"
@@ -48,5 +50,9 @@ private:
     boost::shared_ptr<Stage> stage;
     bool ended = false;
 };
+
+// The display name of a monster kind (4-7) for the end-of-game statistics;
+// empty for any other character.
+std::string getMonsterName(int characterType);
 
 } // namespace tolvek

@@ -211,3 +211,16 @@ TEST_F(GameModesTest, AClientEndsOnTheHostsMessageAndTellsNobody)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MonsterNameTest, OnlyTheFourMonsterKindsHaveNames)
+{
+    const std::pair<int, const char*> cases[] = {{4, "Lurker"}, {5, "Phantom"}, {6, "Mary"}, {7, "Fallen"},
+                                                 {2, ""},       {8, ""},        {9, ""},     {-1, ""}};
+    for (const auto& one : cases)
+        EXPECT_EQ(one.second, tolvek::getMonsterName(one.first)) << one.first;
+}
+
+} // namespace
