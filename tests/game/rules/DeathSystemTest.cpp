@@ -4,6 +4,14 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/world/animations/Animation.h"
+#include "engine/world/generic_character/CharacterActionsFactory.h"
+#include "engine/world/generic_character/CharacterAnimationNames.h"
+#include "engine/world/old_entities/Actor.h"
+#include "game/characters/Attack.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/Monster.h"
+#include "game/characters/MonsterActions.h"
 #include "game/rules/KillStatistics.h"
 #include "game/session/messages/CharacterStateInfo.h"
 #include "game/session/messages/DeadCharacters.h"
@@ -25,9 +33,33 @@ public:
     std::vector<int> victims;
 };
 
+class PlainMonster : public tolvek::Monster
+{
+public:
+    using Monster::Monster;
+    int getKind() const override { return tolvek::Monster::BLIND; }
+};
+
 class DeathSystemTest : public rules_test::RulesFixture
 {
 protected:
+    // The monster in play, whose attack clip other copies see at each kill.
+    boost::shared_ptr<tolvek::Attack> addMonster()
+    {
+        const boost::shared_ptr<old_entities::Actor> actor =
+            tolvek::loadCharacterEntity(tolvek::Monster::FIRST_MONSTER_TYPE);
+        auto data = boost::make_shared<generic_character::CharacterData>(actor);
+        auto names = boost::make_shared<generic_character::CharacterAnimationNames>();
+        names->idle = names->crouchedIdle = "idle";
+        auto actions =
+            generic_character::CharacterActionsFactory(fallSystem, engine->getCollisionTester()).create(data, names);
+        auto monsterActions = boost::make_shared<tolvek::MonsterActions>();
+        monsterActions->attack = boost::make_shared<tolvek::Attack>(
+            data, "attack", engine->getPhysicsSystem(), engine->getGraphicsSystem()->getCamera());
+        characters->setMonster(boost::make_shared<PlainMonster>(data, actions, monsterActions));
+        return monsterActions->attack;
+    }
+
     void SetUp() override
     {
         RulesFixture::SetUp();
@@ -210,6 +242,44 @@ TEST_F(DeathSystemTest, AJoinerTakesTheHostsLivesFromTheBodies)
         message->lives = lives;
         receive(message, *death);
         EXPECT_EQ(std::max(lives, 0), lifeMode()->getLives());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// The monster's own player swung already; the others see the swing, hit or miss.
+TEST_F(DeathSystemTest, EveryCopyButTheMonsterPlayersShowsTheAttack)
+{
+    struct Case
+    {
+        tolvek::CharacterType local;
+        tolvek::CharacterType victim;
+        bool shown;
+    };
+    const Case cases[] = {
+        {tolvek::SURVIVOR_2, tolvek::SURVIVOR_0, true},
+        {tolvek::RANDOM_CHARACTER, tolvek::SURVIVOR_0, true},
+        {tolvek::SURVIVOR_2, tolvek::NO_CHARACTER, true},
+        {tolvek::BLIND, tolvek::SURVIVOR_0, false},
+    };
+    joinSession(2);
+    loadStage();
+    for (const Case& one : cases)
+    {
+        addSurvivor(tolvek::SURVIVOR_0, -1);
+        const boost::shared_ptr<tolvek::Attack> attack = addMonster();
+        ASSERT_TRUE(attack->hasAnimation());
+        play(one.local);
+        const auto miss = static_cast<tolvek::CharacterType>(-1);
+        receive(boost::make_shared<tolvek::KillCharacter>(one.victim == tolvek::NO_CHARACTER ? miss : one.victim, 1),
+                *death);
+        EXPECT_EQ(one.shown, attack->getAnimation()->isQueued()) << one.local;
+        EXPECT_EQ(one.victim == tolvek::NO_CHARACTER, !!characters->getHuman(tolvek::SURVIVOR_0)) << one.local;
+        death->kill(tolvek::SURVIVOR_0, true);
+        characters->getMonster()->getActor()->destroy();
     }
 }
 
