@@ -26,6 +26,8 @@ public:
     // Ignored while already spectating.
     virtual void startSpectating(float delay) = 0;
     virtual boost::signals2::connection connectSpectating(const boost::function<void()>& slot) = 0;
+    // A local player's controller takes the camera back.
+    virtual void stopSpectating() {}
 };
 
 // Sets how often the Statue's received state is applied from its distance to

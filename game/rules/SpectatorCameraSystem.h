@@ -42,7 +42,7 @@ public:
     ~SpectatorCameraSystem() override;
 
     void startSpectating(float delay) override;
-    void stopSpectating();
+    void stopSpectating() override;
     boost::signals2::connection connectSpectating(const boost::function<void()>& slot) override;
     void spectateNext();
 
