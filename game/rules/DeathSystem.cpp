@@ -30,6 +30,15 @@
 namespace tolvek
 {
 
+namespace
+{
+
+const char YOU_DIED[] = "You died!";
+const char PLAYER[] = "Player ";
+const char DIED[] = " died!";
+
+} // namespace
+
 DeathSystem::DeathSystem(boost::shared_ptr<CharacterHandler> characterHandler,
                          boost::shared_ptr<tolvek_network::TolvekClient> client,
                          boost::shared_ptr<GameModeSystem> gameModes)
@@ -145,9 +154,9 @@ void DeathSystem::showDeathMessage(CharacterType type) const
     const boost::shared_ptr<PlayerInfo> me = players->getPlayer(client->localPlayerId());
     std::string text;
     if (me && me->character == type)
-        text = "You died!";
+        text = YOU_DIED;
     else if (players->isCharacterTaken(type))
-        text = "Player " + players->getPlayerByCharacterType(type)->name + " died!";
+        text = PLAYER + players->getPlayerByCharacterType(type)->name + DIED;
     showMessage(text);
 }
 

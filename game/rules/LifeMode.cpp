@@ -14,6 +14,14 @@
 namespace tolvek
 {
 
+namespace
+{
+
+const char NEGATIVE_LIVES[] = "Trying to set a negative number of lives.";
+const char LIVES_LEFT[] = " lives left!";
+
+} // namespace
+
 LifeMode::LifeMode(boost::shared_ptr<EndGameHandler> endGameHandler,
                    boost::shared_ptr<CharacterHandler> characterHandler,
                    boost::shared_ptr<tolvek_network::TolvekClient> client, int lives)
@@ -41,7 +49,7 @@ void LifeMode::onHumanDeath(boost::shared_ptr<Human> human, bool silent)
 void LifeMode::setLives(int n)
 {
     if (n < 0)
-        throw std::runtime_error("Trying to set a negative number of lives.");
+        throw std::runtime_error(NEGATIVE_LIVES);
     lives = n;
     mirrorLives();
 }
@@ -81,7 +89,7 @@ bool LifeMode::handle(float seconds)
 
 void LifeMode::announceLifeLost(boost::shared_ptr<Human> human)
 {
-    showMessage(std::to_string(lives) + " lives left!");
+    showMessage(std::to_string(lives) + LIVES_LEFT);
     if (human && isLocalHuman(*human))
     {
         pendingHuman = human;

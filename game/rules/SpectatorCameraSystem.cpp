@@ -1,6 +1,7 @@
 #include "game/rules/SpectatorCameraSystem.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "engine/world/generic_game/BoneCameraPositioner.h"
 #include "engine/world/old_entities/Actor.h"
@@ -21,6 +22,8 @@ namespace
 {
 
 const char CAMERA_BONE[] = "bn_camera";
+const char SPECTATING_PLAYER[] = "Spectating player ";
+const char EXCLAMATION[] = "!";
 const algebra::Vector3d CAMERA_OFFSET(0, 0, 0.1f);
 
 } // namespace
@@ -102,7 +105,7 @@ void SpectatorCameraSystem::spectateNext()
         const boost::shared_ptr<old_entities::Actor> actor = target->getActor();
         positioner.reset(new generic_game::BoneCameraPositioner(camera, actor, CAMERA_OFFSET,
                                                                 actor->getBone(CAMERA_BONE), true));
-        showMessage("Spectating player " + player->name + "!");
+        showMessage(SPECTATING_PLAYER + player->name + EXCLAMATION);
     }
     catch (const std::exception&)
     {
