@@ -1,0 +1,31 @@
+#include "game/characters/TeleportNetwork.h"
+
+#include <boost/make_shared.hpp>
+
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/BerserkerMonsterTeleport.h"
+#include "game/session/messages/BerserkerMonsterTeleportRequest.h"
+
+namespace tolvek
+{
+
+ClientTeleportNetwork::ClientTeleportNetwork(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client)
+{
+}
+
+bool ClientTeleportNetwork::isHost() const
+{
+    return client->isHost();
+}
+
+void ClientTeleportNetwork::sendTeleport(boost::shared_ptr<BerserkerMonsterTeleport> message)
+{
+    client->sendToAll(message, true);
+}
+
+void ClientTeleportNetwork::requestTeleport()
+{
+    client->sendToHost(boost::make_shared<BerserkerMonsterTeleportRequest>(), true);
+}
+
+} // namespace tolvek
