@@ -53,8 +53,9 @@ void FirstPersonMonsterController::deactivate()
         return;
     deactivated = true;
     cameraPositioner->stop();
-    monster->getActor()->destroy();
+    // The light hangs on the body's node: it goes before the body does.
     deactivateKind();
+    monster->getActor()->destroy();
 }
 
 void FirstPersonMonsterController::look(float dt)

@@ -30,7 +30,7 @@ public:
     FirstPersonMonsterController(boost::shared_ptr<Monster> monster, const MonsterPlayerServices& services);
     ~FirstPersonMonsterController() override;
 
-    // Only the first call acts: the body goes, then the kind's own views.
+    // Only the first call acts: the kind's views and light go, then the body.
     void deactivate() override;
     bool isDeactivated() const { return deactivated; }
 

@@ -15,17 +15,20 @@ ClientTeleportNetwork::ClientTeleportNetwork(boost::shared_ptr<tolvek_network::T
 
 bool ClientTeleportNetwork::isHost() const
 {
-    return client->isHost();
+    const boost::shared_ptr<tolvek_network::TolvekClient> held = client.lock();
+    return held && held->isHost();
 }
 
 void ClientTeleportNetwork::sendTeleport(boost::shared_ptr<BerserkerMonsterTeleport> message)
 {
-    client->sendToAll(message, true);
+    if (const boost::shared_ptr<tolvek_network::TolvekClient> held = client.lock())
+        held->sendToAll(message, true);
 }
 
 void ClientTeleportNetwork::requestTeleport()
 {
-    client->sendToHost(boost::make_shared<BerserkerMonsterTeleportRequest>(), true);
+    if (const boost::shared_ptr<tolvek_network::TolvekClient> held = client.lock())
+        held->sendToHost(boost::make_shared<BerserkerMonsterTeleportRequest>(), true);
 }
 
 } // namespace tolvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 namespace tolvek_network
 {
@@ -25,6 +26,7 @@ public:
     virtual void requestTeleport() = 0;
 };
 
+// Without the client (at shutdown) this copy decides nothing and sends nothing.
 class ClientTeleportNetwork : public TeleportNetwork
 {
 public:
@@ -35,7 +37,8 @@ public:
     void requestTeleport() override;
 
 private:
-    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    // The client holds the teleports as its observer.
+    boost::weak_ptr<tolvek_network::TolvekClient> client;
 };
 
 } // namespace tolvek

@@ -1,0 +1,191 @@
+// The Spectrum's and the Berserker's local set-ups on screen: the views that
+// follow the form or the frenzy, the light, and nothing left once the
+// controller is deactivated. The ghost views are kept as pictures.
+
+#include <string>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+#include <OgreCompositorManager.h>
+#include <OgreViewport.h>
+
+#include "engine/media/graphics/GraphicsSystem.h"
+#include "game/characters/BerserkerControllers.h"
+#include "game/characters/BerserkerEnergyRegenerationSystem.h"
+#include "game/characters/BerserkerFixture.h"
+#include "game/characters/BerserkerGhostViewLogic.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/Energy.h"
+#include "game/characters/LoaderServices.h"
+#include "game/characters/LocalPlayerBerserkerEffects.h"
+#include "game/characters/LocalPlayerSpectrumEffects.h"
+#include "game/characters/MonsterLight.h"
+#include "game/characters/MonsterViews.h"
+#include "game/characters/NoSurvivorActions.h"
+#include "game/characters/RuleServices.h"
+#include "game/characters/SpectrumAndBerserker.h"
+#include "game/characters/SpectrumControllers.h"
+#include "game/session/Controls.h"
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/MonsterActionRequest.h"
+
+namespace
+{
+
+class CountingTraps : public tolvek::MonsterTraps
+{
+public:
+    void requestArm(int) override {}
+    void requestReset(float, bool, float) override { ++resets; }
+    void armTrapsNearMonster() override { ++armings; }
+    int resets = 0;
+    int armings = 0;
+};
+
+class MonsterSetups : public berserker_test::BerserkerFixture
+{
+protected:
+    void SetUp() override
+    {
+        BerserkerFixture::SetUp();
+        engine->createEventSystem("Ingame");
+        engine->createSoundSystem("AmbientMusic");
+        services.deaths = boost::make_shared<tolvek::NoDeaths>();
+        services.traps = traps;
+        services.spectator = boost::make_shared<tolvek::NoSpectatingStop>();
+        services.camera = engine->getGraphicsSystem()->getCamera();
+        services.controls = boost::make_shared<tolvek::Controls>();
+        loader = boost::make_shared<tolvek::CharacterLoader>(
+            characters, boost::make_shared<tolvek::NoScareTrapReset>(),
+            boost::make_shared<tolvek::NoSurvivorActions>(), boost::make_shared<tolvek::NoInsanityReset>(),
+            boost::make_shared<tolvek::NoDustParticles>(), nullptr, engine);
+        kinds = tolvek::registerSpectrumAndBerserker(engine, loader, characters, client, postProcessing(), services);
+    }
+
+    void TearDown() override
+    {
+        kinds.reset();
+        loader.reset();
+        BerserkerFixture::TearDown();
+    }
+
+    boost::shared_ptr<graphics::PostProcessingSystem> postProcessing() const
+    {
+        return engine->getGraphicsSystem()->getPostProcessingSystem();
+    }
+
+    std::size_t chainLength() const
+    {
+        Ogre::Viewport* viewport = engine->getGraphicsSystem()->getCamera()->getViewport();
+        Ogre::CompositorManager& compositors = Ogre::CompositorManager::getSingleton();
+        return compositors.hasCompositorChain(viewport) ? compositors.getCompositorChain(viewport)->getNumCompositors()
+                                                        : 0;
+    }
+
+    // Kept beside the test program for a look.
+    void keepPicture(const std::string& name)
+    {
+        engine->getGraphicsSystem()->renderOneFrame();
+        harness::writeWindowToPng(engine->getGraphicsSystem()->getRenderWindow(), name + ".png");
+        harness::loadPng(name + ".png");
+    }
+
+    tolvek::MonsterPlayerServices services;
+    boost::shared_ptr<CountingTraps> traps = boost::make_shared<CountingTraps>();
+    boost::shared_ptr<tolvek_network::TolvekClient> client =
+        boost::make_shared<tolvek_network::TolvekClient>(boost::shared_ptr<game_network::UdpPunchThroughClient>());
+    boost::shared_ptr<tolvek::CharacterLoader> loader;
+    boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
+};
+
+TEST_F(MonsterSetups, TheSpectrumsViewsFollowItsFormAndLeaveNothing)
+{
+    const std::size_t chain = chainLength();
+    makeSpectrum(false);
+    const auto controller = boost::dynamic_pointer_cast<tolvek::LocalPlayerSpectrumController>(
+        loader->getMonsterRoles().createLocal(spectrum, false, false));
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(traps->resets, 1);
+    const auto effects = controller->getEffects();
+    const tolvek::MonsterViews& views = *effects->getViews();
+    EXPECT_EQ(chainLength(), chain + 3);
+    EXPECT_TRUE(views.isEnabled("GhostView"));
+    EXPECT_FALSE(views.isEnabled("MonsterView"));
+    EXPECT_FALSE(effects->getLight()->isVisible());
+    keepPicture("spectrum_ghost_view");
+
+    spectrum->getGhost().getEnergy()->clampCurrent(99.99f);
+    controller->update(0.01f);
+    EXPECT_TRUE(views.isEnabled("EnergyMaxView"));
+    EXPECT_FALSE(views.isEnabled("GhostView"));
+    controller->buttonPressed(services.controls->transform, 0, 0);
+    EXPECT_TRUE(spectrum->getGhost().isPhysical());
+    EXPECT_TRUE(views.isEnabled("MonsterView"));
+    EXPECT_FALSE(views.isEnabled("EnergyMaxView"));
+    EXPECT_TRUE(effects->getLight()->isVisible());
+    EXPECT_TRUE(controller->getActionRequest()->state->abilityActive);
+
+    controller->buttonPressed(services.controls->transform, 0, 0);
+    EXPECT_FALSE(spectrum->getGhost().isPhysical());
+    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), 100 - 45);
+    EXPECT_EQ(traps->resets, 2);
+
+    controller->deactivate();
+    controller->deactivate();
+    EXPECT_EQ(chainLength(), chain);
+    EXPECT_TRUE(effects->getLight()->isRemoved());
+    EXPECT_FALSE(views.has("MonsterView"));
+}
+
+TEST_F(MonsterSetups, ASecondBerserkerReusesTheGhostViewLogic)
+{
+    const std::size_t chain = chainLength();
+    for (int game = 0; game < 2; ++game)
+    {
+        makeBerserker();
+        kinds->onStageLoaded("Old Asylum", {});
+        const auto controller = boost::dynamic_pointer_cast<tolvek::LocalPlayerBerserkerController>(
+            loader->getMonsterRoles().createLocal(berserker, false, false));
+        ASSERT_TRUE(controller);
+        const auto effects = controller->getEffects();
+        const tolvek::MonsterViews& views = *effects->getViews();
+        EXPECT_EQ(chainLength(), chain + 2);
+        EXPECT_TRUE(views.isEnabled("BerserkerGhostView"));
+        EXPECT_FALSE(views.isEnabled("BerserkerView"));
+        EXPECT_FALSE(effects->getLight()->isVisible());
+
+        berserker->getEnergy()->clampCurrent(5.0f);
+        controller->update(0.01f);
+        const auto listener = kinds->setups->getGhostViewLogic()->getListener();
+        ASSERT_TRUE(listener);
+        EXPECT_FLOAT_EQ(listener->getEnergy(), 5.0f);
+        if (game == 0)
+            keepPicture("berserker_ghost_view");
+
+        berserker->getEnergy()->clampCurrent(8.0f);
+        controller->buttonPressed(services.controls->transform, 0, 0);
+        EXPECT_TRUE(berserker->isInFrenzy());
+        EXPECT_TRUE(views.isEnabled("BerserkerView"));
+        EXPECT_FALSE(views.isEnabled("BerserkerGhostView"));
+        EXPECT_TRUE(effects->getLight()->isVisible());
+
+        controller->deactivate();
+        EXPECT_EQ(chainLength(), chain);
+        EXPECT_FLOAT_EQ(listener->getEnergy(), 0);
+        kinds->onStageUnloaded();
+        characters->setMonster(boost::shared_ptr<tolvek::Monster>());
+    }
+}
+
+TEST_F(MonsterSetups, TheComputersSpectrumFillsItsEnergyWithoutChangingForm)
+{
+    makeSpectrum(false);
+    const auto computer = loader->getMonsterRoles().createComputer(spectrum);
+    for (int tick = 0; tick < 60 * 60; ++tick)
+        computer->handle(1.0f / 60);
+    EXPECT_TRUE(spectrum->getGhost().isEnergyFull());
+    EXPECT_FALSE(spectrum->getGhost().isPhysical());
+    computer->deactivate();
+}
+
+} // namespace
