@@ -82,12 +82,13 @@ protected:
                                                         : 0;
     }
 
-    // Kept beside the test program for a look.
-    void keepPicture(const std::string& name)
+    // Kept beside the test program for a look; the colour at the middle.
+    Ogre::ColourValue keepPicture(const std::string& name)
     {
         engine->getGraphicsSystem()->renderOneFrame();
         harness::writeWindowToPng(engine->getGraphicsSystem()->getRenderWindow(), name + ".png");
-        harness::loadPng(name + ".png");
+        const Ogre::Image picture = harness::loadPng(name + ".png");
+        return picture.getColourAt(picture.getWidth() / 2, picture.getHeight() / 2, 0);
     }
 
     tolvek::MonsterPlayerServices services;
@@ -112,7 +113,9 @@ TEST_F(MonsterSetups, TheSpectrumsViewsFollowItsFormAndLeaveNothing)
     EXPECT_TRUE(views.isEnabled("GhostView"));
     EXPECT_FALSE(views.isEnabled("MonsterView"));
     EXPECT_FALSE(effects->getLight()->isVisible());
-    keepPicture("spectrum_ghost_view");
+    // The ghost sees a cold world.
+    const Ogre::ColourValue ghostSight = keepPicture("spectrum_ghost_view");
+    EXPECT_GT(ghostSight.b, ghostSight.r + 0.03f);
 
     spectrum->getGhost().getEnergy()->clampCurrent(99.99f);
     controller->update(0.01f);
@@ -160,7 +163,11 @@ TEST_F(MonsterSetups, ASecondBerserkerReusesTheGhostViewLogic)
         ASSERT_TRUE(listener);
         EXPECT_FLOAT_EQ(listener->getEnergy(), 5.0f);
         if (game == 0)
-            keepPicture("berserker_ghost_view");
+        {
+            // Gathered energy warms the grey view: the shader got the meter.
+            const Ogre::ColourValue sight = keepPicture("berserker_ghost_view");
+            EXPECT_GT(sight.r, sight.b + 0.03f);
+        }
 
         berserker->getEnergy()->clampCurrent(8.0f);
         controller->buttonPressed(services.controls->transform, 0, 0);
