@@ -26,6 +26,8 @@
 #include "game/characters/SpectrumAndBerserker.h"
 #include "game/characters/SpectrumControllers.h"
 #include "game/session/Controls.h"
+#include "engine/world/scenes/SpawnPoint.h"
+#include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/messages/MonsterActionRequest.h"
 
@@ -182,6 +184,33 @@ TEST_F(MonsterSetups, ASecondBerserkerReusesTheGhostViewLogic)
         kinds->onStageUnloaded();
         characters->setMonster(boost::shared_ptr<tolvek::Monster>());
     }
+}
+
+TEST_F(MonsterSetups, TheTeleportKeyNeedsMoreEnergyThanTheCost)
+{
+    std::vector<std::string> shown;
+    tolvek::setMessageSink([&](const std::string& text) { shown.push_back(text); });
+    makeBerserker();
+    tolvek::BerserkerTeleportSystem::SpawnPoints points;
+    for (int index = 0; index < 6; ++index)
+        points[index] =
+            boost::make_shared<scenes::SpawnPoint>(algebra::Vector3d(index, 0, 5.0f * index), algebra::Quaternion());
+    kinds->onStageLoaded("Old Asylum", points);
+    const auto controller = loader->getMonsterRoles().createLocal(berserker, false, false);
+    EXPECT_EQ(traps->armings, 1);
+
+    berserker->getEnergy()->clampCurrent(1.0f);
+    controller->buttonPressed(services.controls->teleport, 0, 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"Not enough energy to teleport"});
+    berserker->getEnergy()->clampCurrent(2.0f);
+    // A game client outside a session is no host: the request goes to the host.
+    controller->buttonPressed(services.controls->teleport, 0, 0);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(berserker->getEnergy()->getCurrent(), 2.0f);
+
+    tolvek::setMessageSink(tolvek::MessageSink());
+    controller->deactivate();
+    kinds->onStageUnloaded();
 }
 
 TEST_F(MonsterSetups, TheComputersSpectrumFillsItsEnergyWithoutChangingForm)
