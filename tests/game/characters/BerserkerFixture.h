@@ -39,6 +39,7 @@ protected:
     void TearDown() override
     {
         characters.reset();
+        kindActions.reset();
         berserker.reset();
         spectrum.reset();
         SurvivorFixture::TearDown();
@@ -63,17 +64,15 @@ protected:
     void makeBerserker()
     {
         auto data = monsterData();
-        berserker = boost::make_shared<tolvek::Berserker>(data, monsterActions(data),
-                                                          boost::make_shared<tolvek::MonsterActions>(), scream, cry);
+        berserker = boost::make_shared<tolvek::Berserker>(data, monsterActions(data), kindActions, scream, cry);
         characters->setMonster(berserker);
     }
 
     void makeSpectrum(bool blackLakeWoods)
     {
         auto data = monsterData();
-        spectrum = boost::make_shared<tolvek::Spectrum>(data, monsterActions(data),
-                                                        boost::make_shared<tolvek::MonsterActions>(), formSound,
-                                                        blackLakeWoods);
+        spectrum =
+            boost::make_shared<tolvek::Spectrum>(data, monsterActions(data), kindActions, formSound, blackLakeWoods);
         characters->setMonster(spectrum);
     }
 
@@ -99,6 +98,8 @@ protected:
     boost::shared_ptr<survivor_test::CountingSound> scream = boost::make_shared<survivor_test::CountingSound>();
     boost::shared_ptr<survivor_test::CountingSound> cry = boost::make_shared<survivor_test::CountingSound>();
     boost::shared_ptr<survivor_test::CountingSound> formSound = boost::make_shared<survivor_test::CountingSound>();
+    // The trap, grab and attack actions the next monster made gets.
+    boost::shared_ptr<tolvek::MonsterActions> kindActions = boost::make_shared<tolvek::MonsterActions>();
     boost::shared_ptr<tolvek::Berserker> berserker;
     boost::shared_ptr<tolvek::Spectrum> spectrum;
 };

@@ -10,6 +10,7 @@
 #include <OgreViewport.h>
 
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "game/characters/Attack.h"
 #include "game/characters/BerserkerControllers.h"
 #include "game/characters/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/BerserkerFixture.h"
@@ -37,11 +38,19 @@ namespace
 class CountingTraps : public tolvek::MonsterTraps
 {
 public:
-    void requestArm(int) override {}
+    void requestArm(int id) override { armed.push_back(id); }
     void requestReset(float, bool, float) override { ++resets; }
     void armTrapsNearMonster() override { ++armings; }
+    std::vector<int> armed;
     int resets = 0;
     int armings = 0;
+};
+
+class RecordingDeaths : public tolvek::NoDeaths
+{
+public:
+    void requestKill(tolvek::CharacterType type) override { requests.push_back(type); }
+    std::vector<int> requests;
 };
 
 class MonsterSetups : public berserker_test::BerserkerFixture
@@ -52,7 +61,7 @@ protected:
         BerserkerFixture::SetUp();
         engine->createEventSystem("Ingame");
         engine->createSoundSystem("AmbientMusic");
-        services.deaths = boost::make_shared<tolvek::NoDeaths>();
+        services.deaths = deaths;
         services.traps = traps;
         services.spectator = boost::make_shared<tolvek::NoSpectatingStop>();
         services.camera = engine->getGraphicsSystem()->getCamera();
@@ -94,6 +103,7 @@ protected:
     }
 
     tolvek::MonsterPlayerServices services;
+    boost::shared_ptr<RecordingDeaths> deaths = boost::make_shared<RecordingDeaths>();
     boost::shared_ptr<CountingTraps> traps = boost::make_shared<CountingTraps>();
     boost::shared_ptr<tolvek_network::TolvekClient> client =
         boost::make_shared<tolvek_network::TolvekClient>(boost::shared_ptr<game_network::UdpPunchThroughClient>());
@@ -222,6 +232,87 @@ TEST_F(MonsterSetups, TheComputersSpectrumFillsItsEnergyWithoutChangingForm)
     EXPECT_TRUE(spectrum->getGhost().isEnergyFull());
     EXPECT_FALSE(spectrum->getGhost().isPhysical());
     computer->deactivate();
+}
+
+struct SpectrumKey
+{
+    std::string name;
+    bool physical;
+    bool trapTargeted;
+    bool grabbable;
+    std::vector<int> armed;
+    int grabs;
+    std::vector<int> kills;
+};
+
+class SpectrumKeys : public MonsterSetups, public ::testing::WithParamInterface<SpectrumKey>
+{
+};
+
+// Grab and attack share the left button by default.
+TEST_P(SpectrumKeys, ATrapComesFirstThenAnObjectThenTheAttack)
+{
+    const SpectrumKey& c = GetParam();
+    auto pick = boost::make_shared<survivor_test::FakePick>();
+    auto manipulate = boost::make_shared<survivor_test::FakeManipulate>();
+    manipulate->grabbable = c.grabbable;
+    kindActions->pickTrap = pick;
+    kindActions->manipulate = manipulate;
+    makeSpectrum(false);
+    kindActions->attack = boost::make_shared<tolvek::Attack>(spectrum->getData(), "", engine->getPhysicsSystem(),
+                                                             services.camera);
+    if (c.trapTargeted)
+    {
+        pick->target = entities->createObject("monsters_wall", core::Core::DEFAULT, nullptr);
+        pick->target->setId(42);
+    }
+    if (c.physical)
+        spectrum->getGhost().enterPhysicalForm();
+    const auto controller = loader->getMonsterRoles().createLocal(spectrum, false, false);
+    controller->buttonPressed(services.controls->grab, 0, 0);
+    EXPECT_EQ(traps->armed, c.armed);
+    EXPECT_EQ(manipulate->grabs, c.grabs);
+    EXPECT_EQ(deaths->requests, c.kills);
+    controller->deactivate();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SpectrumKeys,
+    ::testing::Values(SpectrumKey{"GhostArmsATrap", false, true, true, {42}, 0, {}},
+                      SpectrumKey{"GhostNeitherGrabsNorAttacks", false, false, true, {}, 0, {}},
+                      SpectrumKey{"PhysicalArmsATrapFirst", true, true, true, {42}, 0, {}},
+                      SpectrumKey{"PhysicalGrabsBeforeAttacking", true, false, true, {}, 1, {}},
+                      SpectrumKey{"PhysicalAttacksWithNothingToGrab", true, false, false, {}, 1, {-1}}),
+    [](const ::testing::TestParamInfo<SpectrumKey>& info) { return info.param.name; });
+
+TEST_F(MonsterSetups, TheBerserkersFrenzyKeyNeedsTheWholeMeterAndOnlyAFrenzyAttacks)
+{
+    kindActions->attack = nullptr;
+    makeBerserker();
+    kindActions->attack = boost::make_shared<tolvek::Attack>(berserker->getData(), "", engine->getPhysicsSystem(),
+                                                             services.camera);
+    kinds->onStageLoaded("Old Asylum", {});
+    const auto controller = loader->getMonsterRoles().createLocal(berserker, false, false);
+    berserker->getEnergy()->clampCurrent(7.99f);
+    controller->buttonPressed(services.controls->transform, 0, 0);
+    EXPECT_FALSE(berserker->isInFrenzy());
+    controller->buttonPressed(services.controls->attack, 0, 0);
+    EXPECT_FLOAT_EQ(kindActions->attack->getCooldown(), -1.0f) << "no swing outside a frenzy";
+
+    berserker->getEnergy()->clampCurrent(8.0f);
+    controller->buttonPressed(services.controls->transform, 0, 0);
+    EXPECT_TRUE(berserker->isInFrenzy());
+    EXPECT_FLOAT_EQ(berserker->getEnergy()->getCurrent(), 0);
+    controller->buttonPressed(services.controls->attack, 0, 0);
+    EXPECT_GT(kindActions->attack->getCooldown(), 0) << "a frenzy swings";
+    EXPECT_TRUE(deaths->requests.empty()) << "a miss asks nothing";
+    EXPECT_TRUE(controller->getActionRequest()->state->abilityActive);
+
+    for (int frame = 0; frame < 7 * 60 + 2; ++frame)
+        static_cast<input::InputHandler&>(*controller).update(1.0f / 60);
+    EXPECT_FALSE(berserker->isInFrenzy());
+    controller->deactivate();
+    kinds->onStageUnloaded();
 }
 
 } // namespace
