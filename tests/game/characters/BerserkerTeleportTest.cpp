@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <OgreCamera.h>
+
 #include "engine/core/utils/Randomizer.h"
+#include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/BerserkerFacts.h"
 #include "game/characters/BerserkerFixture.h"
@@ -194,6 +197,25 @@ TEST_F(BerserkerTeleport, TeleportsIgnoreStartPointsAndMissingPoints)
     EXPECT_EQ(teleported, 0);
     EXPECT_FLOAT_EQ(energy(), 3.0f);
     EXPECT_FLOAT_EQ(where().getX(), before.getX());
+}
+
+TEST_F(BerserkerTeleport, TheMonsterPlayersCameraTurnsTowardTheNearestSurvivorInSight)
+{
+    Ogre::Camera* camera = engine->getGraphicsSystem()->getCamera();
+    auto sound = boost::make_shared<survivor_test::CountingSound>();
+    BerserkerTeleportSystem local(characters, network, sight(), camera, sound);
+    local.setLocalMonster([] { return true; });
+    local.onStageLoaded("Old Asylum", points);
+    // Spawn point 5 faces along z; the survivors stand east and farther west of it.
+    local.teleportTo(5, false);
+    EXPECT_NEAR(camera->getDirection().z, 1.0f, 1e-4f) << "nobody in sight: along the spawn point";
+    survivorAt(tolvek::SURVIVOR_1, algebra::Vector3d(53, 0, 3));
+    survivorAt(tolvek::SURVIVOR_2, algebra::Vector3d(44, 0, 3));
+    local.teleportTo(5, false);
+    EXPECT_NEAR(camera->getDirection().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(camera->getDirection().y, 0.0f, 1e-4f);
+    EXPECT_EQ(sound->plays, 2);
+    local.onStageUnloaded();
 }
 
 // Messages 42 and 43 travel through the game client and its rules, and the
