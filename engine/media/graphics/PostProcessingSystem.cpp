@@ -36,4 +36,9 @@ void PostProcessingSystem::registerCustomCompositionPass(const std::string& name
     compositorManager->registerCustomCompositionPass(name, pass);
 }
 
+void PostProcessingSystem::unregisterCompositorLogic(const std::string& name)
+{
+    compositorManager->unregisterCompositorLogic(name);
+}
+
 } // namespace graphics

@@ -28,6 +28,8 @@ public:
     // For every viewport; the caller keeps the object alive.
     void registerCompositorLogic(const std::string& name, Ogre::CompositorLogic* logic);
     void registerCustomCompositionPass(const std::string& name, Ogre::CustomCompositionPass* pass);
+    // Before the logic's owner lets it go; the name may be registered again afterwards.
+    void unregisterCompositorLogic(const std::string& name);
 
 private:
     Ogre::CompositorManager* compositorManager;
