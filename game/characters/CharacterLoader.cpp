@@ -15,10 +15,12 @@
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterNames.h"
+#include "game/characters/CreationServices.h"
 #include "game/characters/HumanController.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/LocalAiMonsterController.h"
 #include "game/characters/Monster.h"
+#include "game/characters/MonsterBuilder.h"
 #include "game/characters/MonsterController.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 #include "game/characters/SprintSystem.h"
@@ -81,7 +83,8 @@ CharacterLoader::CharacterLoader(boost::shared_ptr<CharacterHandler> characterHa
                                  boost::shared_ptr<core::Core> core)
     : characterHandler(characterHandler), save(save), core(core), sprintSystem(boost::make_shared<SprintSystem>()),
       survivorBuilder(boost::make_shared<SurvivorBuilder>(core, sprintSystem, survivorActions)),
-      scareTraps(scareTraps), particles(particles), insanity(insanity)
+      monsterBuilder(boost::make_shared<MonsterBuilder>(core, survivorActions, characterHandler)),
+      creation(boost::make_shared<CreationServices>()), scareTraps(scareTraps), particles(particles), insanity(insanity)
 {
     core->addEventHandler(sprintSystem, DEFAULT);
 }
@@ -93,6 +96,40 @@ boost::shared_ptr<Human> CharacterLoader::buildHuman(boost::shared_ptr<generic_c
                                                      boost::shared_ptr<Inventory> inventory, bool blackLakeWoods)
 {
     return survivorBuilder->buildHuman(data, type, flashlight, inventory, blackLakeWoods);
+}
+
+boost::shared_ptr<Monster> CharacterLoader::buildSpectrum(boost::shared_ptr<generic_character::CharacterData> data,
+                                                          bool blackLakeWoods)
+{
+    return monsterBuilder->buildSpectrum(data, blackLakeWoods);
+}
+
+boost::shared_ptr<Monster> CharacterLoader::buildBlind(boost::shared_ptr<generic_character::CharacterData> data,
+                                                       bool blackLakeWoods, bool factory)
+{
+    return monsterBuilder->buildBlind(data, blackLakeWoods, factory);
+}
+
+boost::shared_ptr<Monster> CharacterLoader::buildBerserker(boost::shared_ptr<generic_character::CharacterData> data,
+                                                           bool blackLakeWoods)
+{
+    return monsterBuilder->buildBerserker(data, blackLakeWoods);
+}
+
+boost::shared_ptr<Monster> CharacterLoader::buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
+                                                        const std::string& stageName)
+{
+    return monsterBuilder->buildStatue(data, stageName);
+}
+
+MonsterMakers& CharacterLoader::getMonsterMakers()
+{
+    return monsterBuilder->getMakers();
+}
+
+void CharacterLoader::setCreationServices(const CreationServices& services)
+{
+    creation = boost::make_shared<CreationServices>(services);
 }
 
 void CharacterLoader::unregisterAiMonsterController()
@@ -135,6 +172,7 @@ void CharacterLoader::removeMonsterController()
         return;
     unregisterMonsterController();
     monsterController->deactivate();
+    monsterController->getMonster()->removeFallSystem();
     monsterController.reset();
     characterHandler->setMonster(boost::shared_ptr<Monster>());
 }

@@ -42,7 +42,10 @@ class InsanityReset;
 class Inventory;
 class LocalPlayerHumanController;
 class Monster;
+class MonsterBuilder;
 class MonsterController;
+class MonsterMakers;
+struct CreationServices;
 class RemotePlayerHumanController;
 class ScareTrapReset;
 class SprintSystem;
@@ -85,6 +88,18 @@ public:
     boost::shared_ptr<Human> buildHuman(boost::shared_ptr<generic_character::CharacterData> data, CharacterType type,
                                         boost::shared_ptr<Flashlight> flashlight,
                                         boost::shared_ptr<Inventory> inventory, bool blackLakeWoods);
+
+    // A placed monster's actor made the monster of the game, kept in the
+    // character handler; registered nowhere and given no controller. The
+    // kinds' own parts come from getMonsterMakers.
+    boost::shared_ptr<Monster> buildSpectrum(boost::shared_ptr<generic_character::CharacterData> data,
+                                             bool blackLakeWoods);
+    boost::shared_ptr<Monster> buildBlind(boost::shared_ptr<generic_character::CharacterData> data,
+                                          bool blackLakeWoods, bool factory);
+    boost::shared_ptr<Monster> buildBerserker(boost::shared_ptr<generic_character::CharacterData> data,
+                                              bool blackLakeWoods);
+    boost::shared_ptr<Monster> buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
+                                           const std::string& stageName);
 
     // The creation entries. Each loads a character, builds it, gives it the
     // controller of whoever drives it and registers that controller; a monster
@@ -132,18 +147,32 @@ public:
     boost::shared_ptr<SprintSystem> getSprintSystem() const { return sprintSystem; }
     // The kinds put their own computer and remote controllers here.
     MonsterRoles& getMonsterRoles() { return monsterRoles; }
+    // The kinds put their own constructors here.
+    MonsterMakers& getMonsterMakers();
+    // The item, spectating and inventory services the survivors' creation
+    // hands on; do-nothing stand-ins until set.
+    void setCreationServices(const CreationServices& services);
 
 protected:
     MonsterSignal monsterCreated;
 
 private:
     void unregisterMonsterController();
+    // Loads, builds and registers the monster of the type; empty for a type
+    // outside 4 to 7.
+    boost::shared_ptr<Monster> loadMonster(CharacterType type, const scenes::SpawnPoint& spawnPoint,
+                                           bool blackLakeWoods, bool factory, const std::string& stageName);
+    void emitMonsterCreated();
+    boost::shared_ptr<Human> loadHuman(CharacterType type, boost::shared_ptr<old_entities::Actor> actor, bool local,
+                                       bool blackLakeWoods);
 
     boost::shared_ptr<CharacterHandler> characterHandler;
     boost::shared_ptr<TolvekSave> save;
     boost::shared_ptr<core::Core> core;
     boost::shared_ptr<SprintSystem> sprintSystem;
     boost::shared_ptr<SurvivorBuilder> survivorBuilder;
+    boost::shared_ptr<MonsterBuilder> monsterBuilder;
+    boost::shared_ptr<CreationServices> creation;
     boost::shared_ptr<MonsterController> monsterController;
     boost::shared_ptr<ScareTrapReset> scareTraps;
     boost::shared_ptr<DustParticles> particles;

@@ -1,7 +1,16 @@
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
+namespace Ogre
+{
+class SceneNode;
+}
+
 namespace tolvek
 {
+
+class Human;
 
 // What the character loader asks of the stage's rules and of the local
 // survivor's effects. The systems that own these implement them; until they
@@ -21,6 +30,8 @@ public:
     virtual ~DustParticles() = default;
     // The dust that follows the local survivor goes with it.
     virtual void clearSceneNode() = 0;
+    // The dust floats around the local survivor from now on.
+    virtual void setSceneNode(Ogre::SceneNode* /*node*/) {}
 };
 
 class InsanityReset
@@ -28,6 +39,8 @@ class InsanityReset
 public:
     virtual ~InsanityReset() = default;
     virtual void reset() = 0;
+    // The local survivor, whose insanity starts again at 0.
+    virtual void setLocalHuman(boost::shared_ptr<Human> /*human*/) {}
 };
 
 struct NoScareTrapReset : ScareTrapReset

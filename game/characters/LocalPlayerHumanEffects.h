@@ -12,6 +12,8 @@ class PostProcessingSystem;
 
 #include <boost/shared_ptr.hpp>
 
+#include "game/characters/WarningSounds.h"
+
 namespace tolvek
 {
 
@@ -49,6 +51,9 @@ public:
     bool berserkerFrenzy = false;
     bool berserkerRearm = false;
 
+    void setWarningSounds(const WarningSounds& value) { sounds = value; }
+    const WarningSounds& getWarningSounds() const { return sounds; }
+
     static const float DEATH_EFFECT_TIME;
 
 private:
@@ -61,6 +66,7 @@ private:
     int deathDelay = 0;
     bool deathStarted = false;
     bool deathShown = false;
+    WarningSounds sounds;
 };
 
 } // namespace tolvek

@@ -2,6 +2,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include "engine/world/core/Core.h"
+#include "engine/world/generic_character/CharacterActions.h"
+#include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/generic_character/Idle.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/MonsterActions.h"
@@ -18,6 +21,15 @@ Monster::Monster(boost::shared_ptr<generic_character::CharacterData> data,
 }
 
 Monster::~Monster() = default;
+
+void Monster::removeFallSystem()
+{
+    if (!fallSystem)
+        return;
+    fallSystem->remove(actions->fall);
+    core::Core::getInstance()->removeEventHandler(fallSystem);
+    fallSystem.reset();
+}
 
 void Monster::setStateInfo(boost::shared_ptr<CharacterStateInfo> state)
 {

@@ -4,6 +4,11 @@
 
 #include "engine/world/generic_character/Character.h"
 
+namespace generic_character
+{
+class FallSystem;
+}
+
 namespace tolvek
 {
 
@@ -44,6 +49,12 @@ public:
     void applyCharacterState(const CharacterStateInfo& state);
     boost::shared_ptr<MonsterActions> getMonsterActions() const { return monsterActions; }
 
+    // The fall system made for this monster alone; it stays in the frame loop
+    // until removeFallSystem.
+    void setFallSystem(boost::shared_ptr<generic_character::FallSystem> value) { fallSystem = value; }
+    boost::shared_ptr<generic_character::FallSystem> getFallSystem() const { return fallSystem; }
+    void removeFallSystem();
+
 private:
     void placeAt(const CharacterStateInfo& state);
     void applyPosture(const CharacterStateInfo& state);
@@ -51,6 +62,7 @@ private:
 
     boost::shared_ptr<MonsterActions> monsterActions;
     boost::shared_ptr<MonsterInfo> info;
+    boost::shared_ptr<generic_character::FallSystem> fallSystem;
 };
 
 } // namespace tolvek

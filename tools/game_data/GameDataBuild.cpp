@@ -23,6 +23,7 @@
 #include "tools/game_data/StageLayout.h"
 #include "tools/game_data/TextureWriter.h"
 #include "tools/game_data/SpectrumBerserkerSounds.h"
+#include "tools/game_data/CreationSounds.h"
 
 namespace
 {
@@ -206,6 +207,7 @@ void generate(const boost::filesystem::path& data)
     writeStageSelectionLayout(data);
     writeCharacterPictures(data / "GUI");
     game_data::writeSpectrumBerserkerSounds((resources / "Sounds").string());
+    game_data::writeCreationSounds((resources / "Sounds").string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

@@ -43,6 +43,7 @@ public:
     boost::signals2::connection connectReleased(const ReleasedSignal::slot_type& slot);
 
     std::size_t getSoundCount() const { return sounds.size(); }
+    const utils::PointerList<Sound>& getSounds() const { return sounds; }
 
 private:
     boost::shared_ptr<SoundFactory> factory;
