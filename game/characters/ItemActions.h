@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <boost/shared_ptr.hpp>
 
 namespace old_entities
@@ -9,6 +11,8 @@ class Entity;
 
 namespace tolvek
 {
+
+class Item;
 
 // What the survivors use of the item and grabbing rules; those rules make the
 // real actions.
@@ -55,6 +59,9 @@ public:
     virtual bool hasItem(int id) const = 0;
     // Empties the items and, with a window, its slots.
     virtual void clear() = 0;
+    // One item per id, kept in the order obtained; the sound plays only with a window.
+    virtual void addItem(boost::shared_ptr<Item> /*item*/, bool /*playSound*/) {}
+    virtual std::vector<boost::shared_ptr<Item>> getItems() const { return {}; }
 };
 
 } // namespace tolvek
