@@ -56,10 +56,10 @@ void ItemRules::onStageLoaded(boost::shared_ptr<Stage> newStage)
 {
     stage = newStage;
     const boost::shared_ptr<old_entities::EntitySystem> entities = old_entities::EntitySystem::getInstance();
-    for (const auto& object : *entities->getObjectsWithMaskInRange(FIRST_ITEM_MASK, LAST_ITEM_MASK))
-        object->setCustomParameter(IDLE_VALUE);
-    for (const auto& object : *entities->getObjectsWithMask(BATTERY_MASK))
-        object->setCustomParameter(IDLE_VALUE);
+    for (const auto& found : {entities->getObjectsWithMaskInRange(FIRST_ITEM_MASK, LAST_ITEM_MASK),
+                              entities->getObjectsWithMask(BATTERY_MASK)})
+        for (const auto& object : *found)
+            object->setCustomParameter(IDLE_VALUE);
 }
 
 void ItemRules::onStageUnloaded()

@@ -64,6 +64,7 @@ public:
     void restoreMaterials();
     // Shader parameter 0 of every sub-entity, from the next update on.
     void setCustomParameter(int value) { customParameter = value; }
+    int getCustomParameter() const { return customParameter; }
 
     // Null once destroyed; the renderer throws for a name the skeleton lacks.
     Ogre::Bone* getBone(const std::string& name) const;

@@ -127,7 +127,9 @@ protected:
     }
 
     // A survivor as the loader makes it: with a flare unless it is the local player's.
-    Survivor& makeSurvivor(tolvek::CharacterType type = tolvek::SURVIVOR_1, bool local = false)
+    // Without an inventory of the caller's, it carries the counting fake.
+    Survivor& makeSurvivor(tolvek::CharacterType type = tolvek::SURVIVOR_1, bool local = false,
+                           boost::shared_ptr<tolvek::Inventory> inventory = nullptr)
     {
         Survivor survivor;
         boost::shared_ptr<old_entities::Actor> actor = entities->createActor("survivor", core::Core::DEFAULT, nullptr);
@@ -170,8 +172,8 @@ protected:
             flashlight.reset(
                 new tolvek::Flashlight(model, light, flare, survivor.click, camera, Ogre::ColourValue::White));
         }
-        survivor.human.reset(
-            new tolvek::Human(survivor.data, type, actions, humanActions, flashlight, survivor.inventory));
+        survivor.human.reset(new tolvek::Human(survivor.data, type, actions, humanActions, flashlight,
+                                               inventory ? inventory : survivor.inventory));
         survivors.push_back(survivor);
         return survivors.back();
     }
