@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "game/rules/BodyFacts.h"
 #include "game/rules/ItemRules.h"
 #include "game/session/messages/AddDeadItems.h"
 #include "game/session/messages/AddItem.h"
@@ -249,6 +250,28 @@ TEST_F(ItemRulesTest, CharactersItemsFillTheExistingSurvivorsOnly)
     receive(session_harness::udp(message, session_harness::address(HOST_PORT)));
     EXPECT_EQ((std::vector<int>{36, 5}), ids(*first->getInventory()));
     EXPECT_TRUE(texts.empty());
+}
+
+// The message rules find bodies apart from objects, even where the ids meet.
+TEST_F(ItemRulesTest, BodyFactsAnswerForTheDeadMapOnly)
+{
+    hostAs();
+    survivor(SURVIVOR_0);
+    boost::shared_ptr<tolvek::Human> dead = body(SURVIVOR_1, {5});
+    dead->getActor()->setPosition(algebra::Vector3d(3, 0, 4));
+    const tolvek::BodyFacts facts(boost::make_shared<tolvek_network::SessionFacts>(), characters);
+    const int id = dead->getActor()->getId();
+    int mask = 0;
+    algebra::Vector3d position;
+    ASSERT_TRUE(facts.bodyMask(id, mask));
+    EXPECT_EQ(-1, mask);
+    ASSERT_TRUE(facts.bodyPosition(id, position));
+    EXPECT_FLOAT_EQ(4, position.getZ());
+    EXPECT_FALSE(facts.bodyMask(id + 1, mask));
+
+    rules->requestTakeDeadItems(SURVIVOR_0, id);
+    ASSERT_TRUE(facts.bodyMask(id, mask));
+    EXPECT_EQ(tolvek::ItemRules::LOOTED_MASK, mask);
 }
 
 TEST_F(ItemRulesTest, ARebuiltBodyGetsItsItemsInOrder)
