@@ -13,6 +13,7 @@
 #include "game/rules/ScareTrapSystem.h"
 #include "game/session/messages/ArmScareTrap.h"
 #include "game/session/messages/ResetScareTrap.h"
+#include "game/session/messages/TriggerScareTrap.h"
 #include "rules/ItemFixture.h"
 
 namespace
@@ -217,6 +218,42 @@ TEST_P(ArmTest, AClientArmsOnTheHostsAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arming, ArmTest, ::testing::Values(ArmCase{2, 1}, ArmCase{0, 0}));
+
+TEST_F(ScareTrapTest, TheHostAppliesItsOwnRequestsAtOnce)
+{
+    hostAs();
+    load(10);
+    system->requestReset(0.5f, false, 0);
+    const std::set<int> drawn = armable();
+    ASSERT_EQ(5u, drawn.size());
+    const int chosen = *drawn.begin();
+    int other = 0;
+    while (drawn.count(other))
+        ++other;
+    system->requestArm(system->getTraps()[chosen]->getObject()->getId());
+    system->requestArm(system->getTraps()[other]->getObject()->getId());
+    EXPECT_EQ(std::set<int>{chosen}, armed());
+    EXPECT_EQ(4u, armable().size());
+}
+
+// Until the host answers, a client's traps stay as the stage built them: all armable.
+TEST_F(ScareTrapTest, AClientsResetWaitsAndTheHostsTriggerPlaysTheTrap)
+{
+    joinAs(2);
+    load(4);
+    system->requestReset(0.0f, false, 0);
+    for (const auto& built : system->getTraps())
+        EXPECT_EQ(tolvek::ScareTrapSystem::ARMABLE_MASK, built->getObject()->getMask());
+
+    const auto trap = system->getTraps()[2];
+    trap->setArmed(true);
+    const auto from = session_harness::address(HOST_PORT);
+    receive(session_harness::udp(boost::make_shared<tolvek::TriggerScareTrap>(trap->getObject()->getId()), from));
+    receive(session_harness::udp(boost::make_shared<tolvek::TriggerScareTrap>(12345), from));
+    EXPECT_EQ(1, triggered);
+    EXPECT_FALSE(trap->isArmed());
+    EXPECT_EQ(0, hearing->heard);
+}
 
 TEST_F(ScareTrapTest, TheWoodsWidenTheArmingRadiusButNotTheTrapsAndUnloadForgetsAll)
 {
