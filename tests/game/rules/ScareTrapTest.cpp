@@ -236,6 +236,25 @@ TEST_F(ScareTrapTest, TheHostAppliesItsOwnRequestsAtOnce)
     EXPECT_EQ(4u, armable().size());
 }
 
+// In the repeat mode the host draws again every interval.
+TEST_F(ScareTrapTest, TheHostRedrawsEveryIntervalInTheRepeatMode)
+{
+    hostAs();
+    load(10);
+    system->requestReset(0, true, 1.0f);
+    EXPECT_FALSE(armed().empty());
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& trap : system->getTraps())
+            trap->setArmed(false);
+        system->handle(0.6f);
+        EXPECT_TRUE(armed().empty());
+        system->handle(0.6f);
+        EXPECT_FALSE(armed().empty());
+        EXPECT_TRUE(armable().empty());
+    }
+}
+
 // Until the host answers, a client's traps stay as the stage built them: all armable.
 TEST_F(ScareTrapTest, AClientsResetWaitsAndTheHostsTriggerPlaysTheTrap)
 {
