@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreSubEntity.h>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -272,6 +275,20 @@ TEST_F(ScareTrapTest, AClientsResetWaitsAndTheHostsTriggerPlaysTheTrap)
     EXPECT_EQ(1, triggered);
     EXPECT_FALSE(trap->isArmed());
     EXPECT_EQ(0, hearing->heard);
+}
+
+// The Statue's player sees a trap that went off in the game data's highlight.
+TEST_F(ScareTrapTest, AHighlightedTrapWearsTheHighlightAndGetsItsOwnBack)
+{
+    load(1);
+    const auto trap = system->getTraps()[0];
+    Ogre::Entity* model = trap->getObject()->getOgreEntity();
+    const std::string own = model->getSubEntity(0)->getMaterialName();
+    ASSERT_TRUE(Ogre::MaterialManager::getSingleton().getByName(tolvek::ScareTrap::HIGHLIGHT_MATERIAL));
+    trap->highlight();
+    EXPECT_EQ(tolvek::ScareTrap::HIGHLIGHT_MATERIAL, model->getSubEntity(0)->getMaterialName());
+    trap->restoreMaterials();
+    EXPECT_EQ(own, model->getSubEntity(0)->getMaterialName());
 }
 
 TEST_F(ScareTrapTest, TheWoodsWidenTheArmingRadiusButNotTheTrapsAndUnloadForgetsAll)
