@@ -12,6 +12,8 @@ class Entity;
 namespace tolvek
 {
 
+class Item;
+
 // What the survivors use of the item and grabbing rules; those rules make the
 // real actions.
 
@@ -57,8 +59,9 @@ public:
     virtual bool hasItem(int id) const = 0;
     // Empties the items and, with a window, its slots.
     virtual void clear() = 0;
-    // The ids carried, in the order they were obtained.
-    virtual std::vector<int> getItemIds() const { return std::vector<int>(); }
+    // One item per id, kept in the order obtained; the sound plays only with a window.
+    virtual void addItem(boost::shared_ptr<Item> /*item*/, bool /*playSound*/) {}
+    virtual std::vector<boost::shared_ptr<Item>> getItems() const { return {}; }
 };
 
 } // namespace tolvek

@@ -13,6 +13,7 @@
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterActions.h"
 #include "game/rules/GameModeSystem.h"
+#include "game/rules/Item.h"
 #include "game/rules/KillStatistics.h"
 #include "game/rules/LifeMode.h"
 #include "game/session/MessageSystem.h"
@@ -176,8 +177,8 @@ boost::shared_ptr<DeadCharacters> DeathSystem::makeDeadCharacters() const
         body->orientation = info->state->orientation;
         body->items->owner = info->type;
         if (const boost::shared_ptr<Inventory> inventory = entry.second->getInventory())
-            for (int id : inventory->getItemIds())
-                body->items->items.push_back(id);
+            for (const boost::shared_ptr<Item>& item : inventory->getItems())
+                body->items->items.push_back(item->getId());
         body->bodyId = entry.first;
         message->bodies.push_back(body);
     }

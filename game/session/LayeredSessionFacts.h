@@ -23,6 +23,8 @@ public:
     {
         return below->entityPosition(id, position);
     }
+    bool bodyMask(int id, int& mask) const override { return below->bodyMask(id, mask); }
+    bool bodyPosition(int id, algebra::Vector3d& position) const override { return below->bodyPosition(id, position); }
     int entityCount() const override { return below->entityCount(); }
     int spawnPointCount() const override { return below->spawnPointCount(); }
     bool isScareTrap(int id) const override { return below->isScareTrap(id); }

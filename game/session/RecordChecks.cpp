@@ -598,9 +598,10 @@ bool checkRecord(const tolvek::AddDeadItemsRequest& record, const CheckContext& 
     claim = record.taker;
     const float pickReach = 1.5f;
     int mask = 0;
+    algebra::Vector3d body;
     return isSurvivor(record.taker) && record.bodyId >= FIRST_BODY_ID &&
-           context.facts.entityMask(record.bodyId, mask) && mask == -1 &&
-           characterNearEntity(context.facts, record.taker, record.bodyId, pickReach);
+           context.facts.bodyMask(record.bodyId, mask) && mask == -1 &&
+           context.facts.bodyPosition(record.bodyId, body) && characterNear(context.facts, record.taker, body, pickReach);
 }
 
 bool checkRecord(const tolvek::AddDeadItems& record, const CheckContext&, int&)

@@ -24,6 +24,10 @@ public:
     // False when the stage has no entity of that id; mask -1 marks a dead body.
     virtual bool entityMask(int /*id*/, int& /*mask*/) const { return false; }
     virtual bool entityPosition(int /*id*/, algebra::Vector3d& /*position*/) const { return false; }
+    // A dead survivor's body by its body id; false when there is none. Bodies
+    // are numbered apart from the stage's objects, so the ids may meet.
+    virtual bool bodyMask(int /*id*/, int& /*mask*/) const { return false; }
+    virtual bool bodyPosition(int /*id*/, algebra::Vector3d& /*position*/) const { return false; }
     virtual int entityCount() const { return 0; }
     virtual int spawnPointCount() const { return 0; }
     virtual bool isScareTrap(int /*id*/) const { return false; }

@@ -53,6 +53,7 @@ public:
     void addAnimation(boost::shared_ptr<animations::Animation> animation);
     // The first one added under that name, or empty.
     boost::shared_ptr<animations::Animation> getAnimation(const std::string& name) const;
+    const utils::PointerList<animations::Animation>& getAnimations() const { return animations; }
     void enqueueAnimation(boost::shared_ptr<animations::Animation> animation);
     boost::shared_ptr<animations::AnimationHandler> getAnimationHandler() const { return animationHandler; }
 
@@ -64,6 +65,7 @@ public:
     void restoreMaterials();
     // Shader parameter 0 of every sub-entity, from the next update on.
     void setCustomParameter(int value) { customParameter = value; }
+    int getCustomParameter() const { return customParameter; }
 
     // Null once destroyed; the renderer throws for a name the skeleton lacks.
     Ogre::Bone* getBone(const std::string& name) const;

@@ -22,6 +22,7 @@
 #include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "game/rules/Item.h"
 #include "game/characters/CharacterNames.h"
 #include "game/characters/Die.h"
 #include "game/characters/Flashlight.h"
@@ -87,9 +88,9 @@ class FakeInventory : public tolvek::Inventory
 public:
     bool hasItem(int) const override { return false; }
     void clear() override { ++clears; }
-    std::vector<int> getItemIds() const override { return itemIds; }
+    std::vector<boost::shared_ptr<tolvek::Item>> getItems() const override { return items; }
     int clears = 0;
-    std::vector<int> itemIds;
+    std::vector<boost::shared_ptr<tolvek::Item>> items;
 };
 
 // One built survivor and its fakes.
@@ -130,7 +131,9 @@ protected:
     }
 
     // A survivor as the loader makes it: with a flare unless it is the local player's.
-    Survivor& makeSurvivor(tolvek::CharacterType type = tolvek::SURVIVOR_1, bool local = false)
+    // Without an inventory of the caller's, it carries the counting fake.
+    Survivor& makeSurvivor(tolvek::CharacterType type = tolvek::SURVIVOR_1, bool local = false,
+                           boost::shared_ptr<tolvek::Inventory> inventory = nullptr)
     {
         Survivor survivor;
         boost::shared_ptr<old_entities::Actor> actor = entities->createActor("survivor", core::Core::DEFAULT, nullptr);
@@ -173,8 +176,8 @@ protected:
             flashlight.reset(
                 new tolvek::Flashlight(model, light, flare, survivor.click, camera, Ogre::ColourValue::White));
         }
-        survivor.human.reset(
-            new tolvek::Human(survivor.data, type, actions, humanActions, flashlight, survivor.inventory));
+        survivor.human.reset(new tolvek::Human(survivor.data, type, actions, humanActions, flashlight,
+                                               inventory ? inventory : survivor.inventory));
         survivors.push_back(survivor);
         return survivors.back();
     }

@@ -12,6 +12,7 @@
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterActions.h"
+#include "game/rules/Item.h"
 #include "game/rules/KillStatistics.h"
 #include "game/session/messages/CharacterStateInfo.h"
 #include "game/session/messages/DeadCharacters.h"
@@ -206,7 +207,8 @@ TEST_F(DeathSystemTest, AJoinerGetsTheBodiesInTheOrderTheyFellWithTheirItemsAndT
     auto first = addSurvivor(tolvek::SURVIVOR_3, 3);
     auto second = addSurvivor(tolvek::SURVIVOR_0, -1);
     addSurvivor(tolvek::SURVIVOR_1, OTHER_PLAYER);
-    survivors[0].inventory->itemIds = {7, 3, 120};
+    for (int id : {7, 3, 120})
+        survivors[0].inventory->items.push_back(boost::make_shared<tolvek::Item>(id));
     first->getInfo()->state->position = tolvek::Vector3dInfo(1, 2, 3);
     death->kill(tolvek::SURVIVOR_3, false);
     death->kill(tolvek::SURVIVOR_0, false);

@@ -67,6 +67,9 @@ public:
         position = placed == positions.end() ? algebra::Vector3d() : placed->second;
         return true;
     }
+    // Bodies share the objects' table here.
+    bool bodyMask(int id, int& mask) const override { return entityMask(id, mask); }
+    bool bodyPosition(int id, algebra::Vector3d& position) const override { return entityPosition(id, position); }
     int entityCount() const override { return static_cast<int>(masks.size()); }
     int spawnPointCount() const override { return spawnPoints; }
     bool isScareTrap(int id) const override { return traps.count(id) != 0; }

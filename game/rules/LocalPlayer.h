@@ -1,0 +1,29 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "game/session/TolvekClient.h"
+#include "game/session/messages/PlayersState.h"
+
+namespace tolvek
+{
+
+// This copy's own row of the players' list; empty outside a session.
+inline boost::shared_ptr<PlayerInfo> localPlayerInfo(const tolvek_network::TolvekClient& client)
+{
+    return PlayersState::getInstance()->getPlayer(client.localPlayerId());
+}
+
+// What this copy's player plays; NO_CHARACTER without a row.
+inline CharacterType localCharacter(const tolvek_network::TolvekClient& client)
+{
+    const boost::shared_ptr<PlayerInfo> local = localPlayerInfo(client);
+    return local ? local->character : NO_CHARACTER;
+}
+
+inline bool isSurvivorType(int type)
+{
+    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
+}
+
+} // namespace tolvek
