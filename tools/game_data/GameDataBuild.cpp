@@ -22,6 +22,7 @@
 #include "tools/game_data/SurvivorWriter.h"
 #include "tools/game_data/StageLayout.h"
 #include "tools/game_data/TextureWriter.h"
+#include "tools/game_data/SessionSounds.h"
 
 namespace
 {
@@ -204,6 +205,7 @@ void generate(const boost::filesystem::path& data)
     writeStagePictures(data, expandStageLayouts(data));
     writeStageSelectionLayout(data);
     writeCharacterPictures(data / "GUI");
+    game_data::writeSessionSounds((resources / "Sounds").string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);
