@@ -46,7 +46,8 @@ boost::shared_ptr<old_entities::EntitySystem> entities()
 
 void setObjectsVisible(bool visible)
 {
-    for (const boost::shared_ptr<old_entities::Object>& object : *entities()->getAllObjects())
+    const auto objects = entities()->getAllObjects();
+    for (const boost::shared_ptr<old_entities::Object>& object : *objects)
         if (visible)
             object->show();
         else
@@ -197,7 +198,8 @@ void GameStateHandler::onStageLoaded(boost::shared_ptr<Stage> loaded)
 {
     stage = loaded;
     objectConnections.clear();
-    for (const boost::shared_ptr<old_entities::Object>& object : *entities()->getAllObjects())
+    const auto objects = entities()->getAllObjects();
+    for (const boost::shared_ptr<old_entities::Object>& object : *objects)
         if (const boost::shared_ptr<old_entities::MotionState> motion = object->getMotionState())
             objectConnections.emplace_back(motion->connectTransformChanged(
                 [this](int id, const algebra::Vector3d& position, const algebra::Quaternion& orientation) {
