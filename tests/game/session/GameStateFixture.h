@@ -28,6 +28,7 @@
 #include "game/characters/ItemActions.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/LocalAiMonsterController.h"
+#include "game/characters/LocalMonsterController.h"
 #include "game/characters/MonsterController.h"
 #include "game/characters/MonsterFixture.h"
 #include "game/characters/SurvivorFixture.h"
@@ -79,11 +80,11 @@ public:
     Log& log;
 };
 
-class FakeMonsterController : public tolvek::MonsterController
+class FakeMonsterController : public tolvek::LocalMonsterController
 {
 public:
     FakeMonsterController(boost::shared_ptr<tolvek::Monster> monster, int kind, Log& log)
-        : MonsterController(monster), kind(kind), log(log)
+        : LocalMonsterController(monster), kind(kind), log(log)
     {
     }
     int getKind() const override { return kind; }
