@@ -69,6 +69,7 @@ bool GameNetworkHandler::handle(float elapsed)
 {
     if (!stateHandler->getStage())
         return true;
+    runPostTeleportTimer(elapsed);
     const bool host = outbox->isHost();
     setFrequency(host ? HOST_FREQUENCY : CLIENT_FREQUENCY);
     sendOwnCharacter(host);
@@ -111,6 +112,20 @@ void GameNetworkHandler::runHoldTimers(float elapsed)
         timer->second -= elapsed;
         timer = timer->second <= 0 ? holdTimers.erase(timer) : std::next(timer);
     }
+}
+
+void GameNetworkHandler::runPostTeleportTimer(float elapsed)
+{
+    if (postTeleportTimer < 0)
+        return;
+    postTeleportTimer -= elapsed;
+    if (postTeleportTimer < 0)
+        postTeleportTimer = IDLE_TIMER;
+}
+
+void GameNetworkHandler::onBerserkerTeleported()
+{
+    postTeleportTimer = POST_TELEPORT_SECONDS;
 }
 
 void GameNetworkHandler::broadcast()
@@ -172,7 +187,7 @@ void GameNetworkHandler::onCharactersGameState(network::UdpPacket& packet)
                                              false);
         stateHandler->applyHumanInfo(info);
     }
-    if (stateHandler->getMonsterController() && !state->flag)
+    if (stateHandler->getMonsterController() && !state->flag && !monsterStatesHeld())
         stateHandler->applyMonsterInfo(state->monster);
     if (lateJoin)
     {
@@ -241,7 +256,7 @@ void GameNetworkHandler::onMonsterActionRequest(network::UdpPacket& packet)
     if (current && current->getKind() == MonsterController::COMPUTER)
         stateHandler->setMonsterController(loader->switchMonsterToRemote());
     const boost::shared_ptr<MonsterController> controller = stateHandler->getMonsterController();
-    if (controller && controller->getKind() != MonsterController::LOCAL_PLAYER)
+    if (controller && controller->getKind() != MonsterController::LOCAL_PLAYER && !monsterStatesHeld())
         stateHandler->applyMonsterRequest(*request);
 }
 
@@ -358,6 +373,7 @@ void GameNetworkHandler::onStageUnloaded()
         loader->removeHuman(local);
     stateHandler->reset();
     holdTimers.clear();
+    postTeleportTimer = IDLE_TIMER;
     lateJoin = false;
 }
 

@@ -49,6 +49,10 @@ public:
     static constexpr int MONSTER_SPAWN_POINT = 4;
     static constexpr const char DISCONNECT_SOUND[] = "player_disconnect.ogg";
     static constexpr const char FACTORY[] = "Factory";
+    // After a Berserker's teleport, received monster states are not applied
+    // for this long: one sent before the jump would pull it back.
+    static constexpr float POST_TELEPORT_SECONDS = 0.1f;
+    static constexpr float IDLE_TIMER = -1.0f;
 
     // Without a sound, the disconnect sound is looked up in the "Default" sound system.
     GameNetworkHandler(boost::shared_ptr<GameStateOutbox> outbox, boost::shared_ptr<GameStateHandler> stateHandler,
@@ -61,13 +65,17 @@ public:
     void onStageLoaded(boost::shared_ptr<Stage> stage);
     void onStageUnloaded();
     void onHumanDied(boost::shared_ptr<Human> human);
+    void onBerserkerTeleported();
 
     bool isLateJoin() const { return lateJoin; }
     const std::map<int, float>& getHoldTimers() const { return holdTimers; }
+    float getPostTeleportTimer() const { return postTeleportTimer; }
 
 private:
     void sendOwnCharacter(bool host);
     void runHoldTimers(float elapsed);
+    void runPostTeleportTimer(float elapsed);
+    bool monsterStatesHeld() const { return postTeleportTimer > 0; }
     void broadcast();
     void onCharactersGameState(network::UdpPacket& packet);
     void onObjectsGameState(network::UdpPacket& packet);
@@ -88,6 +96,7 @@ private:
     bool lateJoin = false;
     // By survivor type: seconds left.
     std::map<int, float> holdTimers;
+    float postTeleportTimer = IDLE_TIMER;
     boost::shared_ptr<audio::Sound> disconnectSound;
 };
 

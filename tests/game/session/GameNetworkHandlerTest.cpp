@@ -205,6 +205,37 @@ TEST_F(GameNetworkHandlerTest, AMonsterPlayersRequestTakesTheMonsterFromTheCompu
     }
 }
 
+TEST_F(GameNetworkHandlerTest, RightAfterATeleportReceivedMonsterStatesWaitButSurvivorsAndHandOversGoOn)
+{
+    load();
+    outbox->host = false;
+    auto remote = setMonster(tolvek::Monster::BERSERKER, MonsterController::REMOTE_PLAYER);
+    networkHandler->onBerserkerTeleported();
+    receive(snapshot({tolvek::SURVIVOR_2}));
+    EXPECT_EQ(0, remote->applied);
+    EXPECT_EQ(Log{"remote survivor 2"}, loader->calls);
+    tick(0.05f);
+    receive(snapshot({tolvek::SURVIVOR_2}));
+    EXPECT_EQ(0, remote->applied);
+    tick(0.06f);
+    EXPECT_FLOAT_EQ(tolvek::GameNetworkHandler::IDLE_TIMER, networkHandler->getPostTeleportTimer());
+    receive(snapshot({tolvek::SURVIVOR_2}));
+    EXPECT_EQ(1, remote->applied);
+
+    // On the host a player's request still takes the monster from the computer.
+    outbox->host = true;
+    loader->getMonsterRoles().setRemote(tolvek::Monster::BERSERKER, [](boost::shared_ptr<tolvek::Monster> m) {
+        return boost::make_shared<tolvek::RemotePlayerMonsterController>(m);
+    });
+    setMonster(tolvek::Monster::BERSERKER, MonsterController::COMPUTER);
+    networkHandler->onBerserkerTeleported();
+    auto request = boost::make_shared<tolvek::MonsterActionRequest>();
+    request->state->position = tolvek::Vector3dInfo(5, 0, 0);
+    receive(request, false, 1);
+    EXPECT_EQ(MonsterController::REMOTE_PLAYER, stateHandler->getMonsterController()->getKind());
+    EXPECT_NE(5, stateHandler->getMonsterController()->getMonster()->getMonsterInfo()->state->position.x);
+}
+
 TEST_F(GameNetworkHandlerTest, APlayerLeavingInTheLobbyOnlySoundsTheDisconnect)
 {
     setRow(1, tolvek::SURVIVOR_1, 1, "Ann");
