@@ -255,8 +255,11 @@ void GameStateHandler::updateHumanInfo(boost::shared_ptr<HumanInfo> info)
     const boost::shared_ptr<HumanController> controller = getHumanController(info->type);
     if (!controller)
         return;
-    // The next snapshot carries this record.
-    *controller->getHuman()->getInfo() = *info;
+    // The next snapshot carries this record; its state is copied too, so the
+    // record stays the survivor's own.
+    HumanInfo& current = *controller->getHuman()->getInfo();
+    current = *info;
+    current.state = boost::make_shared<CharacterStateInfo>(*info->state);
     controller->applyHumanInfo(info);
 }
 

@@ -192,3 +192,31 @@ TEST_F(GameStateHandlerTest, ResetForgetsTheStageAndEveryCharacter)
 }
 
 } // namespace
+
+namespace
+{
+
+class RespawnTest : public GameStateFixture
+{
+};
+
+TEST_F(RespawnTest, OnlyTheLocalSurvivorComesBackAtItsSpawnPointAndItsOldBodyStays)
+{
+    outbox->playerId = 1;
+    setRow(1, tolvek::SURVIVOR_2, 3);
+    loadStage();
+    auto remote = addSurvivor(tolvek::SURVIVOR_1, false);
+    auto local = addSurvivor(tolvek::SURVIVOR_2, true);
+    stateHandler->onRespawn(remote->getHuman());
+    EXPECT_TRUE(loader->calls.empty());
+    EXPECT_TRUE(log.empty());
+
+    stateHandler->onRespawn(local->getHuman());
+    EXPECT_EQ(game_state_test::Log{"local survivor 2 at 3"}, loader->calls);
+    EXPECT_EQ(game_state_test::Log{"release 2 keep"}, log);
+    ASSERT_EQ(1u, stateHandler->getDeadControllers().size());
+    EXPECT_EQ(local->getHuman(), stateHandler->getDeadControllers().front()->getHuman());
+    EXPECT_EQ(tolvek::HumanController::REMOTE_PLAYER, stateHandler->getDeadControllers().front()->getKind());
+}
+
+} // namespace
