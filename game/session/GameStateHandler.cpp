@@ -184,7 +184,8 @@ void GameStateHandler::onRespawn(boost::shared_ptr<Human> human)
     services.core->addEventHandler(body, CharacterLoader::INGAME);
     deadControllers.push_back(body);
 
-    const boost::shared_ptr<PlayerInfo> player = PlayersState::getInstance()->getPlayer(services.outbox->localPlayerId());
+    const boost::shared_ptr<PlayerInfo> player =
+        PlayersState::getInstance()->getPlayer(services.outbox->localPlayerId());
     if (!player)
         return;
     const boost::shared_ptr<scenes::SpawnPoint> spawnPoint = stage->getScene()->getSpawnPoint(player->spawnSlot);

@@ -182,7 +182,8 @@ public:
     FakeLoader(GameStateFixture& fixture, boost::shared_ptr<tolvek::CharacterHandler> handler,
                boost::shared_ptr<core::Core> engine)
         : CharacterLoader(handler, boost::make_shared<tolvek::NoScareTrapReset>(),
-                          boost::make_shared<tolvek::NoSurvivorActions>(), boost::make_shared<tolvek::NoInsanityReset>(),
+                          boost::make_shared<tolvek::NoSurvivorActions>(),
+                          boost::make_shared<tolvek::NoInsanityReset>(),
                           boost::make_shared<tolvek::NoDustParticles>(), nullptr, engine),
           fixture(fixture), handler(handler)
     {
@@ -290,7 +291,8 @@ protected:
 
     boost::shared_ptr<tolvek::Human> makeHuman(tolvek::CharacterType type)
     {
-        const boost::shared_ptr<old_entities::Actor> actor = entities->createActor("survivor", core::Core::DEFAULT, nullptr);
+        const boost::shared_ptr<old_entities::Actor> actor =
+            entities->createActor("survivor", core::Core::DEFAULT, nullptr);
         auto data = boost::make_shared<generic_character::CharacterData>(actor);
         data->moveSpeed = data->crouchedMoveSpeed = data->fastMoveSpeed = data->crouchedFastMoveSpeed = 1;
         const boost::shared_ptr<tolvek::HumanAnimationNames> names = tolvek::fillHumanAnimationNames();
@@ -367,14 +369,16 @@ protected:
     friend class FakeLoader;
     Log log;
     const boost::shared_ptr<survivor_test::FakePick> pick = boost::make_shared<survivor_test::FakePick>();
-    const boost::shared_ptr<survivor_test::FakeInventory> inventory = boost::make_shared<survivor_test::FakeInventory>();
+    const boost::shared_ptr<survivor_test::FakeInventory> inventory =
+        boost::make_shared<survivor_test::FakeInventory>();
     const boost::shared_ptr<tolvek::CharacterHandler> characterHandler = boost::make_shared<tolvek::CharacterHandler>();
     const boost::shared_ptr<RecordingOutbox> outbox = boost::make_shared<RecordingOutbox>();
     const boost::shared_ptr<RecordingDeaths> deaths = boost::make_shared<RecordingDeaths>();
     const boost::shared_ptr<RecordingBodyItems> bodyItems = boost::make_shared<RecordingBodyItems>();
     const boost::shared_ptr<RecordingViews> views = boost::make_shared<RecordingViews>();
     const boost::shared_ptr<survivor_test::CountingSound> sound = boost::make_shared<survivor_test::CountingSound>();
-    const boost::shared_ptr<survivor_test::CountingSound> disconnectSound = boost::make_shared<survivor_test::CountingSound>();
+    const boost::shared_ptr<survivor_test::CountingSound> disconnectSound =
+        boost::make_shared<survivor_test::CountingSound>();
     boost::shared_ptr<tolvek::Stage> stage;
     boost::shared_ptr<FakeLoader> loader;
     boost::shared_ptr<tolvek::GameStateHandler> stateHandler;
