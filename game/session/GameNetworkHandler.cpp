@@ -364,9 +364,12 @@ void GameNetworkHandler::onStageUnloaded()
     // The constraints go before the bodies they hold.
     grabs->clearConstraints();
     loader->removeMonsterController();
-    for (const auto& entry : stateHandler->getHumanControllers())
+    // Copies: a removal may reach back into the registry.
+    const std::map<int, boost::shared_ptr<HumanController>> living = stateHandler->getHumanControllers();
+    for (const auto& entry : living)
         loader->removeHuman(entry.second);
-    for (const boost::shared_ptr<HumanController>& controller : stateHandler->getDeadControllers())
+    const utils::PointerList<HumanController> dead = stateHandler->getDeadControllers();
+    for (const boost::shared_ptr<HumanController>& controller : dead)
         loader->removeHuman(controller);
     const boost::shared_ptr<HumanController> local = stateHandler->getLocalCharacter();
     if (local && local->getHuman() && local->getHuman()->isDead())
