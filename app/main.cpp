@@ -28,6 +28,7 @@
 #include "game/accounts/ProfileWindowHandler.h"
 #include "game/accounts/RegisterWindowHandler.h"
 #include "game/accounts/ResetPasswordWindowHandler.h"
+#include "app/tolvek/GameStateWiring.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
@@ -587,6 +588,8 @@ void runGame()
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
         createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
     VoiceChatRelease voiceChatRelease(voiceChat);
+    const tolvek::GameState gameState =
+        tolvek::createGameState(core, tolvekClient, stageHandler, sessionFacts, settings);
     // The character-selection window takes the host's list once it exists;
     // until then this receiver does.
     tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));

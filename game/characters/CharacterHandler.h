@@ -36,6 +36,8 @@ public:
     boost::shared_ptr<Human> getHuman(int characterType) const;
     const utils::PointerMap<int, Human>& getHumans() const { return humans; }
     const utils::PointerMap<int, Human>& getDeadHumans() const { return deadHumans; }
+    // At stage unload, with the bodies' controllers gone.
+    void clearDeadHumans() { deadHumans.clear(); }
 
 private:
     boost::shared_ptr<Monster> monster;

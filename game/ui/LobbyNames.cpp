@@ -57,11 +57,6 @@ int voiceChatModeFromName(const std::string& name)
     return indexOf(VOICE_CHAT_NAMES, name, "Unknown Voice Chat Mode");
 }
 
-int monsterIndexFromName(const std::string& name)
-{
-    return indexOf(MONSTER_NAMES, name, "Unknown Monster Type");
-}
-
 std::string characterImage(int code)
 {
     if (code >= 0 && code <= 3)

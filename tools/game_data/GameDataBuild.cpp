@@ -24,6 +24,7 @@
 #include "tools/game_data/TextureWriter.h"
 #include "tools/game_data/SpectrumBerserkerSounds.h"
 #include "tools/game_data/CreationSounds.h"
+#include "tools/game_data/SessionSounds.h"
 
 namespace
 {
@@ -208,6 +209,7 @@ void generate(const boost::filesystem::path& data)
     writeCharacterPictures(data / "GUI");
     game_data::writeSpectrumBerserkerSounds((resources / "Sounds").string());
     game_data::writeCreationSounds((resources / "Sounds").string());
+    game_data::writeSessionSounds((resources / "Sounds").string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

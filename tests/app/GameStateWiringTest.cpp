@@ -1,0 +1,120 @@
+// The start-up's game state: the registry hears of a stage before
+// replication creates the characters on it, and both let go at unload.
+
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "app/tolvek/GameStateWiring.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/core/CoreState.h"
+#include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/characters/CharacterHandler.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/LoaderServices.h"
+#include "game/characters/NoSurvivorActions.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/GameStateHandler.h"
+#include "game/session/SessionHarness.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
+#include "harness/RenderHarness.h"
+
+namespace
+{
+
+// Notes the computer's monster it is asked for, with the stage's name.
+class RecordingLoader : public tolvek::CharacterLoader
+{
+public:
+    RecordingLoader(boost::shared_ptr<tolvek::CharacterHandler> handler, boost::shared_ptr<core::Core> core)
+        : CharacterLoader(handler, boost::make_shared<tolvek::NoScareTrapReset>(),
+                          boost::make_shared<tolvek::NoSurvivorActions>(),
+                          boost::make_shared<tolvek::NoInsanityReset>(), boost::make_shared<tolvek::NoDustParticles>(),
+                          nullptr, core)
+    {
+    }
+    boost::shared_ptr<tolvek::MonsterController> createAiMonster(tolvek::CharacterType type,
+                                                                 const scenes::SpawnPoint&, bool, bool factory,
+                                                                 const std::string& stageName) override
+    {
+        calls.push_back("computer " + std::to_string(type) + " on " + stageName + (factory ? " factory" : ""));
+        return nullptr;
+    }
+    std::vector<std::string> calls;
+};
+
+class GameStateWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness::prepareRenderer();
+        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
+        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
+        engine->initialiseResourceGroups();
+        engine->createEventSystem("Ingame");
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+            engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
+        client = boost::make_shared<tolvek_network::TolvekClient>(
+            boost::make_shared<game_network::UdpPunchThroughClient>());
+        stageHandler = boost::make_shared<tolvek::StageHandler>(
+            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
+            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
+            boost::make_shared<tolvek::MenuSceneLoader>(), client);
+        players = tolvek::PlayersState::getInstance();
+        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
+    }
+
+    void TearDown() override
+    {
+        players->players.clear();
+        players->monsterType = tolvek::NO_CHARACTER;
+        stageHandler.reset();
+        client.reset();
+        old_entities::EntitySystem::getInstance()->destroyAllObjects();
+        engine->shutdown();
+    }
+
+    void tick(int ticks = tolvek::StageHandler::COUNTDOWN)
+    {
+        for (int i = 0; i < ticks; ++i)
+            stageHandler->handle(0.05f);
+    }
+
+    harness::SetupFolder setup;
+    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<tolvek::StageHandler> stageHandler;
+    boost::shared_ptr<tolvek::PlayersState> players;
+};
+
+TEST_F(GameStateWiringTest, TheRegistryHoldsTheStageBeforeReplicationCreatesOnItAndBothLetGoAtUnload)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::SURVIVOR_0;
+    players->monsterType = tolvek::BLIND;
+    tolvek::GameStateServices services;
+    services.characterHandler = boost::make_shared<tolvek::CharacterHandler>();
+    auto loader = boost::make_shared<RecordingLoader>(services.characterHandler, engine);
+    services.loader = loader;
+    const tolvek::GameState state = tolvek::createGameState(engine, client, stageHandler, nullptr, nullptr, services);
+
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    EXPECT_EQ(stageHandler->getStage(), state.stateHandler->getStage());
+    EXPECT_EQ(std::vector<std::string>{"computer 5 on Factory factory"}, loader->calls);
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_FALSE(state.stateHandler->getStage());
+}
+
+} // namespace
