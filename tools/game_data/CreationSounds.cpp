@@ -74,9 +74,6 @@ void writeCreationSounds(const std::string& soundsFolder)
     write(path("one_heart.ogg"), 0.4f, beat(60));
     write(path("breath1.ogg"), 0.9f, breath(400));
     write(path("breath2.ogg"), 0.9f, breath(330));
-    write(path("monster_out.ogg"), 0.6f, [](float t) {
-        return 0.6f * std::sin(2 * PI * (220 - 120 * t) * t) * std::exp(-4 * t);
-    });
 }
 
 } // namespace game_data

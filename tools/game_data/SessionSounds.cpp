@@ -39,7 +39,6 @@ void writeGlide(const std::string& file, float seconds, float fromHz, float toHz
 void writeSessionSounds(const std::string& soundsFolder)
 {
     writeGlide(soundsFolder + "/player_disconnect.ogg", 0.6f, 660, 220);
-    writeGlide(soundsFolder + "/monster_out.ogg", 0.8f, 180, 90);
     writeGlide(soundsFolder + "/monster_trans.ogg", 0.8f, 90, 180);
 }
 
