@@ -38,6 +38,7 @@ public:
     const btCollisionObject* getBody() const override;
 
     const std::vector<std::string>& getMaterialCopies() const { return copies; }
+    boost::shared_ptr<old_entities::Object> getObject() const { return object; }
 
 private:
     boost::shared_ptr<old_entities::Object> object;
