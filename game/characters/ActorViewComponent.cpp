@@ -35,6 +35,7 @@ void ActorViewComponent::uninitialise()
 {
     for (int mode = 0; mode < MODES; ++mode)
         views->setModeView(mode, false);
+    views->removeViews();
 }
 
 void ActorViewComponent::handleMessage(boost::shared_ptr<entities::Message> message)

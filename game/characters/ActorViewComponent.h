@@ -22,6 +22,8 @@ public:
     // mode 0 trapper, 1 seeker, 2 destroyer.
     virtual void setModeView(int mode, bool enabled) = 0;
     virtual void showFigure(bool shown) = 0;
+    // Takes the three views out of the chain; they cannot come back.
+    virtual void removeViews() = 0;
 };
 
 // What is shown of the Statue: to its own player the mode's view and
@@ -33,7 +35,8 @@ public:
     static constexpr const char SEEKER_TEXT[] = "Seek humans to kill";
     static constexpr const char DESTROYER_TEXT[] = "Kill them all!";
 
-    // Adds the three views to the chain, disabled.
+    // Adds the three views to the chain, disabled. Uninitialised, the
+    // component takes them out again.
     explicit ActorViewComponent(boost::shared_ptr<StatueViews> views);
 
     void initialise() override;

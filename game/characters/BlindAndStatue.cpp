@@ -32,7 +32,6 @@ namespace
 
 const char INGAME[] = "Ingame";
 const char AMBIENT_MUSIC[] = "AmbientMusic";
-const char BLIND_VIEW[] = "BlindView";
 const int FIRST_VISIBLE_MASK = 1;
 const int LAST_VISIBLE_MASK = 505;
 
@@ -93,17 +92,14 @@ BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAnd
     services.core->addEventHandler(systems.hearing, INGAME);
     services.core->addEventHandler(systems.clones, INGAME);
 
-    auto blindView = boost::make_shared<Ogre::CompositorInstance*>(nullptr);
-    roles.setLocal(Monster::BLIND, [services, blindView](boost::shared_ptr<Monster> blind, bool woods, bool factory) {
+    roles.setLocal(Monster::BLIND, [services](boost::shared_ptr<Monster> blind, bool woods, bool factory) {
         auto graphics = services.core->getGraphicsSystem();
-        if (!*blindView)
-            *blindView = graphics->getPostProcessingSystem()->addCompositor(BLIND_VIEW);
         LocalPlayerBlindController::Services parts;
         parts.scareTraps = services.scareTraps;
         parts.deaths = services.deaths;
         parts.spectating = services.spectating;
         parts.camera = graphics->getCamera();
-        parts.view = *blindView;
+        parts.postProcessing = graphics->getPostProcessingSystem();
         parts.controls = services.controls;
         return boost::make_shared<LocalPlayerBlindController>(blind, parts, woods, factory);
     });

@@ -2,6 +2,8 @@
 
 #include <OgreCompositorInstance.h>
 
+#include "engine/media/graphics/PostProcessingSystem.h"
+
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/Attack.h"
 #include "game/characters/LoaderServices.h"
@@ -23,8 +25,11 @@ LocalPlayerBlindController::LocalPlayerBlindController(boost::shared_ptr<Monster
     const bool flagged = blackLakeWoods || factory;
     services.scareTraps->requestReset(TRAP_SHARE, true, flagged ? TRAP_INTERVAL_ON_FLAGGED_STAGES : TRAP_INTERVAL);
     services.spectating->stopSpectating();
-    if (services.view)
-        services.view->setEnabled(true);
+    if (services.postProcessing)
+    {
+        view = services.postProcessing->addCompositor(VIEW);
+        view->setEnabled(true);
+    }
 }
 
 LocalPlayerBlindController::~LocalPlayerBlindController() = default;
@@ -36,8 +41,12 @@ void LocalPlayerBlindController::deactivate()
     deactivated = true;
     stopCamera();
     monster->getActor()->destroy();
-    if (services.view)
-        services.view->setEnabled(false);
+    if (view)
+    {
+        view->setEnabled(false);
+        services.postProcessing->removeCompositor(VIEW);
+        view = nullptr;
+    }
 }
 
 bool LocalPlayerBlindController::update(float dt)

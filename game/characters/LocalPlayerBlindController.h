@@ -9,6 +9,11 @@ namespace Ogre
 class CompositorInstance;
 }
 
+namespace graphics
+{
+class PostProcessingSystem;
+}
+
 namespace tolvek
 {
 
@@ -24,6 +29,7 @@ public:
     static constexpr float TRAP_SHARE = 0.5f;
     static constexpr float TRAP_INTERVAL = 200.0f;
     static constexpr float TRAP_INTERVAL_ON_FLAGGED_STAGES = 180.0f;
+    static constexpr const char VIEW[] = "BlindView";
 
     struct Services
     {
@@ -31,8 +37,9 @@ public:
         boost::shared_ptr<DeathService> deaths;
         boost::shared_ptr<SpectatingStop> spectating;
         Ogre::Camera* camera = nullptr;
-        // "BlindView"; may be missing where nothing is drawn.
-        Ogre::CompositorInstance* view = nullptr;
+        // Where "BlindView" goes while the Blind is played; may be empty
+        // where nothing is drawn.
+        boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;
         boost::shared_ptr<Controls> controls;
     };
 
@@ -50,6 +57,7 @@ public:
 
 private:
     Services services;
+    Ogre::CompositorInstance* view = nullptr;
     bool slowWalkHeld = false;
     bool deactivated = false;
 };

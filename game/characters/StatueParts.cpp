@@ -39,12 +39,16 @@ CompositorStatueViews::CompositorStatueViews(boost::shared_ptr<graphics::PostPro
         views[mode] = postProcessing ? postProcessing->addCompositor(VIEW_NAMES[mode]) : nullptr;
 }
 
-CompositorStatueViews::~CompositorStatueViews()
+void CompositorStatueViews::removeViews()
 {
     if (!postProcessing)
         return;
-    for (const char* name : VIEW_NAMES)
-        postProcessing->removeCompositor(name);
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        if (views[mode])
+            postProcessing->removeCompositor(VIEW_NAMES[mode]);
+        views[mode] = nullptr;
+    }
 }
 
 void CompositorStatueViews::setModeView(int mode, bool enabled)

@@ -23,17 +23,17 @@ class Actor;
 namespace tolvek
 {
 
-// The three mode views in the main viewport's chain, as long as the Statue
-// lives, and its figure.
+// The three mode views in the main viewport's chain until the Statue's entity
+// stops, and its figure.
 class CompositorStatueViews : public StatueViews
 {
 public:
     CompositorStatueViews(boost::shared_ptr<graphics::PostProcessingSystem> postProcessing,
                           boost::shared_ptr<old_entities::Actor> actor);
-    ~CompositorStatueViews() override;
 
     void setModeView(int mode, bool enabled) override;
     void showFigure(bool shown) override;
+    void removeViews() override;
 
 private:
     boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;

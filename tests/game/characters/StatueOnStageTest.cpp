@@ -46,6 +46,7 @@ class NoViews : public StatueViews
 public:
     void setModeView(int, bool) override {}
     void showFigure(bool shown) override { figure = shown; }
+    void removeViews() override {}
     bool figure = true;
 };
 

@@ -42,8 +42,10 @@ class FakeViews : public StatueViews
 public:
     void setModeView(int mode, bool enabled) override { views[mode] = enabled; }
     void showFigure(bool shown) override { figure = shown; }
+    void removeViews() override { removed = true; }
     bool views[3] = {true, true, true};
     bool figure = true;
+    bool removed = false;
 };
 
 class StatuePresentationTest : public ::testing::Test
@@ -121,6 +123,7 @@ TEST_F(StatuePresentationTest, ItsPlayerSeesOneModeViewAndTheObjectiveOfEachMode
     EXPECT_TRUE(views->figure);
     entity->uninitialise();
     EXPECT_FALSE(views->views[1]);
+    EXPECT_TRUE(views->removed);
 }
 
 TEST_F(StatuePresentationTest, TheKillHintComesAtTheFirstDestroyerAndAgainOnlyAfterItEnded)
