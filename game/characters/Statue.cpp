@@ -94,6 +94,12 @@ void Statue::applyRemoteMonsterInfo(boost::shared_ptr<MonsterInfo> info)
     }
 }
 
+algebra::Vector3d Statue::getReceivedPosition()
+{
+    const boost::shared_ptr<MonsterInfo> info = Monster::getMonsterInfo();
+    return info->state ? info->state->position.toVector3d() : getActor()->getPosition();
+}
+
 void Statue::setMode(int mode)
 {
     entity->getComponent<StatueStateComponent>()->setMode(mode);

@@ -5,6 +5,7 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "engine/core/algebra/Vector3d.h"
 #include "engine/core/entities/Entity.h"
 #include "engine/core/utils/PointerList.h"
 #include "game/characters/Monster.h"
@@ -72,6 +73,8 @@ public:
     // The updater leaves every event system and the entity stops.
     void shutdown();
 
+    // Where the last received state puts it, whether or not it stands there yet.
+    algebra::Vector3d getReceivedPosition();
     boost::shared_ptr<entities::Entity> getEntity() const { return entity; }
     boost::shared_ptr<StatueClonesSystem> getClonesSystem() const { return clonesSystem; }
     float getStateInterval() const { return stateInterval; }

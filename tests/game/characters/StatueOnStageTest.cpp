@@ -140,6 +140,8 @@ TEST_F(StatueOnStageTest, ReceivedStatesJumpOncePerIntervalAndFreezeThePose)
     now = 0.9;
     statue->applyMonsterInfo(info);
     EXPECT_NE(3.0f, statue->getActor()->getPosition().getX());
+    // The host judges its player's requests from there meanwhile.
+    EXPECT_EQ(algebra::Vector3d(3, 0, 4), statue->getReceivedPosition());
     now = 1.0;
     statue->applyMonsterInfo(info);
     EXPECT_FLOAT_EQ(3.0f, statue->getActor()->getPosition().getX());
