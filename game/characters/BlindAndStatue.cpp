@@ -13,7 +13,6 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/characters/BlindMonsterHearingSystem.h"
-#include "game/characters/ClearLine.h"
 #include "game/characters/HumanHearingStage.h"
 #include "game/characters/LocalPlayerBlindController.h"
 #include "game/characters/LocalPlayerStatueController.h"
@@ -66,11 +65,7 @@ boost::shared_ptr<StatueClonesSystem> makeClones(const BlindAndStatueServices& s
     auto builder = [core](const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose) {
         return buildStatueCloneEntity(position, orientation, pose, core);
     };
-    auto line = [core](const CloneWitness& witness, const algebra::Vector3d& clone) {
-        auto tester = core->getCollisionTester();
-        return !tester || clearLine(*tester, witness.position, clone, {witness.body});
-    };
-    return boost::make_shared<StatueClonesSystem>(services.link, builder, line);
+    return boost::make_shared<StatueClonesSystem>(services.link, builder, physicsCloneLine(core));
 }
 
 void hideAllButTrapsAndExits()

@@ -4,6 +4,8 @@
 
 #include "engine/core/entities/Entity.h"
 #include "engine/world/old_entities/Actor.h"
+#include "engine/world/core/Core.h"
+#include "game/characters/ClearLine.h"
 #include "game/characters/CloneFigure.h"
 #include "game/characters/CloneMessages.h"
 #include "game/characters/CloneParts.h"
@@ -25,8 +27,8 @@ const float MORE_RATE = 0.25f;
 
 } // namespace
 
-CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const std::vector<CloneWitness>& witnesses,
-                          const CloneLine& line)
+CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const btCollisionObject* cloneBody,
+                          const std::vector<CloneWitness>& witnesses, const CloneLine& line)
 {
     CloneExposure exposure;
     for (const CloneWitness& witness : witnesses)
@@ -38,13 +40,21 @@ CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const std::vec
         const bool facing = algebra::dot(witness.view, algebra::normalised(toClone)) >= FACING;
         if (distance > REACH && !facing)
             continue;
-        if (!line(witness, clonePosition))
+        if (!line(witness, clonePosition, cloneBody))
             continue;
         exposure.seen = true;
         if (distance <= REACH && facing && witness.flashlightOn && witness.battery >= MIN_BATTERY)
             exposure.rate = exposure.rate > 0 ? exposure.rate + MORE_RATE : FIRST_RATE;
     }
     return exposure;
+}
+
+CloneLine physicsCloneLine(boost::shared_ptr<core::Core> core)
+{
+    return [core](const CloneWitness& witness, const algebra::Vector3d& clone, const btCollisionObject* body) {
+        auto tester = core->getCollisionTester();
+        return !tester || clearLine(*tester, witness.position, clone, {witness.body, body});
+    };
 }
 
 std::vector<CloneWitness> witnessesOf(const utils::PointerList<Human>& survivors)
@@ -80,7 +90,8 @@ void CloneAffectorLogic::initialise()
 
 void CloneAffectorLogic::update(float dt)
 {
-    const CloneExposure exposure = exposeClone(object->getFigure()->getPosition(), witnesses(), line);
+    const CloneFigure& figure = *object->getFigure();
+    const CloneExposure exposure = exposeClone(figure.getPosition(), figure.getBody(), witnesses(), line);
     if (exposure.seen)
         getEntity()->addMessage(boost::make_shared<EnableCloneHighlight>());
     else

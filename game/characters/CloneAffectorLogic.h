@@ -11,6 +11,11 @@
 
 class btCollisionObject;
 
+namespace core
+{
+class Core;
+}
+
 namespace tolvek
 {
 
@@ -37,14 +42,19 @@ struct CloneExposure
     float rate = 0;
 };
 
-// True when nothing solid stands between a survivor and the clone.
-typedef boost::function<bool(const CloneWitness& witness, const algebra::Vector3d& clonePosition)> CloneLine;
+// True when nothing solid but the two bodies stands between a survivor and the clone.
+typedef boost::function<bool(const CloneWitness& witness, const algebra::Vector3d& clonePosition,
+                             const btCollisionObject* cloneBody)>
+    CloneLine;
+
+// The line through the collision world, ignoring the survivor's and the clone's bodies.
+CloneLine physicsCloneLine(boost::shared_ptr<core::Core> core);
 
 // Seen: within 30 units with a clear line, and within 3 units or facing it.
 // Worn down: within 3 units, facing it, with a lit flashlight of 0.2 or more;
 // 1.25 a second for the first survivor, 0.25 more for each other.
-CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const std::vector<CloneWitness>& witnesses,
-                          const CloneLine& line);
+CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const btCollisionObject* cloneBody,
+                          const std::vector<CloneWitness>& witnesses, const CloneLine& line);
 
 // The living survivors of the list as witnesses, in list order.
 std::vector<CloneWitness> witnessesOf(const utils::PointerList<Human>& survivors);

@@ -357,7 +357,7 @@ void startStatue(Copy& copy, int monsterPlayer)
     copy.client->setSessionFacts(boost::make_shared<StatueFacts>(monsterPlayer));
     auto link = boost::make_shared<tolvek::ClientMonsterLink>(copy.client, boost::make_shared<tolvek::PlayersState>());
     copy.clones = boost::make_shared<tolvek::StatueClonesSystem>(
-        link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&) { return true; });
+        link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
     copy.client->addObserver(copy.clones);
     say("statue on");
 }

@@ -67,7 +67,7 @@ protected:
             clone->initialise();
             return clone;
         },
-        [](const CloneWitness&, const algebra::Vector3d&) { return true; });
+        [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
     ListedDraws listed;
     boost::shared_ptr<StatueCloneSpawner> spawner = boost::make_shared<StatueCloneSpawner>(
         clones, listed.draws(), [] { return algebra::Vector3d(2, 0, 0); });

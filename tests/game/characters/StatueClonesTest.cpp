@@ -60,7 +60,7 @@ protected:
     boost::shared_ptr<StatueClonesSystem> system = boost::make_shared<StatueClonesSystem>(
         link,
         [this](const algebra::Vector3d& p, const algebra::Quaternion& q, float pose) { return build(p, q, pose); },
-        [](const CloneWitness&, const algebra::Vector3d&) { return true; });
+        [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
 };
 
 TEST_F(StatueClonesTest, TheHostNumbersItsClonesAndTellsEverybodyReliably)
@@ -232,8 +232,8 @@ TEST_P(CloneExposureTest, SurvivorsSeeAndWearDownTheClone)
 {
     const ExposureCase& row = GetParam();
     const CloneExposure exposure =
-        exposeClone(algebra::Vector3d(), oneWitness(row.distance, row.battery, row.facing),
-                    [&row](const CloneWitness&, const algebra::Vector3d&) { return row.clear; });
+        exposeClone(algebra::Vector3d(), nullptr, oneWitness(row.distance, row.battery, row.facing),
+                    [&row](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return row.clear; });
     EXPECT_EQ(row.seen, exposure.seen);
     EXPECT_FLOAT_EQ(row.rate, exposure.rate);
 }
@@ -255,7 +255,7 @@ TEST(CloneExposureRatesTest, EachFurtherSurvivorAddsAQuarter)
     for (int i = 0; i < 4; ++i)
     {
         witnesses.push_back(oneWitness(2, 1, true)[0]);
-        rates.push_back(exposeClone(algebra::Vector3d(), witnesses, [](const CloneWitness&, const algebra::Vector3d&) {
+        rates.push_back(exposeClone(algebra::Vector3d(), nullptr, witnesses, [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) {
                             return true;
                         }).rate);
     }
@@ -274,7 +274,7 @@ protected:
         entity->addComponent(notifier);
         entity->addComponent(view);
         entity->addComponent(boost::make_shared<CloneAffectorLogic>(
-            [this] { return witnesses; }, [](const CloneWitness&, const algebra::Vector3d&) { return true; }));
+            [this] { return witnesses; }, [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; }));
         entity->initialise();
         notifier->cloneDied.connect([this] { ++died; });
         notifier->vanishingStarted.connect([this] { ++vanishing; });

@@ -34,7 +34,10 @@
 #include "game/characters/StatueModes.h"
 #include "game/session/messages/CharacterStateInfo.h"
 #include "game/session/messages/MonsterInfo.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "harness/RenderHarness.h"
+
+#include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 
 namespace
 {
@@ -104,7 +107,7 @@ protected:
         [this](const algebra::Vector3d& p, const algebra::Quaternion& q, float pose) {
             return buildStatueCloneEntity(p, q, pose, engine);
         },
-        [](const CloneWitness&, const algebra::Vector3d&) { return true; });
+        [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
     boost::shared_ptr<NoViews> views = boost::make_shared<NoViews>();
     boost::shared_ptr<Statue> statue;
     double now = 0;
@@ -199,6 +202,23 @@ TEST_F(StatueOnStageTest, ACloneHoldsItsPoseAndDarkensItsOwnMaterialCopiesOnly)
     clones->clear();
     EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(copy));
     EXPECT_EQ(0, clones->createClone(algebra::Vector3d(), algebra::Quaternion::IDENTITY, 1.0f, -1));
+}
+
+TEST_F(StatueOnStageTest, SomethingSolidBetweenHidesACloneFromASurvivor)
+{
+    buildStatue("Warehouse");
+    const int id = clones->createClone(algebra::Vector3d(0, 1, 0), algebra::Quaternion::IDENTITY, 0, -1);
+    auto figure = clones->getClone(id)->getComponent<CloneObjectComponent>()->getFigure();
+    engine->getPhysicsSystem()->getWorld()->updateAabbs();
+    const CloneLine line = physicsCloneLine(engine);
+    CloneWitness witness;
+    witness.position = algebra::Vector3d(0, 1, -2.5f);
+    EXPECT_TRUE(line(witness, figure->getPosition(), figure->getBody()));
+
+    // Another figure in between stands as solid as a wall.
+    clones->createClone(algebra::Vector3d(0, 1, -1.2f), algebra::Quaternion::IDENTITY, 0, -1);
+    engine->getPhysicsSystem()->getWorld()->updateAabbs();
+    EXPECT_FALSE(line(witness, figure->getPosition(), figure->getBody()));
 }
 
 TEST_F(StatueOnStageTest, TheBlindWalksThroughCharactersAtItsOwnPace)

@@ -136,7 +136,7 @@ protected:
         [this](const algebra::Vector3d& p, const algebra::Quaternion& q, float pose) {
             return buildStatueCloneEntity(p, q, pose, engine);
         },
-        [](const CloneWitness&, const algebra::Vector3d&) { return true; });
+        [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
     boost::shared_ptr<RecordingTraps> traps = boost::make_shared<RecordingTraps>();
     boost::shared_ptr<NoScareTrapArming> arming = boost::make_shared<NoScareTrapArming>();
     boost::shared_ptr<CountingStop> spectating = boost::make_shared<CountingStop>();
