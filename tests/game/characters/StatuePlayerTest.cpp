@@ -11,6 +11,7 @@
 #include "characters/MonsterDoubles.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/graphics/PostProcessingSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/generic_character/CharacterAnimationNames.h"
@@ -18,7 +19,14 @@
 #include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include <OgreCamera.h>
+#include <OgreCompositorChain.h>
+#include <OgreCompositorManager.h>
+#include <OgreViewport.h>
+
 #include "game/characters/ActorViewComponent.h"
+#include "game/characters/Blind.h"
+#include "game/characters/LocalPlayerBlindController.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/DestroyerLogicComponent.h"
 #include "game/characters/LoaderServices.h"
@@ -198,6 +206,60 @@ TEST_F(StatuePlayerTest, ThePhaseOutKeyHidesTheDestroyerForFourSecondsWithinItsT
     controller->buttonPressed(controls->transform, 0, 0);
     run(0.05f);
     EXPECT_EQ(TRAPPER, statue->getMode());
+}
+
+// The Blind's player on the same stage set-up.
+class BlindPlayerTest : public StatuePlayerTest
+{
+protected:
+    boost::shared_ptr<LocalPlayerBlindController> playBlind(bool blackLakeWoods, bool factory)
+    {
+        auto actor = loadCharacterEntity(5);
+        auto data = boost::make_shared<generic_character::CharacterData>(actor);
+        data->moveSpeed = data->crouchedMoveSpeed = data->fastMoveSpeed = data->crouchedFastMoveSpeed = 1;
+        auto names = boost::make_shared<generic_character::CharacterAnimationNames>();
+        names->idle = names->crouchedIdle = "idle";
+        for (int slot = 2; slot < 22; ++slot)
+            names->at(slot) = "walking";
+        auto actions = generic_character::CharacterActionsFactory(boost::make_shared<generic_character::FallSystem>(),
+                                                                  engine->getCollisionTester())
+                           .create(data, names);
+        auto blind = boost::make_shared<Blind>(data, actions, boost::make_shared<MonsterActions>());
+        LocalPlayerBlindController::Services services;
+        services.scareTraps = traps;
+        services.deaths = boost::make_shared<NoDeaths>();
+        services.spectating = spectating;
+        services.camera = engine->getGraphicsSystem()->getCamera();
+        services.postProcessing = engine->getGraphicsSystem()->getPostProcessingSystem();
+        services.controls = controls;
+        return boost::make_shared<LocalPlayerBlindController>(blind, services, blackLakeWoods, factory);
+    }
+
+    bool viewInChain() const
+    {
+        Ogre::CompositorChain* chain =
+            Ogre::CompositorManager::getSingleton().getCompositorChain(engine->getGraphicsSystem()->getCamera()->getViewport());
+        const std::size_t at = chain->getCompositorPosition(LocalPlayerBlindController::VIEW);
+        return at != Ogre::CompositorChain::NPOS && chain->getCompositor(at)->getEnabled();
+    }
+};
+
+TEST_F(BlindPlayerTest, TheBlindsPlayerRearmsTrapsEveryFewMinutesAndSeesThroughItsView)
+{
+    auto blind = playBlind(false, false);
+    EXPECT_EQ(std::make_tuple(0.5f, true, 200.0f), traps->resets.back());
+    EXPECT_EQ(1, spectating->stops);
+    EXPECT_TRUE(viewInChain());
+    blind->buttonPressed(controls->slowWalk, 0, 0);
+    EXPECT_TRUE(blind->isSlowWalkHeld());
+    blind->buttonReleased(controls->slowWalk, 0);
+    EXPECT_FALSE(blind->isSlowWalkHeld());
+    blind->deactivate();
+    EXPECT_FALSE(viewInChain());
+
+    auto onTheFactory = playBlind(false, true);
+    EXPECT_EQ(std::make_tuple(0.5f, true, 180.0f), traps->resets.back());
+    onTheFactory->deactivate();
 }
 
 } // namespace
