@@ -70,8 +70,8 @@ boost::shared_ptr<StatueClonesSystem> makeClones(const BlindAndStatueServices& s
 
 void hideAllButTrapsAndExits()
 {
-    auto objects = old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(FIRST_VISIBLE_MASK,
-                                                                                       LAST_VISIBLE_MASK);
+    auto objects =
+        old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(FIRST_VISIBLE_MASK, LAST_VISIBLE_MASK);
     for (const auto& object : *objects)
         if (!LocalStatueObjectViewComponent::staysVisible(object->getMask()))
             object->hide();

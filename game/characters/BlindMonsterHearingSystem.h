@@ -28,8 +28,7 @@ public:
 
     void hearHuman(int type);
     bool handle(float elapsed) override;
-    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
-                      const tolvek_network::Sender& sender) override;
+    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override;
     // On the host, when a scare trap triggers there.
     void onTrapTriggered(const algebra::Vector3d& trap);
     void onStageLoaded(const std::string& stageName);

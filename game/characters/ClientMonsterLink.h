@@ -16,8 +16,7 @@ class PlayersState;
 class ClientMonsterLink : public MonsterLink
 {
 public:
-    ClientMonsterLink(boost::shared_ptr<tolvek_network::TolvekClient> client,
-                      boost::shared_ptr<PlayersState> players);
+    ClientMonsterLink(boost::shared_ptr<tolvek_network::TolvekClient> client, boost::shared_ptr<PlayersState> players);
 
     bool isHost() const override;
     int localPlayerId() const override;

@@ -28,8 +28,7 @@ int nextSerial()
 
 } // namespace
 
-CloneObjectComponent::CloneObjectComponent(boost::shared_ptr<CloneFigure> figure)
-    : figure(figure), serial(nextSerial())
+CloneObjectComponent::CloneObjectComponent(boost::shared_ptr<CloneFigure> figure) : figure(figure), serial(nextSerial())
 {
     figure->ownMaterials(serial);
     figure->rise(RISE_SECONDS);

@@ -14,8 +14,7 @@ class EntityUpdater : public events::EventHandler
 public:
     static constexpr float FREQUENCY = 60;
 
-    explicit EntityUpdater(boost::shared_ptr<entities::Entity> entity)
-        : events::EventHandler(FREQUENCY), entity(entity)
+    explicit EntityUpdater(boost::shared_ptr<entities::Entity> entity) : events::EventHandler(FREQUENCY), entity(entity)
     {
     }
 

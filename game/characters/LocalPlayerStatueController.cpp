@@ -39,8 +39,8 @@ LocalPlayerStatueController::LocalPlayerStatueController(boost::shared_ptr<Statu
 {
     const boost::shared_ptr<entities::Entity> entity = statue->getEntity();
     const boost::shared_ptr<MonsterActions> actions = statue->getMonsterActions();
-    entity->addComponent(boost::make_shared<LocalStatueComponent>(actions->manipulate, services.scareTraps,
-                                                                  services.readySound));
+    entity->addComponent(
+        boost::make_shared<LocalStatueComponent>(actions->manipulate, services.scareTraps, services.readySound));
     entity->addComponent(boost::make_shared<LocalStatueObjectViewComponent>(services.hideObjects));
     entity->addComponent(boost::make_shared<LocalStatueHumansViewComponent>());
     seeker = boost::make_shared<SeekerLogicComponent>(SeekerLogicComponent::RANGE, services.sight, services.core);

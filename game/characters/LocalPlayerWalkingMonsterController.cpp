@@ -44,7 +44,8 @@ LocalPlayerWalkingMonsterController::LocalPlayerWalkingMonsterController(boost::
         new generic_game::BoneCameraPositioner(camera, actor, CAMERA_OFFSET, actor->getBone("bn_camera"), false));
     boost::shared_ptr<generic_game::CameraRotator> rotator(
         new generic_game::CameraRotator(camera, actor, PITCH_LIMIT_DEGREES));
-    cameraController.reset(new generic_game::CameraController(rotator, LOOK_SENSITIVITY, LOOK_MULTIPLIER, false, false));
+    cameraController.reset(
+        new generic_game::CameraController(rotator, LOOK_SENSITIVITY, LOOK_MULTIPLIER, false, false));
 }
 
 LocalPlayerWalkingMonsterController::~LocalPlayerWalkingMonsterController() = default;

@@ -30,8 +30,7 @@ const char CREATION_SOUND[] = "statue_creation.ogg";
 
 } // namespace
 
-ObjectCloneFigure::ObjectCloneFigure(boost::shared_ptr<old_entities::Object> object,
-                                     boost::shared_ptr<core::Core> core)
+ObjectCloneFigure::ObjectCloneFigure(boost::shared_ptr<old_entities::Object> object, boost::shared_ptr<core::Core> core)
     : object(object), core(core)
 {
 }
@@ -128,8 +127,7 @@ boost::shared_ptr<entities::Entity> buildStatueCloneEntity(const algebra::Vector
 
     entity->addComponent(boost::make_shared<CloneDataComponent>(position, orientation, pose));
     entity->addComponent(boost::make_shared<LifetimeComponent>());
-    entity->addComponent(
-        boost::make_shared<CloneObjectComponent>(boost::make_shared<ObjectCloneFigure>(object, core)));
+    entity->addComponent(boost::make_shared<CloneObjectComponent>(boost::make_shared<ObjectCloneFigure>(object, core)));
     entity->addComponent(boost::make_shared<CloneLifeComponent>());
     entity->addComponent(boost::make_shared<FadeToBlackLogic>());
     entity->addComponent(boost::make_shared<VanishLogic>());

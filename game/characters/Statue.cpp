@@ -28,8 +28,8 @@ constexpr const char Statue::CLIPS[6][16];
 
 Statue::Statue(boost::shared_ptr<generic_character::CharacterData> data,
                boost::shared_ptr<generic_character::CharacterActions> actions,
-               boost::shared_ptr<MonsterActions> monsterActions,
-               boost::shared_ptr<StatueClonesSystem> clonesSystem, const std::string& stageName, Parts parts)
+               boost::shared_ptr<MonsterActions> monsterActions, boost::shared_ptr<StatueClonesSystem> clonesSystem,
+               const std::string& stageName, Parts parts)
     : Monster(data, actions, monsterActions), clonesSystem(clonesSystem),
       entity(boost::make_shared<entities::Entity>()), clock(parts.clock), core(parts.core)
 {

@@ -37,8 +37,8 @@ class Statue : public Monster
 {
 public:
     static constexpr float FIRST_STATE_INTERVAL = 1.0f;
-    static constexpr const char CLIPS[6][16] = {"idle",          "walking",        "walk45Right",
-                                                "walk45Left",    "walkStrafeRight", "walkStrafeLeft"};
+    static constexpr const char CLIPS[6][16] = {"idle",       "walking",         "walk45Right",
+                                                "walk45Left", "walkStrafeRight", "walkStrafeLeft"};
     // Seconds from any fixed start.
     typedef boost::function<double()> Clock;
 

@@ -41,8 +41,7 @@ public:
     typedef boost::function<algebra::Vector3d()> Finder;
 
     // Without a finder the Statue's own body is swept in the collision world.
-    StatueCloneSpawner(boost::shared_ptr<StatueClonesSystem> clonesSystem, SpawnDraws draws,
-                       Finder finder = Finder());
+    StatueCloneSpawner(boost::shared_ptr<StatueClonesSystem> clonesSystem, SpawnDraws draws, Finder finder = Finder());
 
     void initialise() override;
     void handleMessage(boost::shared_ptr<entities::Message> message) override;

@@ -32,9 +32,9 @@ boost::shared_ptr<T> rebuild(const network::UdpPacket& packet)
 } // namespace
 
 StatueClonesSystem::StatueClonesSystem(boost::shared_ptr<MonsterLink> link, CloneBuilder builder, CloneLine line)
-    : events::EventHandler(FREQUENCY),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::STATUE_CLONES_SYSTEM, true), link(link),
-      builder(builder), line(line), survivors(boost::make_shared<utils::PointerList<Human>>())
+    : events::EventHandler(FREQUENCY), tolvek_network::NetworkObserver(
+                                           tolvek_network::ObserverPlace::STATUE_CLONES_SYSTEM, true),
+      link(link), builder(builder), line(line), survivors(boost::make_shared<utils::PointerList<Human>>())
 {
 }
 
@@ -86,8 +86,7 @@ int StatueClonesSystem::createClone(const algebra::Vector3d& position, const alg
     notifier->lifeChanged.connect([this, cloneId](float life) { sendLifeUpdate(life, cloneId); });
     entity->addComponent(boost::make_shared<CloneViewComponent>(highlight != 0.0f));
     auto list = survivors;
-    entity->addComponent(
-        boost::make_shared<CloneAffectorLogic>([list] { return witnessesOf(*list); }, line));
+    entity->addComponent(boost::make_shared<CloneAffectorLogic>([list] { return witnessesOf(*list); }, line));
     return cloneId;
 }
 

@@ -29,8 +29,8 @@ public:
     static constexpr float FREQUENCY = 20;
     static constexpr int FIRST_LIMIT = 3;
     // Builds the clone's first six parts at that place, initialised.
-    typedef boost::function<boost::shared_ptr<entities::Entity>(
-        const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose)>
+    typedef boost::function<boost::shared_ptr<entities::Entity>(const algebra::Vector3d& position,
+                                                                const algebra::Quaternion& orientation, float pose)>
         CloneBuilder;
 
     StatueClonesSystem(boost::shared_ptr<MonsterLink> link, CloneBuilder builder, CloneLine line);
@@ -38,8 +38,7 @@ public:
     void addHuman(boost::shared_ptr<Human> human);
     void spawnClone(const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose);
     // On this copy only; a negative id takes the next free one. Returns the id.
-    int createClone(const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose,
-                    int cloneId);
+    int createClone(const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose, int cloneId);
     void queueRemoval(int cloneId);
     void setHighlight(float value);
     void sendLifeUpdate(float life, int cloneId);
@@ -47,8 +46,7 @@ public:
     void clear();
 
     bool handle(float elapsed) override;
-    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
-                      const tolvek_network::Sender& sender) override;
+    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override;
 
     void setCloneLimit(int value) { cloneLimit = value; }
     int getCloneLimit() const { return cloneLimit; }

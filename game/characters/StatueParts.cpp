@@ -19,8 +19,7 @@ namespace
 {
 
 const char AMBIENT_MUSIC[] = "AmbientMusic";
-const char* const VIEW_NAMES[3] = {StatueViews::TRAPPER_VIEW, StatueViews::SEEKER_VIEW,
-                                   StatueViews::DESTROYER_VIEW};
+const char* const VIEW_NAMES[3] = {StatueViews::TRAPPER_VIEW, StatueViews::SEEKER_VIEW, StatueViews::DESTROYER_VIEW};
 
 boost::shared_ptr<audio::Sound> looping(boost::shared_ptr<audio::Sound> sound)
 {
@@ -71,8 +70,8 @@ void CompositorStatueViews::showFigure(bool shown)
 Statue::Parts makeStatueParts(boost::shared_ptr<old_entities::Actor> actor, boost::shared_ptr<core::Core> core)
 {
     Statue::Parts parts;
-    parts.views = boost::make_shared<CompositorStatueViews>(core->getGraphicsSystem()->getPostProcessingSystem(),
-                                                            actor);
+    parts.views =
+        boost::make_shared<CompositorStatueViews>(core->getGraphicsSystem()->getPostProcessingSystem(), actor);
     parts.sounds.statueMusic = looping(core->getSound("statue_music.ogg", AMBIENT_MUSIC));
     parts.sounds.killModeMusic = looping(core->getSound("statue_kill_mode.ogg", AMBIENT_MUSIC));
     parts.sounds.survivorKillMusic = looping(core->getSound("statue_survivor_kill.ogg", AMBIENT_MUSIC));

@@ -79,8 +79,8 @@ void writeStatueClone(const std::string& meshFolder)
     // The figure leans a little differently at every moment of its poses.
     std::vector<PropKey> keys;
     for (int second = 0; second <= 21; ++second)
-        keys.push_back({float(second), Ogre::Vector3(0.05f * std::sin(float(second)), 0,
-                                                     0.05f * std::cos(float(second) * 1.3f))});
+        keys.push_back(
+            {float(second), Ogre::Vector3(0.05f * std::sin(float(second)), 0, 0.05f * std::cos(float(second) * 1.3f))});
     writeAnimatedProp(meshFolder, "statue_clone", Ogre::Vector3(0.3f, 1.0f, 0.3f), "statue_clone_mat",
                       {{"poses", 21.0f, keys}});
 }

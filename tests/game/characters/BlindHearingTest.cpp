@@ -38,12 +38,15 @@ TEST_P(HearingRadiusTest, TheWayASurvivorMovesSetsHowFarItIsHeard)
     EXPECT_FLOAT_EQ(row.radius, blind_hearing::movementRadius(row.noise, row.crouched, row.woods));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, HearingRadiusTest,
-    ::testing::Values(RadiusCase{Human::QUIET, false, false, 1.0f}, RadiusCase{Human::SLOW_WALK_NOISE, false, false, 1.5f},
-                      RadiusCase{Human::WALK_NOISE, true, false, 1.5f}, RadiusCase{Human::WALK_NOISE, false, false, 3.0f},
-                      RadiusCase{Human::RUN_NOISE, false, false, 10.0f}, RadiusCase{Human::RUN_NOISE, false, true, 12.0f},
-                      RadiusCase{Human::WALK_NOISE, false, true, 3.0f}, RadiusCase{7, false, false, 0}));
+INSTANTIATE_TEST_SUITE_P(Moves, HearingRadiusTest,
+                         ::testing::Values(RadiusCase{Human::QUIET, false, false, 1.0f},
+                                           RadiusCase{Human::SLOW_WALK_NOISE, false, false, 1.5f},
+                                           RadiusCase{Human::WALK_NOISE, true, false, 1.5f},
+                                           RadiusCase{Human::WALK_NOISE, false, false, 3.0f},
+                                           RadiusCase{Human::RUN_NOISE, false, false, 10.0f},
+                                           RadiusCase{Human::RUN_NOISE, false, true, 12.0f},
+                                           RadiusCase{Human::WALK_NOISE, false, true, 3.0f},
+                                           RadiusCase{7, false, false, 0}));
 
 // Records what the hearing does to the world.
 class FakeHearingStage : public HearingStage
@@ -199,7 +202,8 @@ TEST_P(HearHumanTest, EachCopyReactsToAHeardSurvivorByItsOwnPlayer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, HearHumanTest,
-                         ::testing::Values(CopyCase{"TheBlinds", 5, true, 1, 0}, CopyCase{"TheHeardSurvivors", 2, false, 0, 1},
+                         ::testing::Values(CopyCase{"TheBlinds", 5, true, 1, 0},
+                                           CopyCase{"TheHeardSurvivors", 2, false, 0, 1},
                                            CopyCase{"AThirdPlayers", 1, false, 0, 0}),
                          [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 

@@ -37,8 +37,8 @@ TEST(HearingAchievementTest, HearingAllFourTwiceAwardsTheAchievementOnce)
         steam->requestCurrentStats();
         auto link = boost::make_shared<monster_doubles::FakeLink>();
         link->character = tolvek::BlindMonsterHearingSystem::BLIND_TYPE;
-        auto stage = boost::make_shared<tolvek::HumanHearingStage>(
-            boost::make_shared<tolvek::CharacterHandler>(), tolvek::HumanHearingStage::Sounds(), steam);
+        auto stage = boost::make_shared<tolvek::HumanHearingStage>(boost::make_shared<tolvek::CharacterHandler>(),
+                                                                   tolvek::HumanHearingStage::Sounds(), steam);
         tolvek::BlindMonsterHearingSystem system(link, stage);
         for (int round = 0; round < 2; ++round)
             for (int type = 0; type < 4; ++type)

@@ -80,8 +80,8 @@ public:
 template <class T>
 boost::shared_ptr<network::UdpPacket> packetOf(boost::shared_ptr<T> record)
 {
-    auto packet = boost::make_shared<network::AsioUdpPacket>(
-        boost::make_shared<network::AsioUdpAddress>("127.0.0.1", 40000));
+    auto packet =
+        boost::make_shared<network::AsioUdpPacket>(boost::make_shared<network::AsioUdpAddress>("127.0.0.1", 40000));
     packet->build(record);
     return packet;
 }

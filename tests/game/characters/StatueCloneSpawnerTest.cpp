@@ -63,14 +63,15 @@ protected:
         link,
         [](const algebra::Vector3d&, const algebra::Quaternion&, float) {
             auto clone = boost::make_shared<entities::Entity>();
-            clone->addComponent(boost::make_shared<CloneObjectComponent>(boost::make_shared<monster_doubles::FakeFigure>()));
+            clone->addComponent(
+                boost::make_shared<CloneObjectComponent>(boost::make_shared<monster_doubles::FakeFigure>()));
             clone->initialise();
             return clone;
         },
         [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
     ListedDraws listed;
-    boost::shared_ptr<StatueCloneSpawner> spawner = boost::make_shared<StatueCloneSpawner>(
-        clones, listed.draws(), [] { return algebra::Vector3d(2, 0, 0); });
+    boost::shared_ptr<StatueCloneSpawner> spawner =
+        boost::make_shared<StatueCloneSpawner>(clones, listed.draws(), [] { return algebra::Vector3d(2, 0, 0); });
     boost::shared_ptr<entities::Entity> entity = boost::make_shared<entities::Entity>();
 };
 
@@ -93,7 +94,6 @@ TEST_F(StatueCloneSpawnerTest, EverySecondTrapMakesOneCloneInARandomPose)
     arm();
     EXPECT_FLOAT_EQ(0, link->sentOf<SpawnStatueClone>()[1]->pose);
 }
-
 
 TEST_F(StatueCloneSpawnerTest, AZeroDirectionIsDrawnAgain)
 {

@@ -231,9 +231,9 @@ class CloneExposureTest : public ::testing::TestWithParam<ExposureCase>
 TEST_P(CloneExposureTest, SurvivorsSeeAndWearDownTheClone)
 {
     const ExposureCase& row = GetParam();
-    const CloneExposure exposure =
-        exposeClone(algebra::Vector3d(), nullptr, oneWitness(row.distance, row.battery, row.facing),
-                    [&row](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return row.clear; });
+    const CloneExposure exposure = exposeClone(
+        algebra::Vector3d(), nullptr, oneWitness(row.distance, row.battery, row.facing),
+        [&row](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return row.clear; });
     EXPECT_EQ(row.seen, exposure.seen);
     EXPECT_FLOAT_EQ(row.rate, exposure.rate);
 }
@@ -255,9 +255,10 @@ TEST(CloneExposureRatesTest, EachFurtherSurvivorAddsAQuarter)
     for (int i = 0; i < 4; ++i)
     {
         witnesses.push_back(oneWitness(2, 1, true)[0]);
-        rates.push_back(exposeClone(algebra::Vector3d(), nullptr, witnesses, [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) {
-                            return true;
-                        }).rate);
+        rates.push_back(
+            exposeClone(algebra::Vector3d(), nullptr, witnesses,
+                        [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; })
+                .rate);
     }
     EXPECT_EQ((std::vector<float>{1.25f, 1.5f, 1.75f, 2.0f}), rates);
 }
@@ -274,7 +275,8 @@ protected:
         entity->addComponent(notifier);
         entity->addComponent(view);
         entity->addComponent(boost::make_shared<CloneAffectorLogic>(
-            [this] { return witnesses; }, [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; }));
+            [this] { return witnesses; },
+            [](const CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; }));
         entity->initialise();
         notifier->cloneDied.connect([this] { ++died; });
         notifier->vanishingStarted.connect([this] { ++vanishing; });

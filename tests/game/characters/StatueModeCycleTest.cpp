@@ -48,8 +48,8 @@ protected:
     void SetUp() override
     {
         setMessageSink([this](const std::string& text) { texts.push_back(text); });
-        move = boost::make_shared<generic_character::Move>(boost::make_shared<generic_character::CharacterData>(nullptr),
-                                                           "", "", "", "", "", 1.0f);
+        move = boost::make_shared<generic_character::Move>(
+            boost::make_shared<generic_character::CharacterData>(nullptr), "", "", "", "", "", 1.0f);
         entity->addComponent(boost::make_shared<PovComponent>());
         entity->addComponent(state);
         entity->addComponent(boost::make_shared<StageComponent>("Factory"));
@@ -81,8 +81,8 @@ protected:
     boost::shared_ptr<entities::Entity> entity = boost::make_shared<entities::Entity>();
     boost::shared_ptr<StatueStateComponent> state = boost::make_shared<StatueStateComponent>();
     boost::shared_ptr<SeekerLogicComponent> seeker = boost::make_shared<SeekerLogicComponent>(
-        SeekerLogicComponent::RANGE,
-        [this](const utils::PointerList<Human>&, float) { return survivorInSight; }, nullptr);
+        SeekerLogicComponent::RANGE, [this](const utils::PointerList<Human>&, float) { return survivorInSight; },
+        nullptr);
     boost::shared_ptr<DestroyerLogicComponent> destroyer =
         boost::make_shared<DestroyerLogicComponent>(DestroyerLogicComponent::DURATION);
     boost::shared_ptr<ModeRecorder> recorder = boost::make_shared<ModeRecorder>();

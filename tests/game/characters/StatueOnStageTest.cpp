@@ -94,8 +94,8 @@ protected:
         Statue::Parts parts;
         parts.views = views;
         parts.clock = [this] { return now; };
-        statue = boost::make_shared<Statue>(data, actionsFor(data), boost::make_shared<MonsterActions>(), clones,
-                                            stage, parts);
+        statue = boost::make_shared<Statue>(data, actionsFor(data), boost::make_shared<MonsterActions>(), clones, stage,
+                                            parts);
     }
 
     harness::SetupFolder setup;
@@ -197,7 +197,8 @@ TEST_F(StatueOnStageTest, ACloneHoldsItsPoseAndDarkensItsOwnMaterialCopiesOnly)
     EXPECT_GT(seeThrough->getTechnique(0)->getPass(0)->getDiffuse().g, 0.1f);
     auto other = clones->getClone(second)->getComponent<CloneObjectComponent>();
     auto otherCopy = boost::dynamic_pointer_cast<ObjectCloneFigure>(other->getFigure())->getMaterialCopies().front();
-    EXPECT_FLOAT_EQ(1.0f, Ogre::MaterialManager::getSingleton().getByName(otherCopy)->getTechnique(0)->getPass(0)->getDiffuse().r);
+    EXPECT_FLOAT_EQ(
+        1.0f, Ogre::MaterialManager::getSingleton().getByName(otherCopy)->getTechnique(0)->getPass(0)->getDiffuse().r);
 
     clones->clear();
     EXPECT_FALSE(Ogre::MaterialManager::getSingleton().resourceExists(copy));

@@ -237,8 +237,8 @@ protected:
 
     bool viewInChain() const
     {
-        Ogre::CompositorChain* chain =
-            Ogre::CompositorManager::getSingleton().getCompositorChain(engine->getGraphicsSystem()->getCamera()->getViewport());
+        Ogre::CompositorChain* chain = Ogre::CompositorManager::getSingleton().getCompositorChain(
+            engine->getGraphicsSystem()->getCamera()->getViewport());
         const std::size_t at = chain->getCompositorPosition(LocalPlayerBlindController::VIEW);
         return at != Ogre::CompositorChain::NPOS && chain->getCompositor(at)->getEnabled();
     }

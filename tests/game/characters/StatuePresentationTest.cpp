@@ -134,8 +134,7 @@ TEST_F(StatuePresentationTest, TheKillHintComesAtTheFirstDestroyerAndAgainOnlyAf
     texts.clear();
     setMode(TRAPPER);
     setMode(DESTROYER);
-    EXPECT_EQ((std::vector<std::string>{ActorViewComponent::TRAPPER_TEXT, ActorViewComponent::DESTROYER_TEXT}),
-              texts);
+    EXPECT_EQ((std::vector<std::string>{ActorViewComponent::TRAPPER_TEXT, ActorViewComponent::DESTROYER_TEXT}), texts);
     entity->addMessage(boost::make_shared<DestroyerEndedMessage>());
     setMode(TRAPPER);
     EXPECT_EQ(LocalStatueMessagesComponent::TRAPPER_HINT, texts.back());
