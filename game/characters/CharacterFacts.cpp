@@ -6,6 +6,7 @@
 #include "game/characters/Human.h"
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/Statue.h"
 
 namespace tolvek
 {
@@ -52,6 +53,11 @@ bool CharacterFacts::characterPosition(int type, algebra::Vector3d& position) co
     if (!character)
         return false;
     position = character->getActor()->getPosition();
+    // Another player's Statue jumps to its received state only now and then;
+    // what its player aims from is the state last received.
+    const boost::shared_ptr<Statue> statue = boost::dynamic_pointer_cast<Statue>(character);
+    if (statue && monsterControllerKind() == MonsterController::REMOTE_PLAYER)
+        position = statue->getReceivedPosition();
     return true;
 }
 

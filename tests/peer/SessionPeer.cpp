@@ -8,9 +8,12 @@
 //   host <name> [password]   list   join <session id> [password]   leave
 //   chat <text>   ping <udp port> <value>   pending   state   sync   quit
 //   voice   tone <frequency> <blocks>
+//   statue <monster player id>   arm <trap id>   spawn <x> <z>   clones
 // It answers the host's JoinAccepted with its greeting, as the lobby does.
 // With voice on, it feeds tone blocks to voice chat as the microphone would,
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
+// "statue" puts a stage with that player's Statue in play and keeps the
+// Statue's clones; "clones" says the ids held here.
 
 #include <chrono>
 #include <cstdlib>
@@ -41,7 +44,12 @@
 #include "engine/network/network/UdpPeer.h"
 #include "engine/network/network/UpnpGateway.h"
 #include "engine/world/core/Core.h"
+#include "game/characters/ClientMonsterLink.h"
+#include "game/characters/CloneParts.h"
+#include "game/characters/StatueClonesSystem.h"
 #include "game/session/TolvekClient.h"
+#include "game/session/messages/ArmScareTrapRequest.h"
+#include "game/session/messages/PlayersState.h"
 #include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/ChatMessage.h"
 #include "game/session/messages/GameCreationRequest.h"
@@ -185,6 +193,41 @@ public:
     int voiceChatMode() const override { return 1; }
 };
 
+// A stage with the Statue (type 7) of one player, standing at the origin
+// beside every trap.
+class StatueFacts : public tolvek_network::SessionFacts
+{
+public:
+    explicit StatueFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
+    bool stageLoaded() const override { return true; }
+    int stageLoadCount() const override { return 1; }
+    bool isScareTrap(int) const override { return true; }
+    bool entityMask(int, int& mask) const override
+    {
+        mask = 500;
+        return true;
+    }
+    bool entityPosition(int, algebra::Vector3d& position) const override
+    {
+        position = algebra::Vector3d();
+        return true;
+    }
+    int rowCharacter(int playerId) const override { return playerId == monsterPlayer ? STATUE : 0; }
+    int monsterPlayerIndex() const override { return monsterPlayer; }
+    int listedMonsterType() const override { return STATUE; }
+    bool inGame() const override { return true; }
+    int monsterKind() const override { return STATUE; }
+    bool characterPosition(int type, algebra::Vector3d& position) const override
+    {
+        position = algebra::Vector3d();
+        return type == STATUE;
+    }
+
+private:
+    static const int STATUE = 7;
+    int monsterPlayer;
+};
+
 const std::size_t BLOCK_SAMPLES = 1600;
 const int SAMPLE_RATE = 16000;
 
@@ -260,6 +303,7 @@ struct Copy
     boost::shared_ptr<game_network::UdpPunchThroughClient> punch;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
     boost::shared_ptr<tolvek::VoiceChatHandler> voice;
+    boost::shared_ptr<tolvek::StatueClonesSystem> clones;
     std::vector<std::thread> feeders;
     std::set<int> heard;
 };
@@ -293,6 +337,38 @@ void tickVoice(Copy& copy)
             say(line.str());
         }
     }
+}
+
+// Clones without a figure: their place and age are all this program needs.
+boost::shared_ptr<entities::Entity> bareClone(const algebra::Vector3d& position, const algebra::Quaternion& orientation,
+                                              float pose)
+{
+    auto entity = boost::make_shared<entities::Entity>();
+    entity->addComponent(boost::make_shared<tolvek::CloneDataComponent>(position, orientation, pose));
+    entity->addComponent(boost::make_shared<tolvek::LifetimeComponent>());
+    entity->initialise();
+    return entity;
+}
+
+void startStatue(Copy& copy, int monsterPlayer)
+{
+    if (copy.clones)
+        return;
+    copy.client->setSessionFacts(boost::make_shared<StatueFacts>(monsterPlayer));
+    auto link = boost::make_shared<tolvek::ClientMonsterLink>(copy.client, boost::make_shared<tolvek::PlayersState>());
+    copy.clones = boost::make_shared<tolvek::StatueClonesSystem>(
+        link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
+    copy.client->addObserver(copy.clones);
+    say("statue on");
+}
+
+void sayClones(const Copy& copy)
+{
+    std::string line = "clones";
+    if (copy.clones)
+        for (int id : copy.clones->getCloneIds())
+            line += " " + std::to_string(id);
+    say(line);
 }
 
 // Runs one command; false to stop.
@@ -356,6 +432,26 @@ bool run(Copy& copy, const std::string& command)
         words >> frequency >> blocks;
         copy.feeders.emplace_back(feedTone, copy.voice, frequency, blocks);
     }
+    else if (verb == "statue")
+    {
+        int monsterPlayer = 1;
+        words >> monsterPlayer;
+        startStatue(copy, monsterPlayer);
+    }
+    else if (verb == "arm")
+    {
+        int trap = 0;
+        words >> trap;
+        client.sendToHost(boost::make_shared<tolvek::ArmScareTrapRequest>(trap), true);
+    }
+    else if (verb == "spawn" && copy.clones)
+    {
+        float x = 0, z = 0;
+        words >> x >> z;
+        copy.clones->spawnClone(algebra::Vector3d(x, 0, z), algebra::Quaternion::IDENTITY, 1.0f);
+    }
+    else if (verb == "clones")
+        sayClones(copy);
     else if (verb == "quit")
         return false;
     return true;
@@ -389,6 +485,8 @@ int main(int argc, char** argv)
                     return 0;
             copy.client->handle(TICK_SECONDS);
             tickVoice(copy);
+            if (copy.clones)
+                copy.clones->handle(TICK_SECONDS);
             std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
         }
     }

@@ -15,6 +15,7 @@
 
 #include "tools/game_data/LevelMeshWriter.h"
 #include "tools/game_data/MeshWriter.h"
+#include "tools/game_data/BlindStatueSounds.h"
 #include "tools/game_data/MonsterWriter.h"
 #include "tools/game_data/PictureWriter.h"
 #include "tools/game_data/SkeletonWriter.h"
@@ -210,6 +211,7 @@ void generate(const boost::filesystem::path& data)
     game_data::writeSpectrumBerserkerSounds((resources / "Sounds").string());
     game_data::writeCreationSounds((resources / "Sounds").string());
     game_data::writeSessionSounds((resources / "Sounds").string());
+    game_data::writeBlindStatueSounds(resources.string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

@@ -650,6 +650,22 @@ const BadCase BAD_CASES[] = {
      false, {}},
     {"KickASixthPlayer", changed([] { return boost::make_shared<KickPlayer>(5); }), false, {}},
     {"EndGameThree", changed([] { return boost::make_shared<EndGame>(static_cast<GameResult>(3)); }), false, {}},
+    {"ClonePosedPastTwentySeconds", changed([] {
+         auto clone = boost::make_shared<SpawnStatueClone>();
+         clone->cloneId = 0;
+         clone->orientation = algebra::Quaternion::IDENTITY;
+         clone->pose = 20.1f;
+         return clone;
+     }),
+     false, {}},
+    {"CloneLifeAboveTen", changed([] { return boost::make_shared<StatueCloneLifeUpdate>(0, 10.5f); }), false, {}},
+    {"RemoveCloneMinusOne", changed([] { return boost::make_shared<RemoveStatueClone>(-1); }), false, {}},
+    {"HearingTheMonster", changed([] {
+         auto hears = boost::make_shared<BlindMonsterHears>();
+         hears->heard = {static_cast<CharacterType>(4)};
+         return hears;
+     }),
+     false, {}},
 };
 
 class BadValueTest : public ::testing::TestWithParam<BadCase>

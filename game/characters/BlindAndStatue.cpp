@@ -1,0 +1,131 @@
+#include "game/characters/BlindAndStatue.h"
+
+#include <stdexcept>
+
+#include <boost/make_shared.hpp>
+
+#include "engine/core/entities/Entity.h"
+#include "engine/media/audio/Sound.h"
+#include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/graphics/PostProcessingSystem.h"
+#include "engine/media/input/ButtonTranslator.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/old_entities/Object.h"
+#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/HumanHearingStage.h"
+#include "game/characters/LocalPlayerBlindController.h"
+#include "game/characters/LocalPlayerStatueController.h"
+#include "game/characters/MonsterRoles.h"
+#include "game/characters/ObjectCloneFigure.h"
+#include "game/characters/Statue.h"
+#include "game/characters/StatueClonesSystem.h"
+#include "game/characters/StatueControllers.h"
+#include "game/session/Controls.h"
+
+namespace tolvek
+{
+
+namespace
+{
+
+const char INGAME[] = "Ingame";
+const char AMBIENT_MUSIC[] = "AmbientMusic";
+const int FIRST_VISIBLE_MASK = 1;
+const int LAST_VISIBLE_MASK = 505;
+
+boost::shared_ptr<audio::Sound> looping(boost::shared_ptr<audio::Sound> sound)
+{
+    if (sound)
+        sound->setLoop(true);
+    return sound;
+}
+
+boost::shared_ptr<Statue> asStatue(boost::shared_ptr<Monster> monster)
+{
+    auto statue = boost::dynamic_pointer_cast<Statue>(monster);
+    if (!statue)
+        throw std::invalid_argument(MonsterRoles::INVALID_KIND);
+    return statue;
+}
+
+boost::shared_ptr<BlindMonsterHearingSystem> makeHearing(const BlindAndStatueServices& services)
+{
+    HumanHearingStage::Sounds sounds;
+    sounds.hearingMusic = looping(services.core->getSound("blind_hearing.ogg", AMBIENT_MUSIC));
+    sounds.blindMusic = looping(services.core->getSound("blind_music.ogg", AMBIENT_MUSIC));
+    sounds.heardSound = looping(services.core->getSound("blind_hearing.ogg", core::Core::DEFAULT));
+    auto stage = boost::make_shared<HumanHearingStage>(services.characters, sounds, services.steam);
+    return boost::make_shared<BlindMonsterHearingSystem>(services.link, stage);
+}
+
+boost::shared_ptr<StatueClonesSystem> makeClones(const BlindAndStatueServices& services)
+{
+    boost::shared_ptr<core::Core> core = services.core;
+    auto builder = [core](const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose) {
+        return buildStatueCloneEntity(position, orientation, pose, core);
+    };
+    return boost::make_shared<StatueClonesSystem>(services.link, builder, physicsCloneLine(core));
+}
+
+void hideAllButTrapsAndExits()
+{
+    auto objects =
+        old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(FIRST_VISIBLE_MASK, LAST_VISIBLE_MASK);
+    for (const auto& object : *objects)
+        if (!LocalStatueObjectViewComponent::staysVisible(object->getMask()))
+            object->hide();
+}
+
+} // namespace
+
+BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAndStatueServices& services)
+{
+    BlindAndStatueSystems systems;
+    systems.hearing = makeHearing(services);
+    systems.clones = makeClones(services);
+    services.core->addEventHandler(systems.hearing, INGAME);
+    services.core->addEventHandler(systems.clones, INGAME);
+
+    roles.setLocal(Monster::BLIND, [services](boost::shared_ptr<Monster> blind, bool woods, bool factory) {
+        auto graphics = services.core->getGraphicsSystem();
+        LocalPlayerBlindController::Services parts;
+        parts.scareTraps = services.scareTraps;
+        parts.deaths = services.deaths;
+        parts.spectating = services.spectating;
+        parts.camera = graphics->getCamera();
+        parts.postProcessing = graphics->getPostProcessingSystem();
+        parts.controls = services.controls;
+        return boost::make_shared<LocalPlayerBlindController>(blind, parts, woods, factory);
+    });
+
+    roles.setLocal(Monster::STATUE, [services](boost::shared_ptr<Monster> monster, bool, bool) {
+        boost::shared_ptr<core::Core> core = services.core;
+        LocalPlayerStatueController::Services parts;
+        parts.scareTraps = services.scareTraps;
+        parts.arming = services.arming;
+        parts.deaths = services.deaths;
+        parts.spectating = services.spectating;
+        parts.camera = core->getGraphicsSystem()->getCamera();
+        parts.controls = services.controls;
+        parts.readySound = core->getSound("monster_ready.ogg", core::Core::DEFAULT);
+        parts.hideObjects = &hideAllButTrapsAndExits;
+        auto controls = services.controls;
+        parts.transformKeyName = [core, controls] {
+            return core->createButtonTranslator()->getButtonName(controls->transform);
+        };
+        parts.sight = cameraSight(core);
+        parts.core = core;
+        parts.draws = SpawnDraws::processWide();
+        return boost::make_shared<LocalPlayerStatueController>(asStatue(monster), parts);
+    });
+    roles.setComputer(Monster::STATUE, [](boost::shared_ptr<Monster> monster) {
+        return boost::make_shared<LocalAiStatueController>(asStatue(monster));
+    });
+    roles.setRemote(Monster::STATUE, [](boost::shared_ptr<Monster> monster) {
+        return boost::make_shared<RemotePlayerStatueController>(asStatue(monster));
+    });
+    return systems;
+}
+
+} // namespace tolvek
