@@ -17,6 +17,7 @@
 #include "tools/game_data/MeshWriter.h"
 #include "tools/game_data/MonsterWriter.h"
 #include "tools/game_data/PictureWriter.h"
+#include "tools/game_data/WindowData.h"
 #include "tools/game_data/SkeletonWriter.h"
 #include "tools/game_data/SoundWriter.h"
 #include "tools/game_data/SurvivorWriter.h"
@@ -204,6 +205,7 @@ void generate(const boost::filesystem::path& data)
     writeStagePictures(data, expandStageLayouts(data));
     writeStageSelectionLayout(data);
     writeCharacterPictures(data / "GUI");
+    game_data::writeWindowData((data / "GUI").string(), (resources / "Sounds").string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);
