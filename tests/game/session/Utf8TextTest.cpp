@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "game/session/Utf8Text.h"
@@ -25,6 +27,11 @@ const Validity VALIDITY[] = {
     {"Surrogate", "\xed\xa0\x80", false, 0},
     {"BeyondUnicode", "\xf4\x90\x80\x80", false, 0},
 };
+
+void PrintTo(const Validity& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Utf8ValidityTest : public ::testing::TestWithParam<Validity>
 {
