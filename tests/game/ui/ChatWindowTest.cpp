@@ -11,6 +11,7 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/Utf8Text.h"
 #include "game/session/messages/ChatMessage.h"
 #include "game/session/messages/HostInfo.h"
 #include "game/ui/ChatLine.h"
@@ -174,10 +175,13 @@ TEST_F(ChatWindowTest, AClientSeesItsLineOnlyWhenTheHostRelaysIt)
     session_harness::join(*client, 1, 40000);
     type("hello");
     // Without its row yet, nothing is sent and the text stays.
+    rows->players->players.clear();
     chat->sendLine();
     EXPECT_TRUE(sent.messages.empty());
     EXPECT_EQ(edit()->getOnlyText(), "hello");
 
+    rows.reset();
+    rows.reset(new FiveRows());
     rows->set(1, "Bo", 8);
     chat->sendLine();
     EXPECT_EQ(sent.labels(tolvek::Route::HOST), std::vector<int>{4});
@@ -205,7 +209,8 @@ TEST_F(ChatWindowTest, FourLongLinesLeaveOnlyTheLastNinePieces)
         chat->addLine(line);
     ASSERT_EQ(chat->getPieces().size(), 9u);
     EXPECT_EQ(chat->getPieces().back().size(), 28u);
-    EXPECT_EQ(chat->getPieces().front().size(), 28u);
+    // The last three lines, whole.
+    EXPECT_EQ(chat->getPieces().front().size(), 95u);
     chat->onLobbyShown();
     EXPECT_TRUE(chat->getPieces().empty());
     EXPECT_EQ(shown(), "");
