@@ -413,3 +413,60 @@ TEST_F(GameFlowWindowsTest, AClientKickedInAGameUnloadsBehindTheLoadingScreen)
     layout("Loading.layout")->hide(true);
     EXPECT_TRUE(layout("Title.layout")->isVisible());
 }
+
+namespace
+{
+
+// Each window drawn alone, kept as a picture beside the tests; the centre of
+// a picture window shows its picture's colour.
+struct Shot
+{
+    const char* layout;
+    const char* file;
+    // The colour at the window's named widget's centre, when checked.
+    const char* widget;
+    Ogre::ColourValue colour;
+};
+
+const Shot SHOTS[] = {
+    {"Loading.layout", "window-loading.png", "LoadingImagebox", Ogre::ColourValue(18 / 255.f, 20 / 255.f, 28 / 255.f)},
+    {"Credits.layout", "window-credits.png", "CreditsImagebox", Ogre::ColourValue(24 / 255.f, 24 / 255.f, 24 / 255.f)},
+    {"Pause.layout", "window-pause.png", nullptr, {}},
+    {"StartGame.layout", "window-start-game.png", nullptr, {}},
+};
+
+class WindowShotTest : public GameFlowWindowsTest, public ::testing::WithParamInterface<Shot>
+{
+};
+
+} // namespace
+
+TEST_P(WindowShotTest, IsDrawnAndKept)
+{
+    const Shot& shot = GetParam();
+    tolvek::CreditsWindowHandler credits(layout("Credits.layout"), settings);
+    becomeHost();
+    loadStage();
+    layout("StartGame.layout")->hide(false);
+    layout(shot.layout)->show();
+    gui::MouseCursor::getInstance()->hide();
+    graphics->renderOneFrame();
+    const std::string file = setup.file(shot.file);
+    harness::writeWindowToPng(graphics->getRenderWindow(), file);
+    boost::filesystem::copy_file(file, boost::filesystem::current_path() / shot.file,
+                                 boost::filesystem::copy_option::overwrite_if_exists);
+    if (!shot.widget)
+        return;
+    Ogre::Image image = harness::loadPng(file);
+    const MyGUI::IntCoord coord = layout(shot.layout)->findWidget(shot.widget)->getAbsoluteCoord();
+    const Ogre::ColourValue seen = image.getColourAt(coord.left + coord.width / 2, coord.top + coord.height / 4, 0);
+    EXPECT_NEAR(seen.r, shot.colour.r, 0.05f);
+    EXPECT_NEAR(seen.g, shot.colour.g, 0.05f);
+    EXPECT_NEAR(seen.b, shot.colour.b, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowShotTest, ::testing::ValuesIn(SHOTS),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             std::string name = info.param.layout;
+                             return name.substr(0, name.find('.'));
+                         });
