@@ -470,3 +470,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowShotTest, ::testing::ValuesIn(SHOTS),
                              std::string name = info.param.layout;
                              return name.substr(0, name.find('.'));
                          });
+
+TEST_F(GameFlowWindowsTest, TheHostsKickHoldsWithoutConsentAndNoPeerKicksTheHost)
+{
+    becomeHost();
+    rows->set(0, "Anna (Host)", 8);
+    rows->set(1, "Bo", 8);
+    boost::shared_ptr<tolvek::KickHandler> kick = boost::make_shared<tolvek::KickHandler>(client);
+    kick->setScreens({layout("Title.layout"), layout("Pause.layout"), layout("Loading.layout"),
+                      layout("Lobby.layout"), [this] { ++unloads; }});
+    // A peer naming the host, or anybody, is no kick.
+    tolvek_network::Sender peer;
+    peer.playerId = 1;
+    kick->onPeerPacket(udp(boost::make_shared<tolvek::KickPlayer>(0), address(40001)), peer);
+    EXPECT_TRUE(client->isHost());
+    EXPECT_EQ(client->localPlayerId(), 0);
+
+    kick->kickPlayer(0);
+    kick->kickPlayer(3);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(client->isKnownAddress(address(40001)));
+    kick->kickPlayer(1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Player Bo got kicked out of this game!"});
+    EXPECT_FALSE(client->isKnownAddress(address(40001)));
+}
