@@ -68,9 +68,11 @@ void StartGameButtonHandler::showLoadingScreen(const std::string& stageName)
         startSound->play();
     }
     gui::MouseCursor::getInstance()->hide();
+    lobbyLayout->hide(false);
     setLoadingPicture(*loadingLayout, stageLoadingPicture(stageName));
-    // The lobby hides the loading screen with its caller restored once the stage has loaded.
-    loadingLayout->showFrom(lobbyLayout, false);
+    // No caller: the loaded stage hides the loading screen over the game; the
+    // lobby comes back once the stage is unloaded.
+    loadingLayout->showFrom(boost::shared_ptr<gui::GuiLayout>(), false);
 }
 
 LeaveLobbyButtonHandler::LeaveLobbyButtonHandler(MyGUI::Widget* button, boost::shared_ptr<gui::GuiLayout> lobbyLayout,

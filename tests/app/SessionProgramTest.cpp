@@ -344,3 +344,39 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     // The host's row is free again at once, whatever the master server knows.
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
 }
+
+// A starts the game from the lobby: both copies load the stage behind its
+// picture and wait in the pre-game window until A's start key starts B too.
+TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
+{
+    host = startAndLogIn(HOST_NAME, "host");
+    host->click(at("Title.layout", "HostGameButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+    host->click(at("Host.layout", "StartGameSessionButton"));
+    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    joiner = startAndLogIn(JOINER_NAME, "joiner");
+    joiner->click(at("Title.layout", "JoinGameButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+    }));
+    joinSelected(SESSION_PASSWORD);
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
+    const Rectangle row = at("Lobby.layout", "Player1Imagebox");
+    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
+
+    const Rectangle message = at("StartGame.layout", "MessageTextbox");
+    const double noWindow = joiner->brightness(message);
+    host->click(at("Lobby.layout", "StartGameButton"));
+    EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
+    EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
+    // The stage, not the lobby, lies behind the pre-game window.
+    EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
+    host->keepScreenshot("session-host-pregame.png");
+    joiner->keepScreenshot("session-joiner-pregame.png");
+    host->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->brightness(message) < noWindow + 0.1; }));
+    joiner->keepScreenshot("session-joiner-started.png");
+}
