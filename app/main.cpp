@@ -29,6 +29,7 @@
 #include "game/accounts/RegisterWindowHandler.h"
 #include "game/accounts/ResetPasswordWindowHandler.h"
 #include "app/tolvek/GameStateWiring.h"
+#include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
@@ -627,6 +628,8 @@ void runGame()
     // The lobby and the other game windows are built here.
     LobbyWindows lobbyWindows = buildLobbyWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
+    tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
+                             lobbyWindows.lobby});
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();

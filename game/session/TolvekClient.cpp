@@ -115,8 +115,21 @@ void TolvekClient::leaveSession()
         joining = false;
         punched.clear();
         earlyGreetings.clear();
+        kicked.clear();
     }
     authority.reset();
+}
+
+void TolvekClient::kickPeer(int playerId)
+{
+    {
+        std::lock_guard<std::mutex> lock(sessionMutex);
+        boost::shared_ptr<network::UdpAddress> address = peers.get(playerId);
+        if (!host || !address)
+            return;
+        kicked.push_back(address);
+    }
+    queueRemovePlayer(playerId);
 }
 
 // The master server's packets, on the TCP thread.
@@ -188,6 +201,7 @@ void TolvekClient::onJoinInfo(boost::shared_ptr<network::TcpPacket> packet)
         hostAddress.reset();
         peers.clear();
         earlyGreetings.clear();
+        kicked.clear();
     }
     authority.reset();
     if (punchThroughClient)
@@ -316,7 +330,7 @@ bool TolvekClient::admitPlayer(const network::UdpPacket& packet)
 
 bool TolvekClient::admit(int playerId, const boost::shared_ptr<network::UdpAddress>& address)
 {
-    if (!isIntroduced(address) || playerId < 0 || playerId > MAX_PLAYER_ID || playerId == localPlayer->playerId)
+    if (!isIntroduced(address) || isKicked(address) || playerId < 0 || playerId > MAX_PLAYER_ID || playerId == localPlayer->playerId)
         return false;
     boost::shared_ptr<network::UdpAddress> holder = peers.get(playerId);
     if (holder && !holder->equals(address))
@@ -332,6 +346,14 @@ bool TolvekClient::isIntroduced(const boost::shared_ptr<network::UdpAddress>& ad
 {
     for (const auto& entry : punched)
         if (entry.second->equals(address))
+            return true;
+    return false;
+}
+
+bool TolvekClient::isKicked(const boost::shared_ptr<network::UdpAddress>& address) const
+{
+    for (const auto& held : kicked)
+        if (held->equals(address))
             return true;
     return false;
 }

@@ -52,6 +52,9 @@ public:
     std::int32_t hostUserId() const;
     // Called right after the leave request went to the master server.
     void leaveSession();
+    // The host's kick: the player is handled as removed, its packets are
+    // dropped and its address is not admitted again in this session.
+    void kickPeer(int playerId);
 
     template <class T>
     void sendToHost(boost::shared_ptr<T> message, bool reliable);
@@ -87,6 +90,7 @@ private:
     int peerIdOf(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     bool admit(int playerId, const boost::shared_ptr<network::UdpAddress>& address); // likewise
     bool isIntroduced(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
+    bool isKicked(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     void holdGreeting(boost::shared_ptr<network::UdpPacket> packet); // likewise
     // Likewise; the greeting held from that address, if any, no longer held.
     boost::shared_ptr<network::UdpPacket> takeGreeting(const boost::shared_ptr<network::UdpAddress>& address);
@@ -128,6 +132,8 @@ private:
     // his greeting has then already been acknowledged: it waits here for ours.
     std::vector<boost::shared_ptr<network::UdpPacket>> earlyGreetings;
     utils::PointerList<network::UdpAddress> pinged;
+    // The addresses of the players the host kicked in this session.
+    utils::PointerList<network::UdpAddress> kicked;
 
     Authority authority;
     boost::shared_ptr<int> lifeToken;

@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/core/boost_wrapper/Random.h"
+#include "engine/media/gui/MouseCursor.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/MessageSystem.h"
@@ -15,6 +16,7 @@
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
 #include "game/session/messages/StageInfo.h"
+#include "game/ui/LoadingScreen.h"
 
 namespace tolvek
 {
@@ -58,9 +60,19 @@ void StartGameButtonHandler::onPeerPacket(const network::UdpPacket& packet)
         showLoadingScreen(info->stageName);
 }
 
-void StartGameButtonHandler::showLoadingScreen(const std::string& /*stageName*/)
+void StartGameButtonHandler::showLoadingScreen(const std::string& stageName)
 {
-    loadingLayout->showFrom(lobbyLayout, false);
+    if (startSound)
+    {
+        startSound->stop();
+        startSound->play();
+    }
+    gui::MouseCursor::getInstance()->hide();
+    lobbyLayout->hide(false);
+    setLoadingPicture(*loadingLayout, stageLoadingPicture(stageName));
+    // No caller: the loaded stage hides the loading screen over the game; the
+    // lobby comes back once the stage is unloaded.
+    loadingLayout->showFrom(boost::shared_ptr<gui::GuiLayout>(), false);
 }
 
 LeaveLobbyButtonHandler::LeaveLobbyButtonHandler(MyGUI::Widget* button, boost::shared_ptr<gui::GuiLayout> lobbyLayout,
@@ -76,7 +88,15 @@ void LeaveLobbyButtonHandler::onClick()
     lobbyLayout->hide(true);
 }
 
-KickHandler::KickHandler(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
+KickHandler::KickHandler(boost::shared_ptr<tolvek_network::TolvekClient> client)
+    : NetworkObserver(tolvek_network::ObserverPlace::KICK_HANDLER, true), client(client)
+{
+}
+
+void KickHandler::setScreens(const KickScreens& newScreens)
+{
+    screens = newScreens;
+}
 
 void KickHandler::kickPlayer(int playerId)
 {
@@ -86,7 +106,42 @@ void KickHandler::kickPlayer(int playerId)
     if (!row || row->name.empty())
         return;
     showMessage("Player " + row->name + " got kicked out of this game!");
-    client->sendToAll(boost::make_shared<KickPlayer>(playerId), false);
+    client->sendToAll(boost::make_shared<KickPlayer>(playerId), true);
+    // The kick holds without the kicked copy's consent; the master server
+    // keeps its seat until that player leaves by itself.
+    client->kickPeer(playerId);
+}
+
+void KickHandler::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender)
+{
+    if (packet->label() != KickPlayer::LABEL || !sender.fromHost || client->isHost())
+        return;
+    boost::shared_ptr<KickPlayer> kick = boost::make_shared<KickPlayer>();
+    if (!packet->buildInto(kick))
+        return;
+    if (kick->playerId != client->localPlayerId())
+    {
+        boost::shared_ptr<PlayerInfo> row = PlayersState::getInstance()->getPlayer(kick->playerId);
+        showMessage("Player " + (row ? row->name : std::string()) + " got kicked out of this game!");
+        return;
+    }
+    leaveKicked();
+}
+
+void KickHandler::leaveKicked()
+{
+    sendToMaster(*client, boost::make_shared<tolvek_network::LeaveGameRequest>());
+    client->leaveSession();
+    if (inGame && screens.loadingLayout)
+    {
+        screens.pauseLayout->hide(true);
+        setLoadingPicture(*screens.loadingLayout, LOADING_PICTURE);
+        screens.loadingLayout->showFrom(screens.titleLayout, false);
+        screens.requestStageUnload();
+    }
+    else if (screens.lobbyLayout)
+        screens.lobbyLayout->hide(true);
+    showMessage("You got kicked!");
 }
 
 KickButtonHandler::KickButtonHandler(MyGUI::Widget* button, boost::shared_ptr<tolvek_network::TolvekClient> client,

@@ -50,7 +50,8 @@ T* as(MyGUI::Widget* widget)
 LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
     : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(parts.client),
       publisher(parts.publisher), stages(parts.stages), guiReturn(parts.guiReturn), lobbyLayout(parts.lobbyLayout),
-      stageSelectionLayout(parts.stageSelectionLayout), loadingLayout(parts.loadingLayout)
+      stageSelectionLayout(parts.stageSelectionLayout), loadingLayout(parts.loadingLayout),
+      kickHandler(parts.kickHandler)
 {
     // Entering the lobby brings the chat and closes what a game left open;
     // leaving it closes every window that belongs to it. The windows hold

@@ -72,6 +72,8 @@ public:
     void onStageUnloaded();
 
     const KickButtonHandler& getKickButton(int row) const { return *kickButtons.at(row); }
+    StartGameButtonHandler& getStartGameButton() const { return *startGameButton; }
+    boost::shared_ptr<KickHandler> getKickHandler() const { return kickHandler; }
 
 private:
     MyGUI::Widget* widget(const std::string& name) const { return lobbyLayout->findWidget(name); }
@@ -94,6 +96,7 @@ private:
     boost::shared_ptr<gui::GuiLayout> loadingLayout;
 
     boost::shared_ptr<StartGameButtonHandler> startGameButton;
+    boost::shared_ptr<KickHandler> kickHandler;
     boost::shared_ptr<gui::WindowCallerButtonHandler> chooseCharacterButton;
     boost::shared_ptr<gui::WindowCallerButtonHandler> allowedMonstersButton;
     boost::shared_ptr<VoiceChatComboboxHandler> voiceChatCombobox;

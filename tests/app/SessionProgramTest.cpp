@@ -294,3 +294,89 @@ TEST_F(SessionProgramTest, JoinerInClientModeSeesTheHostsSettings)
     EXPECT_TRUE(shows(mode, normalMode));
     EXPECT_TRUE(shows(lives, noLives));
 }
+
+// B takes row 1 of A's lobby, picks the second survivor and writes a chat
+// line that reaches A; A kicks B, whose copy goes back to the title window.
+TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
+{
+    host = startAndLogIn(HOST_NAME, "host");
+    host->click(at("Title.layout", "HostGameButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+    host->click(at("Host.layout", "StartGameSessionButton"));
+    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+
+    joiner = startAndLogIn(JOINER_NAME, "joiner");
+    joiner->click(at("Title.layout", "JoinGameButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+    }));
+    joinSelected(SESSION_PASSWORD);
+    ASSERT_TRUE(waitForMaster("joins game session 1 as player 1")) << masterOutput();
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }))
+        << joiner->console();
+
+    // Greeted, row 1 shows the random picture where a free row shows none.
+    const Rectangle row = at("Lobby.layout", "Player1Imagebox");
+    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }))
+        << host->console();
+    const std::vector<unsigned char> random = host->pixels(row);
+    joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("_CharacterSelection.layout", "Char1Button")); }));
+    joiner->keepScreenshot("session-joiner-character-selection.png");
+    joiner->click(at("_CharacterSelection.layout", "Char1Button"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != random; })) << host->console();
+
+    const Rectangle lines = at("Chat.layout", "ChatWindow");
+    const std::vector<unsigned char> quiet = host->pixels(lines);
+    joiner->typeInto(at("Chat.layout", "ChatEditbox"), "hello");
+    joiner->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(lines) != quiet; })) << host->console();
+    host->keepScreenshot("session-host-chat.png");
+
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
+    host->click(at("Lobby.layout", "Player1KickButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
+        << joiner->console();
+    joiner->keepScreenshot("session-joiner-kicked.png");
+    // The host's row is free again at once, whatever the master server knows.
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
+}
+
+// A starts the game from the lobby: both copies load the stage behind its
+// picture and wait in the pre-game window until A's start key starts B too.
+TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
+{
+    host = startAndLogIn(HOST_NAME, "host");
+    host->click(at("Title.layout", "HostGameButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+    host->click(at("Host.layout", "StartGameSessionButton"));
+    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    joiner = startAndLogIn(JOINER_NAME, "joiner");
+    joiner->click(at("Title.layout", "JoinGameButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+    }));
+    joinSelected(SESSION_PASSWORD);
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
+    const Rectangle row = at("Lobby.layout", "Player1Imagebox");
+    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
+
+    const Rectangle message = at("StartGame.layout", "MessageTextbox");
+    const double noWindow = joiner->brightness(message);
+    host->click(at("Lobby.layout", "StartGameButton"));
+    EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
+    EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
+    // The stage, not the lobby, lies behind the pre-game window.
+    EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
+    host->keepScreenshot("session-host-pregame.png");
+    joiner->keepScreenshot("session-joiner-pregame.png");
+    host->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->brightness(message) < noWindow + 0.1; }));
+    joiner->keepScreenshot("session-joiner-started.png");
+}

@@ -18,6 +18,7 @@
 #include "tools/game_data/BlindStatueSounds.h"
 #include "tools/game_data/MonsterWriter.h"
 #include "tools/game_data/PictureWriter.h"
+#include "tools/game_data/WindowData.h"
 #include "tools/game_data/SkeletonWriter.h"
 #include "tools/game_data/SoundWriter.h"
 #include "tools/game_data/SurvivorWriter.h"
@@ -212,6 +213,7 @@ void generate(const boost::filesystem::path& data)
     game_data::writeCreationSounds((resources / "Sounds").string());
     game_data::writeSessionSounds((resources / "Sounds").string());
     game_data::writeBlindStatueSounds(resources.string());
+    game_data::writeWindowData((data / "GUI").string(), (resources / "Sounds").string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

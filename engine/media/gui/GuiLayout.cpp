@@ -122,6 +122,8 @@ void GuiLayout::unload()
     if (unloaded)
         return;
     MyGUI::LayoutManager::getInstance().unloadLayout(roots);
+    // The widgets are gone: nothing may reach them through this window again.
+    roots.clear();
     unloaded = true;
 }
 

@@ -468,6 +468,10 @@ const BadCase BAD_CASES[] = {
     {"ChatLineTooLong",
      changed([] { return boost::make_shared<ChatMessage>("#0088ffAnna: #cccccc" + std::string(201, 'a')); }), true,
      {}},
+    {"ChatNotUtf8", changed([] { return boost::make_shared<ChatMessage>("#0088ffAnna: #cccccchi\xff"); }), true, {}},
+    {"Chat201Characters",
+     changed([] { return boost::make_shared<ChatMessage>("#0088ffAnna: #cccccc" + std::string(201 * 2, 'a')); }),
+     true, {}},
     {"ChatWithoutColour", changed([] { return boost::make_shared<ChatMessage>("Anna: #cccccchi"); }), false, {}},
     {"FourPings", changed([] {
          auto ping = boost::make_shared<PlayersPing>();
@@ -772,4 +776,14 @@ TEST(AuthorityLimitsTest, OutsideASessionOnlyAPingedHostsAnswerPasses)
     EXPECT_TRUE(session.hears(udp(boost::make_shared<network::PingResponse>(), address(HOST_PORT))));
     EXPECT_FALSE(session.hears(udp(boost::make_shared<network::PingResponse>(), address(STRANGER_PORT))));
     EXPECT_FALSE(session.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccchi"), address(HOST_PORT))));
+}
+
+TEST(AuthorityLimitsTest, ChatCountsTypedCharactersNotBytes)
+{
+    Session session({});
+    session.asHost();
+    std::string typed;
+    for (int i = 0; i < 200; ++i)
+        typed += "\xc3\xa9";
+    EXPECT_TRUE(session.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccc" + typed), address(portOf(1)))));
 }

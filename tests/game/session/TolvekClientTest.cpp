@@ -257,3 +257,26 @@ TEST_F(TolvekClientTest, SendsFromOtherThreadsMeetTheSessionChangingUnderThem)
         sender.join();
     EXPECT_EQ(client.localPlayerId(), 3);
 }
+
+TEST_F(TolvekClientTest, AKickedPlayerIsRemovedAndNeverHeardOrAdmittedAgainInThatSession)
+{
+    client.onMasterPacket(tcp(boost::make_shared<tolvek_network::HostInfo>()));
+    client.onPunchThroughSucceeded(101, address(41001));
+    client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(1), address(41001)));
+    delivered();
+
+    client.kickPeer(1);
+    EXPECT_EQ((Lines{"master 411"}), delivered());
+    EXPECT_FALSE(client.isKnownAddress(address(41001)));
+    // Its copy ignores the kick: what it sends, its claims included, reaches nobody.
+    client.onPeerPacket(udp(chat(), address(41001)));
+    client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(1), address(41001)));
+    client.onPunchThroughSucceeded(101, address(41001));
+    client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(2), address(41001)));
+    EXPECT_EQ(Lines{}, delivered());
+    EXPECT_FALSE(client.isKnownAddress(address(41001)));
+
+    // A kick of nobody, or by a copy that does not host, does nothing.
+    client.kickPeer(3);
+    EXPECT_EQ(Lines{}, delivered());
+}

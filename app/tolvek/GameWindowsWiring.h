@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "engine/core/utils/PointerMap.h"
+#include "engine/media/gui/GuiLayout.h"
+
+namespace core
+{
+class Core;
+}
+
+namespace tolvek_network
+{
+class TolvekClient;
+}
+
+namespace tolvek
+{
+
+class ExitTrigger;
+class LobbyWindowHandler;
+class PauseHandler;
+class PlayerProfile;
+class StageHandler;
+class TolvekSave;
+
+// What the game's windows around a session are built from.
+struct GameWindowsParts
+{
+    boost::shared_ptr<core::Core> core;
+    const utils::PointerMap<std::string, gui::GuiLayout>* layouts = nullptr;
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<StageHandler> stageHandler;
+    boost::shared_ptr<TolvekSave> settings;
+    boost::shared_ptr<PauseHandler> pauseHandler;
+    boost::shared_ptr<PlayerProfile> profile;
+    boost::shared_ptr<ExitTrigger> exitTrigger;
+    boost::shared_ptr<LobbyWindowHandler> lobby;
+};
+
+// Builds the character selection, chat, pre-game, pause and credits windows
+// and the kick's reception, and registers them with the game client, the
+// core's input systems and the signals of the title, the lobby, the settings
+// and the stage handler. The core and the game client keep them.
+void wireGameWindows(const GameWindowsParts& parts);
+
+} // namespace tolvek
