@@ -32,13 +32,16 @@ struct GameCopy
         boost::filesystem::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
     }
 
-    void start(int masterPort)
+    // More environment, such as the local Steam stand-in's, comes after ours.
+    void start(int masterPort, const std::vector<std::string>& moreEnvironment = {})
     {
         run.reset();
-        run.reset(new ProgramRun(work, {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
-                                        "OMBRIX_MASTER_HOST=127.0.0.1",
-                                        "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
-                                        "LP_NUM_THREADS=1"}));
+        std::vector<std::string> environment = {"PROGRAMDATA=" + programData.string(), "DISPLAY=" + display.name(),
+                                                "OMBRIX_MASTER_HOST=127.0.0.1",
+                                                "OMBRIX_MASTER_PORT=" + std::to_string(masterPort), "OMBRIX_UPNP=0",
+                                                "LP_NUM_THREADS=1"};
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+        run.reset(new ProgramRun(work, environment));
     }
 
     // A button is lit whenever its window can be used; the login window's

@@ -126,8 +126,10 @@ protected:
             accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
                      << '\n';
         accounts.close();
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
-                                    "master.txt"));
+        std::vector<std::string> arguments = {"0", "127.0.0.1", store.string()};
+        if (overSteam)
+            arguments.push_back("steam-only");
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, arguments, folder, {}, "master.txt"));
         const std::string listening = "TCP and UDP port ";
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
         const std::string output = masterOutput();
@@ -149,11 +151,29 @@ protected:
     {
         return waitFor(ANSWER_SECONDS, [&] { return masterSaid(text); });
     }
+    void joinInClientModeAndWatchTheSettings();
+    // Kept pictures of the Steam runs have names of their own.
+    std::string picture(const std::string& name) const { return (overSteam ? "steam-" : "") + name; }
+
+    void hostSession()
+    {
+        host = startAndLogIn(HOST_NAME, "host");
+        host->click(at("Title.layout", "HostGameButton"));
+        ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+        host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+        host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+        host->click(at("Host.layout", "StartGameSessionButton"));
+        ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    }
 
     std::unique_ptr<Player> startAndLogIn(const std::string& name, const std::string& folderName)
     {
         std::unique_ptr<Player> player(new Player(folder / folderName));
-        player->start(masterPort);
+        std::vector<std::string> steamUser;
+        if (overSteam)
+            steamUser = {"OMBRIX_STEAM_LOCAL=" + (folder / "steam").string(),
+                         "OMBRIX_STEAM_USER=" + std::to_string(++steamUsers)};
+        player->start(masterPort, steamUser);
         const Rectangle options = at("Login.layout", "OptionsButton");
         EXPECT_TRUE(waitFor(Player::START_SECONDS, [&] { return player->usable(options) || !player->run->isRunning(); }));
         player->typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
@@ -185,6 +205,19 @@ protected:
     std::unique_ptr<Player> host;
     std::unique_ptr<Player> joiner;
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
+    // Copies that reach each other only through the local Steam stand-in.
+    bool overSteam = false;
+    int steamUsers = 0;
+};
+
+class SessionOverSteamTest : public SessionProgramTest
+{
+protected:
+    SessionOverSteamTest()
+    {
+        overSteam = true;
+        fs::create_directories(folder / "steam");
+    }
 };
 
 } // namespace
@@ -239,18 +272,26 @@ TEST_F(SessionProgramTest, JoinerSeesThePingAndTheRefusals)
 // the lives and insanity appears in B's text boxes in place of A's controls.
 TEST_F(SessionProgramTest, JoinerInClientModeSeesTheHostsSettings)
 {
-    host = startAndLogIn(HOST_NAME, "host");
-    host->click(at("Title.layout", "HostGameButton"));
-    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
-    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
-    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
-    host->click(at("Host.layout", "StartGameSessionButton"));
-    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    hostSession();
+    joinInClientModeAndWatchTheSettings();
+}
 
+// The same with no UDP address known to anyone: the copies fall back to
+// their Steam addresses, and the lobby works as well.
+TEST_F(SessionOverSteamTest, JoinerInClientModeSeesTheHostsSettings)
+{
+    hostSession();
+    joinInClientModeAndWatchTheSettings();
+}
+
+void SessionProgramTest::joinInClientModeAndWatchTheSettings()
+{
     joiner = startAndLogIn(JOINER_NAME, "joiner");
     joiner->click(at("Title.layout", "JoinGameButton"));
+    // The session's line is written; over Steam alone its host has no
+    // address to ping.
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+        return joiner->brightness(sessionLine(0)) > joiner->brightness(sessionLine(1)) + 0.5;
     }));
     joinSelected(SESSION_PASSWORD);
     ASSERT_TRUE(waitForMaster("joins game session 1 as player 1")) << masterOutput();
@@ -266,7 +307,7 @@ TEST_F(SessionProgramTest, JoinerInClientModeSeesTheHostsSettings)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return joiner->pixels(at("Lobby.layout", "LobbyWindow")) == before;
     }));
-    joiner->keepScreenshot("session-client-lobby.png");
+    joiner->keepScreenshot(picture("session-client-lobby.png"));
     const auto shows = [&](const Rectangle& box, const std::vector<unsigned char>& picture) {
         return waitFor(ANSWER_SECONDS, [&] { return joiner->pixels(box) == picture; });
     };
@@ -286,8 +327,8 @@ TEST_F(SessionProgramTest, JoinerInClientModeSeesTheHostsSettings)
     EXPECT_TRUE(changes(lives, firstLives));
     host->click(at("Lobby.layout", "InsanityCheckbox"));
     EXPECT_TRUE(changes(insanity, insanityOn));
-    host->keepScreenshot("session-host-lobby-changed.png");
-    joiner->keepScreenshot("session-client-lobby-changed.png");
+    host->keepScreenshot(picture("session-host-lobby-changed.png"));
+    joiner->keepScreenshot(picture("session-client-lobby-changed.png"));
 
     // Back to the normal mode: B's mode text is what it was, the lives are hidden.
     chooseNext(*host, "GameModeCombobox", XK_Up);

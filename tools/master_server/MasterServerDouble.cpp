@@ -84,10 +84,11 @@ MasterServerDouble::MasterServerDouble(const std::string& address, int port, con
 
 MasterServerDouble::~MasterServerDouble()
 {
-    // The hasher's answers reach into the sessions: it goes first.
-    hasher.reset();
+    // The network thread stops first, so no request reaches the hasher as it
+    // goes; the hasher's last answers still find the sessions.
     io->stop();
     thread.join();
+    hasher.reset();
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (auto& entry : sessions)
@@ -270,8 +271,11 @@ boost::shared_ptr<game_network::UserInfo> MasterServerDouble::userInfo(const Ses
 {
     auto info = boost::make_shared<game_network::UserInfo>();
     info->steamAddress = boost::make_shared<network::SteamUdpAddress>(steam::SteamId(about.user.steamId));
-    info->publicAddress = about.publicAddress;
-    info->localAddress = about.localAddress;
+    if (!udpAddressesHidden)
+    {
+        info->publicAddress = about.publicAddress;
+        info->localAddress = about.localAddress;
+    }
     info->userId = about.user.id;
     return info;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +108,9 @@ public:
     MasterServerDouble& operator=(const MasterServerDouble&) = delete;
 
     int port() const { return listenPort; }
+    // From now on users learn no UDP address of each other, as when only
+    // Steam reaches them: their copies fall back to Steam addresses.
+    void hideUdpAddresses() { udpAddressesHidden = true; }
     // Tests hold the hasher's thread with work of their own.
     PasswordHasher& passwordHasher() { return *hasher; }
     State state() const;
@@ -175,6 +179,7 @@ private:
     boost::shared_ptr<network::UdpConnection> udp;
     std::thread thread;
     int listenPort = 0;
+    std::atomic<bool> udpAddressesHidden{false};
     int nextUserId = 1;
     int nextGameSessionId = 1;
 
