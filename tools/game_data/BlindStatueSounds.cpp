@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <SFML/Audio/OutputSoundFile.hpp>
+#include "tools/game_data/SoundWriter.h"
 
 #include "tools/game_data/SkeletonWriter.h"
 
@@ -21,20 +21,6 @@ const unsigned SAMPLE_RATE = 22050;
 const float PI = 3.14159265f;
 
 using Signal = std::function<float(float)>;
-
-void write(const std::string& file, float seconds, const Signal& signal)
-{
-    sf::OutputSoundFile output;
-    if (!output.openFromFile(file, SAMPLE_RATE, 1))
-        throw std::runtime_error("Cannot write the sound " + file);
-    std::vector<sf::Int16> samples(std::size_t(seconds * SAMPLE_RATE));
-    for (std::size_t index = 0; index < samples.size(); ++index)
-    {
-        const float value = std::max(-1.0f, std::min(1.0f, signal(float(index) / SAMPLE_RATE)));
-        samples[index] = sf::Int16(value * 30000);
-    }
-    output.write(samples.data(), samples.size());
-}
 
 float tone(float t, float frequency)
 {
@@ -63,15 +49,15 @@ Signal glide(float from, float to, float seconds, float fade)
 void writeSounds(const std::string& soundsFolder)
 {
     const auto path = [&](const std::string& name) { return soundsFolder + "/" + name; };
-    write(path("blind_hearing.ogg"), 2.0f, drone({110, 165, 220}, 4, 0.5f));
-    write(path("blind_music.ogg"), 4.0f, drone({55, 82.5f}, 0.5f, 0.4f));
-    write(path("statue_music.ogg"), 4.0f, drone({65, 97.5f, 130}, 0.25f, 0.4f));
-    write(path("statue_kill_mode.ogg"), 2.0f, drone({73, 146, 219}, 2, 0.6f));
-    write(path("statue_survivor_kill.ogg"), 2.0f, drone({61, 122, 244}, 3, 0.6f));
-    write(path("statue_near.ogg"), 2.0f, drone({40, 80}, 1, 0.7f));
-    write(path("monster_ready.ogg"), 0.6f, glide(330, 660, 0.6f, 3));
-    write(path("monster_snarl.ogg"), 0.8f, glide(180, 90, 0.8f, 2));
-    write(path("statue_creation.ogg"), 1.5f, glide(60, 120, 1.5f, 1.5f));
+    writeMonoSound(path("blind_hearing.ogg"), 2.0f, drone({110, 165, 220}, 4, 0.5f));
+    writeMonoSound(path("blind_music.ogg"), 4.0f, drone({55, 82.5f}, 0.5f, 0.4f));
+    writeMonoSound(path("statue_music.ogg"), 4.0f, drone({65, 97.5f, 130}, 0.25f, 0.4f));
+    writeMonoSound(path("statue_kill_mode.ogg"), 2.0f, drone({73, 146, 219}, 2, 0.6f));
+    writeMonoSound(path("statue_survivor_kill.ogg"), 2.0f, drone({61, 122, 244}, 3, 0.6f));
+    writeMonoSound(path("statue_near.ogg"), 2.0f, drone({40, 80}, 1, 0.7f));
+    writeMonoSound(path("monster_ready.ogg"), 0.6f, glide(330, 660, 0.6f, 3));
+    writeMonoSound(path("monster_snarl.ogg"), 0.8f, glide(180, 90, 0.8f, 2));
+    writeMonoSound(path("statue_creation.ogg"), 1.5f, glide(60, 120, 1.5f, 1.5f));
 }
 
 void writeStatueClone(const std::string& meshFolder)

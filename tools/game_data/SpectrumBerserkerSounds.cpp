@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <SFML/Audio/OutputSoundFile.hpp>
+#include "tools/game_data/SoundWriter.h"
 
 namespace game_data
 {
@@ -19,21 +19,6 @@ const unsigned SAMPLE_RATE = 22050;
 const float PI = 3.14159265f;
 
 using Signal = std::function<float(float)>;
-
-// Mono: the positional ones play from the monster, the rest need no more.
-void write(const std::string& file, float seconds, const Signal& signal)
-{
-    sf::OutputSoundFile output;
-    if (!output.openFromFile(file, SAMPLE_RATE, 1))
-        throw std::runtime_error("Cannot write the sound " + file);
-    std::vector<sf::Int16> samples(std::size_t(seconds * SAMPLE_RATE));
-    for (std::size_t index = 0; index < samples.size(); ++index)
-    {
-        const float value = std::max(-1.0f, std::min(1.0f, signal(float(index) / SAMPLE_RATE)));
-        samples[index] = sf::Int16(value * 30000);
-    }
-    output.write(samples.data(), samples.size());
-}
 
 float tone(float t, float frequency)
 {
@@ -78,17 +63,17 @@ Signal sting(float from, float to, float seconds)
 void writeSpectrumBerserkerSounds(const std::string& soundsFolder)
 {
     const auto path = [&](const std::string& name) { return soundsFolder + "/" + name; };
-    write(path("monster_music.ogg"), 4.0f, drone(4.0f, {55, 82.5f, 110}, 0.5f));
-    write(path("ghost_music.ogg"), 4.0f, drone(4.0f, {220, 277, 330}, 0.25f));
-    write(path("beserk_beserking.ogg"), 2.0f, drone(2.0f, {73, 146, 219, 292}, 4.0f));
-    write(path("beserk_music.ogg"), 4.0f, drone(4.0f, {61, 92, 123}, 0.5f));
-    write(path("monster_spawn.ogg"), 1.0f, sting(200, 900, 1.0f));
-    write(path("monster_spawn2.ogg"), 1.0f, sting(900, 300, 1.0f));
-    write(path("monster_spawn3.ogg"), 1.2f, sting(150, 1200, 1.2f));
-    write(path("berserk_teleport.ogg"), 0.6f, sting(1400, 200, 0.6f));
-    write(path("monster_out.ogg"), 0.5f, sting(600, 100, 0.5f));
-    write(path("berserk_scream.ogg"), 1.0f, sting(700, 1500, 1.0f));
-    write(path("berserk_cry.ogg"), 3.0f, [](float t) {
+    writeMonoSound(path("monster_music.ogg"), 4.0f, drone(4.0f, {55, 82.5f, 110}, 0.5f));
+    writeMonoSound(path("ghost_music.ogg"), 4.0f, drone(4.0f, {220, 277, 330}, 0.25f));
+    writeMonoSound(path("beserk_beserking.ogg"), 2.0f, drone(2.0f, {73, 146, 219, 292}, 4.0f));
+    writeMonoSound(path("beserk_music.ogg"), 4.0f, drone(4.0f, {61, 92, 123}, 0.5f));
+    writeMonoSound(path("monster_spawn.ogg"), 1.0f, sting(200, 900, 1.0f));
+    writeMonoSound(path("monster_spawn2.ogg"), 1.0f, sting(900, 300, 1.0f));
+    writeMonoSound(path("monster_spawn3.ogg"), 1.2f, sting(150, 1200, 1.2f));
+    writeMonoSound(path("berserk_teleport.ogg"), 0.6f, sting(1400, 200, 0.6f));
+    writeMonoSound(path("monster_out.ogg"), 0.5f, sting(600, 100, 0.5f));
+    writeMonoSound(path("berserk_scream.ogg"), 1.0f, sting(700, 1500, 1.0f));
+    writeMonoSound(path("berserk_cry.ogg"), 3.0f, [](float t) {
         return 0.4f * tone(t, 330 + 40 * tone(t, 1.0f / 3)) * (0.6f + 0.4f * tone(t, 2.0f / 3));
     });
 }
