@@ -280,11 +280,9 @@ void writeStagePlan(const StageLayout& layout, const std::string& file)
     image.save(file);
 }
 
-void writeLoadingPicture(const StageLayout& layout, const std::string& file)
+void writeJpeg(const std::string& file, unsigned width, unsigned height, const std::vector<std::uint8_t>& pixels,
+               int quality)
 {
-    const unsigned width = 960, height = 540;
-    std::vector<std::uint8_t> pixels = planPixels(layout, width, height, 0.35f);
-
     std::FILE* output = std::fopen(file.c_str(), "wb");
     if (!output)
         throw std::runtime_error("Cannot write " + file);
@@ -298,16 +296,24 @@ void writeLoadingPicture(const StageLayout& layout, const std::string& file)
     compressor.input_components = 3;
     compressor.in_color_space = JCS_RGB;
     jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, 85, TRUE);
+    jpeg_set_quality(&compressor, quality, TRUE);
     jpeg_start_compress(&compressor, TRUE);
     while (compressor.next_scanline < compressor.image_height)
     {
-        JSAMPROW row = &pixels[std::size_t(compressor.next_scanline) * width * 3];
+        JSAMPROW row = const_cast<std::uint8_t*>(&pixels[std::size_t(compressor.next_scanline) * width * 3]);
         jpeg_write_scanlines(&compressor, &row, 1);
     }
     jpeg_finish_compress(&compressor);
     jpeg_destroy_compress(&compressor);
     std::fclose(output);
+}
+
+void writeLoadingPicture(const StageLayout& layout, const std::string& file)
+{
+    const unsigned width = 960, height = 540;
+    std::vector<std::uint8_t> pixels = planPixels(layout, width, height, 0.35f);
+
+    writeJpeg(file, width, height, pixels, 85);
 }
 
 } // namespace game_data

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/game_data/StageLayout.h"
 
@@ -17,5 +19,9 @@ void writeItemIcons(const std::string& guiFolder);
 void writeStagePlan(const StageLayout& layout, const std::string& file);
 // The stage's dimmed plan on a dark screen, as a JPEG, for the loading screen.
 void writeLoadingPicture(const StageLayout& layout, const std::string& file);
+
+// Writes rows of RGB pixels, top row first, as a JPEG of that quality (0-100).
+void writeJpeg(const std::string& file, unsigned width, unsigned height, const std::vector<std::uint8_t>& pixels,
+               int quality);
 
 } // namespace game_data

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
-#include <jpeglib.h>
 #include <SFML/Audio/OutputSoundFile.hpp>
+
+#include "tools/game_data/PictureWriter.h"
 
 namespace game_data
 {
@@ -37,29 +37,7 @@ void writeBandsJpeg(const std::string& file, unsigned width, unsigned height, Co
             pixel[1] = colour.green;
             pixel[2] = colour.blue;
         }
-    std::FILE* output = std::fopen(file.c_str(), "wb");
-    if (!output)
-        throw std::runtime_error("Cannot write " + file);
-    jpeg_compress_struct compressor;
-    jpeg_error_mgr errors;
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    jpeg_stdio_dest(&compressor, output);
-    compressor.image_width = width;
-    compressor.image_height = height;
-    compressor.input_components = 3;
-    compressor.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, 90, TRUE);
-    jpeg_start_compress(&compressor, TRUE);
-    while (compressor.next_scanline < compressor.image_height)
-    {
-        JSAMPROW row = &pixels[std::size_t(compressor.next_scanline) * width * 3];
-        jpeg_write_scanlines(&compressor, &row, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    jpeg_destroy_compress(&compressor);
-    std::fclose(output);
+    writeJpeg(file, width, height, pixels, 90);
 }
 
 // Notes one after another, each fading out.
