@@ -11,6 +11,7 @@
 #include "engine/world/generic_game/CameraRotator.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/ItemActions.h"
+#include "game/characters/LookInput.h"
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterActions.h"
 #include "game/session/Controls.h"
@@ -52,22 +53,9 @@ LocalPlayerWalkingMonsterController::~LocalPlayerWalkingMonsterController() = de
 
 void LocalPlayerWalkingMonsterController::look(float dt)
 {
-    float x = 0;
-    float y = 0;
-    if (mouse)
-    {
-        const OIS::MouseState& state = mouse->getMouseState();
-        x = state.X.rel * controls->mouseSensitivity * (controls->invertMouseX ? -1.0f : 1.0f);
-        y = state.Y.rel * controls->mouseSensitivity * (controls->invertMouseY ? -1.0f : 1.0f);
-    }
-    for (const auto& entry : joysticks)
-    {
-        const algebra::Vector3d stick = entry.second->getSecondaryStick();
-        x += stick.getX();
-        y += stick.getY();
-    }
-    const int turnX = static_cast<int>(x);
-    cameraController->rotate(turnX, static_cast<int>(y));
+    const LookInput motion = readLookInput(*controls, mouse, joysticks);
+    const int turnX = static_cast<int>(motion.x);
+    cameraController->rotate(turnX, static_cast<int>(motion.y));
     if (auto manipulate = monster->getMonsterActions()->manipulate)
         manipulate->hold(dt, turnX);
 }
