@@ -17,6 +17,7 @@
 #include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
+#include "game/session/PeerProcess.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/TcpClient.h"
 #include "game/session/TolvekClient.h"
@@ -28,6 +29,7 @@ using program_test::ProgramRun;
 using program_test::readFile;
 using program_test::Rectangle;
 using program_test::waitFor;
+using session_processes::PeerProcess;
 
 namespace
 {
@@ -139,6 +141,7 @@ protected:
     void TearDown() override
     {
         seatTakers.clear();
+        peers.clear();
         host.reset();
         joiner.reset();
         master.reset();
@@ -151,6 +154,29 @@ protected:
     {
         return waitFor(ANSWER_SECONDS, [&] { return masterSaid(text); });
     }
+    int masterCount(const std::string& text) const
+    {
+        const std::string output = masterOutput();
+        int count = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    // A copy of the game's networking, knowing the game's stages, that joins
+    // the host's session once the double reaches it over UDP; it greets the
+    // host by itself, and the host answers with its settings.
+    std::unique_ptr<PeerProcess> joinPeer(const std::string& name, int sessionId)
+    {
+        const std::string reached = "reached over UDP";
+        const int before = masterCount(reached);
+        std::unique_ptr<PeerProcess> peer(new PeerProcess(masterPort, name, OMBRIX_GAME_DATA));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterCount(reached) > before; })) << masterOutput();
+        peer->send("join " + std::to_string(sessionId) + " " + SESSION_PASSWORD);
+        EXPECT_FALSE(peer->next("heard peer 7 from host settings", ANSWER_SECONDS).empty()) << masterOutput();
+        return peer;
+    }
+
     void joinInClientModeAndWatchTheSettings();
     // Kept pictures of the Steam runs have names of their own.
     std::string picture(const std::string& name) const { return (overSteam ? "steam-" : "") + name; }
@@ -205,6 +231,7 @@ protected:
     std::unique_ptr<Player> host;
     std::unique_ptr<Player> joiner;
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
+    std::vector<std::unique_ptr<PeerProcess>> peers;
     // Copies that reach each other only through the local Steam stand-in.
     bool overSteam = false;
     int steamUsers = 0;
@@ -340,13 +367,7 @@ void SessionProgramTest::joinInClientModeAndWatchTheSettings()
 // line that reaches A; A kicks B, whose copy goes back to the title window.
 TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 {
-    host = startAndLogIn(HOST_NAME, "host");
-    host->click(at("Title.layout", "HostGameButton"));
-    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
-    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
-    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
-    host->click(at("Host.layout", "StartGameSessionButton"));
-    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    hostSession();
 
     joiner = startAndLogIn(JOINER_NAME, "joiner");
     joiner->click(at("Title.layout", "JoinGameButton"));
@@ -390,13 +411,7 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 // picture and wait in the pre-game window until A's start key starts B too.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    host = startAndLogIn(HOST_NAME, "host");
-    host->click(at("Title.layout", "HostGameButton"));
-    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
-    host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
-    host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
-    host->click(at("Host.layout", "StartGameSessionButton"));
-    ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+    hostSession();
     joiner = startAndLogIn(JOINER_NAME, "joiner");
     joiner->click(at("Title.layout", "JoinGameButton"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
@@ -420,4 +435,53 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     host->display.pressKey(XK_Return);
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->brightness(message) < noWindow + 0.1; }));
     joiner->keepScreenshot("session-joiner-started.png");
+}
+
+// A player in A's session sends what only a host may send, greets for
+// another row or with a colour code, and floods greetings. A drops all of it:
+// the settings it sends the next newcomer are still its own, only that
+// newcomer's greeting made it send them, and it stays in its lobby, running,
+// with no stage loaded.
+TEST_F(SessionProgramTest, HostileLobbyPeerChangesNothing)
+{
+    hostSession();
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->usable(at("Lobby.layout", "BackButton")); }))
+        << host->console();
+    peers.push_back(joinPeer("intruder", 1));
+    PeerProcess& intruder = *peers.back();
+    const std::string settingsPrefix = "heard peer 7 from host settings ";
+    const std::string honestSettings = settingsPrefix + "mode 0 lives 1 insanity 1";
+    EXPECT_TRUE(intruder.saw(honestSettings));
+
+    intruder.send("forge settings");
+    intruder.send("forge stage Factory 7");
+    intruder.send("forge greet 2 hijacker");
+    intruder.send("forge greet 1 in#truder");
+    intruder.send("forge flood 300");
+    ASSERT_TRUE(intruder.saw("forged flood"));
+    const int settingsBefore = intruder.count(settingsPrefix);
+
+    // The witness's greeting makes A send its settings to everyone.
+    peers.push_back(joinPeer("witness", 1));
+    PeerProcess& witness = *peers.back();
+    EXPECT_TRUE(witness.saw(honestSettings));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.count(settingsPrefix) > settingsBefore; }));
+    EXPECT_EQ(honestSettings, intruder.last(settingsPrefix));
+    for (PeerProcess* peer : {&intruder, &witness})
+    {
+        EXPECT_EQ(0, peer->count(settingsPrefix + "mode 1")) << peer->name();
+        EXPECT_EQ(0, peer->count("heard peer 9 from host")) << peer->name();
+    }
+
+    // A stays in its lobby: the loading screen never covered it.
+    EXPECT_TRUE(host->run->isRunning());
+    for (int look = 0; look < 5; ++look)
+    {
+        EXPECT_TRUE(host->usable(at("Lobby.layout", "BackButton")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    // Three hundred greetings made no broadcasts: only the witness's did.
+    EXPECT_EQ(settingsBefore + 1, intruder.count(settingsPrefix));
+    host->keepScreenshot("session-host-lobby-after-hostile-peer.png");
+    EXPECT_TRUE(host->run->isRunning()) << host->console();
 }

@@ -1,4 +1,4 @@
-// ombrix_session_peer <master port> [player name]
+// ombrix_session_peer <master port> [player name [game data folder]]
 //
 // One copy of the game as far as the network goes: the TCP client and the UDP
 // peer, the master server's handshake, pings, punch-through and the game
@@ -9,7 +9,14 @@
 //   chat <text>   ping <udp port> <value>   pending   state   sync   quit
 //   voice   tone <frequency> <blocks>
 //   statue <monster player id>   arm <trap id>   spawn <x> <z>   clones
+//   forge settings   forge stage <name> <seed>   forge greet <player id> <name>
+//   forge flood <count>
+// The forge commands send what an honest copy never sends: a client's lobby
+// settings or stage, a greeting for another row or with a bad name, and a
+// flood of greetings. It prints the host's settings and rows as they come.
 // It answers the host's JoinAccepted with its greeting, as the lobby does.
+// Given the game data, it knows the stages as the program does, so the host's
+// settings that name them pass its checks.
 // With voice on, it feeds tone blocks to voice chat as the microphone would,
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
@@ -47,14 +54,16 @@
 #include "game/characters/ClientMonsterLink.h"
 #include "game/characters/CloneParts.h"
 #include "game/characters/StatueClonesSystem.h"
+#include "game/rules/StageDatabase.h"
+#include "game/session/LayeredSessionFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/messages/ArmScareTrapRequest.h"
-#include "game/session/messages/PlayersState.h"
 #include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/ChatMessage.h"
 #include "game/session/messages/GameCreationRequest.h"
 #include "game/session/messages/GameSessionList.h"
 #include "game/session/messages/GameSessionListRequest.h"
+#include "game/session/messages/GameSettings.h"
 #include "game/session/messages/Greetings.h"
 #include "game/session/messages/HostInfo.h"
 #include "game/session/messages/JoinAccepted.h"
@@ -62,7 +71,10 @@
 #include "game/session/messages/JoinGameRequest.h"
 #include "game/session/messages/JoinInfo.h"
 #include "game/session/messages/LeaveGameRequest.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
+#include "game/session/messages/StageInfo.h"
 
 namespace
 {
@@ -135,15 +147,75 @@ public:
             if (auto pong = rebuilt<network::PingResponse>(*packet))
                 line << " pong " << pong->value
                      << (packet->id() == network::Packet::UNRELIABLE_ID ? " once" : " reliable");
+        describeLobby(*packet, line);
         say(line.str());
         if (packet->label() == tolvek_network::JoinAccepted::LABEL)
             client.sendToHost(boost::make_shared<tolvek::Greetings>(name, client.localPlayerId()), true);
     }
 
 private:
+    // The host's lobby settings and its rows' names and characters.
+    static void describeLobby(const network::Packet& packet, std::ostringstream& line)
+    {
+        if (packet.label() == tolvek::GameSettings::LABEL)
+        {
+            if (auto settings = rebuilt<tolvek::GameSettings>(packet))
+                line << " settings mode " << settings->gameMode << " lives " << settings->lives << " insanity "
+                     << settings->insanityAllowed;
+        }
+        else if (packet.label() == tolvek::PlayersState::LABEL)
+        {
+            if (auto state = rebuilt<tolvek::PlayersState>(packet))
+            {
+                line << " rows";
+                for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+                {
+                    boost::shared_ptr<tolvek::PlayerInfo> player = state->getPlayer(row);
+                    line << (row == 0 ? " " : "|") << player->name << ":" << player->character;
+                }
+            }
+        }
+    }
+
     tolvek_network::TolvekClient& client;
     std::string name;
 };
+
+// What a hostile copy sends to its host.
+void forge(tolvek_network::TolvekClient& client, std::istringstream& words)
+{
+    std::string what;
+    words >> what;
+    if (what == "settings")
+    {
+        auto settings = boost::make_shared<tolvek::GameSettings>();
+        settings->gameMode = tolvek::LIFE_MODE;
+        settings->lives = 6;
+        settings->insanityAllowed = false;
+        client.sendToHost(settings, true);
+    }
+    else if (what == "stage")
+    {
+        auto stage = boost::make_shared<tolvek::StageInfo>();
+        words >> stage->stageName >> stage->seed;
+        client.sendToHost(stage, true);
+    }
+    else if (what == "greet")
+    {
+        int playerId = 0;
+        std::string name;
+        words >> playerId >> name;
+        client.sendToHost(boost::make_shared<tolvek::Greetings>(name, playerId), true);
+    }
+    else if (what == "flood")
+    {
+        int count = 0;
+        words >> count;
+        for (int sent = 0; sent < count; ++sent)
+            client.sendToHost(boost::make_shared<tolvek::Greetings>("flood", client.localPlayerId()), false);
+    }
+    say("forged " + what);
+}
 
 // Commands from standard input, handed to the main loop. The reader thread
 // stays blocked in its read until the input closes, so it shares the queue
@@ -185,10 +257,26 @@ private:
     std::shared_ptr<Shared> shared;
 };
 
-// In the lobby every player has a row and voice chat is on.
-class LobbyVoiceFacts : public tolvek_network::SessionFacts
+// The game data's stages, which the host's settings name by id.
+class StageListFacts : public tolvek_network::SessionFacts
 {
 public:
+    explicit StageListFacts(const std::string& gameData) : stages(gameData + "/Resources/Stages") {}
+    int stageId(const std::string& name) const override { return stages.getStageId(name); }
+    int stageCount() const override { return stages.getStageCount(); }
+
+private:
+    tolvek::StageDatabase stages;
+};
+
+// In the lobby every player has a row and voice chat is on.
+class LobbyVoiceFacts : public tolvek_network::LayeredSessionFacts
+{
+public:
+    explicit LobbyVoiceFacts(boost::shared_ptr<const tolvek_network::SessionFacts> below)
+        : LayeredSessionFacts(below)
+    {
+    }
     int rowCharacter(int playerId) const override { return playerId >= 0 && playerId <= 4 ? 0 : -1; }
     int voiceChatMode() const override { return 1; }
 };
@@ -302,6 +390,7 @@ struct Copy
     boost::shared_ptr<network::PingClient> ping;
     boost::shared_ptr<game_network::UdpPunchThroughClient> punch;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<const tolvek_network::SessionFacts> stageFacts;
     boost::shared_ptr<tolvek::VoiceChatHandler> voice;
     boost::shared_ptr<tolvek::StatueClonesSystem> clones;
     std::vector<std::thread> feeders;
@@ -313,7 +402,7 @@ void startVoice(Copy& copy)
     if (copy.voice)
         return;
     core::Core::getInstance()->createSoundSystem(tolvek::VoiceChatStream::SOUND_SYSTEM);
-    boost::shared_ptr<LobbyVoiceFacts> facts = boost::make_shared<LobbyVoiceFacts>();
+    boost::shared_ptr<LobbyVoiceFacts> facts = boost::make_shared<LobbyVoiceFacts>(copy.stageFacts);
     copy.client->setSessionFacts(facts);
     copy.voice = boost::make_shared<tolvek::VoiceChatHandler>(facts, boost::make_shared<tolvek::VoiceChatCharacters>(),
                                                               boost::make_shared<tolvek::Controls>(), copy.client);
@@ -452,6 +541,8 @@ bool run(Copy& copy, const std::string& command)
     }
     else if (verb == "clones")
         sayClones(copy);
+    else if (verb == "forge")
+        forge(client, words);
     else if (verb == "quit")
         return false;
     return true;
@@ -463,7 +554,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: " << argv[0] << " <master port> [player name]\n";
+        std::cerr << "usage: " << argv[0] << " <master port> [player name [game data folder]]\n";
         return 2;
     }
     // Everything stays on this machine.
@@ -474,6 +565,11 @@ int main(int argc, char** argv)
     try
     {
         Copy copy(std::atoi(argv[1]));
+        if (argc > 3)
+        {
+            copy.stageFacts = boost::make_shared<StageListFacts>(argv[3]);
+            copy.client->setSessionFacts(copy.stageFacts);
+        }
         copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
         say("ready " + std::to_string(copy.udp->localPort()));
         CommandQueue commands;

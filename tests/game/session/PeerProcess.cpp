@@ -23,7 +23,7 @@ bool startsWith(const std::string& line, const std::string& prefix)
 
 } // namespace
 
-PeerProcess::PeerProcess(int masterPort, const std::string& name) : peerName(name)
+PeerProcess::PeerProcess(int masterPort, const std::string& name, const std::string& gameData) : peerName(name)
 {
     // A peer that ended makes a write fail rather than end the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -33,7 +33,8 @@ PeerProcess::PeerProcess(int masterPort, const std::string& name) : peerName(nam
     const std::string program = OMBRIX_SESSION_PEER;
     const std::string portText = std::to_string(masterPort);
     char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(portText.c_str()),
-                               const_cast<char*>(name.c_str()), nullptr};
+                               const_cast<char*>(name.c_str()),
+                               gameData.empty() ? nullptr : const_cast<char*>(gameData.c_str()), nullptr};
     process = ::fork();
     if (process == 0)
     {
@@ -134,6 +135,15 @@ int PeerProcess::count(const std::string& prefix)
     for (const std::string& line : lines)
         found += startsWith(line, prefix) ? 1 : 0;
     return found;
+}
+
+std::string PeerProcess::last(const std::string& prefix)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (startsWith(*line, prefix))
+            return *line;
+    return std::string();
 }
 
 int PeerProcess::quit(double seconds)

@@ -17,7 +17,8 @@ namespace session_processes
 class PeerProcess
 {
 public:
-    PeerProcess(int masterPort, const std::string& name);
+    // With the game data, the peer knows its stages as the program does.
+    PeerProcess(int masterPort, const std::string& name, const std::string& gameData = std::string());
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -31,6 +32,8 @@ public:
     bool saw(const std::string& prefix, double seconds = 10);
     // Lines so far that start with the prefix.
     int count(const std::string& prefix);
+    // The latest line so far that starts with the prefix; empty when none.
+    std::string last(const std::string& prefix);
     // Asks it to quit; its exit status, or -1 when it does not end in time.
     int quit(double seconds = 10);
 
