@@ -218,7 +218,9 @@ TEST_P(LootTest, ALootingEmptiesTheBodyForGood)
     for (const auto& item : before)
         for (const auto& held : looter->getInventory()->getItems())
             if (held->getId() == item->getId() && !std::count(c.held.begin(), c.held.end(), item->getId()))
+            {
                 EXPECT_EQ(item, held);
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -91,7 +91,9 @@ TEST_P(UnlockTest, TheHostUnlocksOnlyForTheKeyHolder)
 
     EXPECT_EQ(c.gone, !entities->getObject(id));
     if (!c.gone)
+    {
         EXPECT_EQ(c.unlocked, !target->isStatic());
+    }
     EXPECT_EQ(c.unlocked ? 0 : 1, hits);
     EXPECT_EQ(c.constraints, constraints());
     EXPECT_EQ(c.texts, texts);
