@@ -58,7 +58,10 @@ protected:
         engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
         engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
         engine->initialiseResourceGroups();
+        // As the program has them before any character is created.
         engine->createEventSystem("Ingame");
+        engine->createInputSystem("Ingame");
+        engine->createSoundSystem("AmbientMusic");
         for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
         client = boost::make_shared<tolvek_network::TolvekClient>(
