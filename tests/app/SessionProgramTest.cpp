@@ -178,6 +178,16 @@ protected:
     }
 
     void joinInClientModeAndWatchTheSettings();
+
+    // A player picks a character; the host's lobby shows it in that player's row.
+    void chooseCharacter(Player& player, const std::string& button, const Rectangle& row)
+    {
+        const std::vector<unsigned char> before = host->pixels(row);
+        player.click(at("Lobby.layout", "ChooseCharacterButton"));
+        ASSERT_TRUE(waitFor(10, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
+        player.click(at("_CharacterSelection.layout", button));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != before; })) << host->console();
+    }
     // Kept pictures of the Steam runs have names of their own.
     std::string picture(const std::string& name) const { return (overSteam ? "steam-" : "") + name; }
 
@@ -407,8 +417,9 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
 }
 
-// A starts the game from the lobby: both copies load the stage behind its
-// picture and wait in the pre-game window until A's start key starts B too.
+// A starts the game from the lobby with both players on survivors: both copies
+// load the stage behind its picture and wait in the pre-game window until A's
+// start key starts B too.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
     hostSession();
@@ -422,6 +433,9 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     const Rectangle row = at("Lobby.layout", "Player1Imagebox");
     const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
+    // Both take survivors, so the computer plays the monster.
+    chooseCharacter(*joiner, "Char1Button", row);
+    chooseCharacter(*host, "Char0Button", at("Lobby.layout", "Player0Imagebox"));
 
     const Rectangle message = at("StartGame.layout", "MessageTextbox");
     const double noWindow = joiner->brightness(message);
