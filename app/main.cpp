@@ -30,6 +30,7 @@
 #include "game/accounts/ResetPasswordWindowHandler.h"
 #include "app/tolvek/GameStateWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
+#include "app/tolvek/MenuSceneLoader.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
@@ -61,7 +62,6 @@
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/rules/ItemDatabase.h"
-#include "game/rules/MenuSceneLoader.h"
 #include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
@@ -271,13 +271,11 @@ public:
 // The stage handler hears every peer message first and ticks in every
 // state; the message rules learn the stage from it.
 boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<core::Core> core,
-                                                           boost::shared_ptr<tolvek_network::TolvekClient> client)
+                                                           boost::shared_ptr<tolvek_network::TolvekClient> client,
+                                                           const tolvek::MenuScene& menuScene)
 {
-    Ogre::SceneManager* sceneManager = core->getSceneManager();
     boost::shared_ptr<tolvek::StageHandler> stageHandler = boost::make_shared<tolvek::StageHandler>(
-        core, boost::make_shared<scenes::SceneBuilder>(sceneManager, DEFAULT, "AmbientMusic"),
-        boost::make_shared<scenes::SceneFactory>(sceneManager), boost::make_shared<tolvek::MenuSceneLoader>(),
-        client);
+        core, menuScene.sceneBuilder, menuScene.sceneFactory, menuScene.loader, client);
     client->addObserver(stageHandler);
     core->addEventHandler(stageHandler, DEFAULT);
     return stageHandler;
@@ -497,7 +495,7 @@ void runGame()
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
     core->addInputHandler(screenshots, DEFAULT);
 
-    // The menu's background scene is loaded here.
+    const tolvek::MenuScene menuScene = tolvek::createMenuScene(core);
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
@@ -583,7 +581,7 @@ void runGame()
     // The game systems come first here.
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
-    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient, menuScene);
     boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
     tolvekClient->setSessionFacts(sessionFacts);
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =

@@ -23,7 +23,7 @@ const int NO_SEED = -1;
 
 StageHandler::StageHandler(boost::shared_ptr<core::Core> core, boost::shared_ptr<scenes::SceneBuilder> sceneBuilder,
                            boost::shared_ptr<scenes::SceneFactory> sceneFactory,
-                           boost::shared_ptr<MenuSceneLoader> menuBackground,
+                           boost::shared_ptr<MenuBackground> menuBackground,
                            boost::shared_ptr<tolvek_network::TolvekClient> client)
     : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::STAGE_HANDLER, false),
       events::EventHandler(FREQUENCY), core(core), menuBackground(menuBackground),

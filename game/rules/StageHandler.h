@@ -10,7 +10,7 @@
 #include "engine/world/core/Core.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
-#include "game/rules/MenuSceneLoader.h"
+#include "game/rules/MenuBackground.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
@@ -40,7 +40,7 @@ public:
 
     StageHandler(boost::shared_ptr<core::Core> core, boost::shared_ptr<scenes::SceneBuilder> sceneBuilder,
                  boost::shared_ptr<scenes::SceneFactory> sceneFactory,
-                 boost::shared_ptr<MenuSceneLoader> menuBackground,
+                 boost::shared_ptr<MenuBackground> menuBackground,
                  boost::shared_ptr<tolvek_network::TolvekClient> client);
     virtual ~StageHandler();
 
@@ -76,7 +76,7 @@ private:
     void onStageState(network::UdpPacket& packet);
 
     boost::shared_ptr<core::Core> core;
-    boost::shared_ptr<MenuSceneLoader> menuBackground;
+    boost::shared_ptr<MenuBackground> menuBackground;
     boost::shared_ptr<parser::ParseTreeFactory> parseTrees;
     StageBuilder builder;
     StageFactory factory;

@@ -38,7 +38,7 @@
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterController.h"
 #include "game/characters/RuleServices.h"
-#include "game/rules/MenuSceneLoader.h"
+#include "game/rules/MenuBackground.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
@@ -103,7 +103,7 @@ protected:
         stages = boost::make_shared<tolvek::StageHandler>(
             engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
             boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-            boost::make_shared<tolvek::MenuSceneLoader>(), client);
+            boost::make_shared<tolvek::MenuBackground>(), client);
         deaths->connectDied([this](boost::shared_ptr<tolvek::Human> human) { handler->onHumanDied(human); });
     }
 

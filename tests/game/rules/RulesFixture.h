@@ -23,7 +23,7 @@
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/GameModeSystem.h"
 #include "game/rules/LifeMode.h"
-#include "game/rules/MenuSceneLoader.h"
+#include "game/rules/MenuBackground.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
@@ -56,7 +56,7 @@ public:
     std::vector<boost::shared_ptr<network::TcpPacket>> packets;
 };
 
-class NoMenu : public tolvek::MenuSceneLoader
+class NoMenu : public tolvek::MenuBackground
 {
 public:
     void load() override {}

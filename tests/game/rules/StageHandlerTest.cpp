@@ -16,7 +16,7 @@ namespace
 {
 
 // Counts how often the menu's background was shown and taken down.
-class CountingMenu : public tolvek::MenuSceneLoader
+class CountingMenu : public tolvek::MenuBackground
 {
 public:
     void load() override { ++loads; }

@@ -4,12 +4,12 @@ namespace tolvek
 {
 
 // The title screen's background scene as the stage handler sees it: taken
-// down when a stage loads, shown again when it unloads. The background itself
-// is built by the program's start-up; until it is, nothing is shown.
-class MenuSceneLoader
+// down when a stage loads, shown again when it unloads. This one shows
+// nothing; the program's start-up hands the stage handler the real one.
+class MenuBackground
 {
 public:
-    virtual ~MenuSceneLoader() = default;
+    virtual ~MenuBackground() = default;
 
     // Shows the background; nothing when it is shown already.
     virtual void load() {}
