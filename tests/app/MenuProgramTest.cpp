@@ -1,0 +1,71 @@
+// The menu background in the real program: behind the login window the
+// cellar is drawn where no window covers it, and a picture of the whole
+// screen is kept beside the tests.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include "app/GameCopy.h"
+#include "app/ProgramRun.h"
+
+namespace fs = boost::filesystem;
+using program_test::ProgramRun;
+using program_test::readFile;
+using program_test::Rectangle;
+using program_test::waitFor;
+
+namespace
+{
+
+const double ANSWER_SECONDS = 30;
+// Right of the login window and below the message log: the cellar's lit wall.
+const Rectangle BESIDE_THE_WINDOWS{1000, 250, 300, 350};
+
+class MenuProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        std::ofstream(store.string());
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
+                                    "master.txt"));
+        const std::string listening = "TCP and UDP port ";
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterOutput().find(listening) != std::string::npos; }))
+            << masterOutput();
+        const std::string output = masterOutput();
+        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+    }
+
+    void TearDown() override
+    {
+        player.reset();
+        master.reset();
+        fs::remove_all(folder);
+    }
+
+    std::string masterOutput() const { return readFile(folder / "master.txt"); }
+
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-menu-%%%%-%%%%");
+    const fs::path store = folder / "accounts.txt";
+    std::unique_ptr<ProgramRun> master;
+    int masterPort = 0;
+    std::unique_ptr<program_test::GameCopy> player;
+};
+
+} // namespace
+
+TEST_F(MenuProgramTest, TheCellarIsDrawnBehindTheLoginWindow)
+{
+    player.reset(new program_test::GameCopy(folder / "player"));
+    player->start(masterPort);
+    ASSERT_TRUE(player->waitForLoginWindow()) << player->console();
+    // The flicker dims the light now and then; the wall shows between fades.
+    EXPECT_TRUE(waitFor(10, [&] { return player->brightness(BESIDE_THE_WINDOWS) > 10; }))
+        << player->brightness(BESIDE_THE_WINDOWS);
+    player->keepScreenshot("menu-login.png");
+}
