@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <OgreColourValue.h>
 
 #include "app/tolvek/MenuLightFlicker.h"
 #include "engine/core/events/EventHandler.h"
@@ -8,7 +9,6 @@
 
 namespace Ogre
 {
-class ColourValue;
 class Light;
 class ParticleSystem;
 class SceneNode;
