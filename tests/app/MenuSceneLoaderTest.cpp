@@ -24,6 +24,9 @@
 #include "engine/world/core/CoreState.h"
 #include "engine/world/generic_game/Conversions.h"
 #include "engine/world/scenes/Scene.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/SessionHarness.h"
+#include "game/session/TolvekClient.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -259,6 +262,36 @@ TEST_F(MenuSceneLoaderTest, FadesColourTheLightByTheLevelAndNothingChangesWhileT
     frames(20);
     EXPECT_EQ(1.0f, loader->getFlicker().getLevel());
     EXPECT_EQ(tolvek::MenuSceneLoader::lightColour(1), loader->getLight()->getDiffuseColour());
+}
+
+TEST_F(MenuSceneLoaderTest, StagesTakeTheBackgroundDownAndBringItBackWithOneLightAndOneDust)
+{
+    const auto client =
+        boost::make_shared<tolvek_network::TolvekClient>(boost::make_shared<game_network::UdpPunchThroughClient>());
+    session_harness::host(*client, {});
+    const auto stages = boost::make_shared<tolvek::StageHandler>(engine, menuScene.sceneBuilder,
+                                                                 menuScene.sceneFactory, loader, client);
+    const auto tick = [&] {
+        for (int i = 0; i < tolvek::StageHandler::COUNTDOWN; ++i)
+            stages->handle(FRAME);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        stages->requestStageLoad("Factory");
+        tick();
+        ASSERT_TRUE(stages->getStage()) << "round " << round;
+        EXPECT_FALSE(loader->isLoaded());
+        EXPECT_FALSE(loader->getLight());
+        EXPECT_FALSE(scene().hasParticleSystem(tolvek::MenuSceneLoader::DUST));
+
+        stages->requestStageUnload();
+        tick();
+        ASSERT_FALSE(stages->getStage()) << "round " << round;
+        EXPECT_EQ(tolvek::StageHandler::MENU_STATE, engine->getCurrentStateName());
+        EXPECT_TRUE(loader->isLoaded());
+        EXPECT_EQ(1u, count(Ogre::LightFactory::FACTORY_TYPE_NAME)) << "round " << round;
+        EXPECT_EQ(1u, count(Ogre::ParticleSystemFactory::FACTORY_TYPE_NAME)) << "round " << round;
+    }
 }
 
 TEST_F(MenuSceneLoaderTest, ThePictureShowsTheLitCellar)
