@@ -82,8 +82,11 @@ void wireTransformationAchievements(const AchievementsParts& parts)
 
 } // namespace
 
-void wireAchievements(const AchievementsParts& parts)
+void wireAchievements(const AchievementsParts& given)
 {
+    AchievementsParts parts = given;
+    if (!parts.steam)
+        parts.steam = steam::SteamSystem::getInstance();
     registerSteamStats(*parts.steam);
     wireEndGameScreen(parts);
     parts.deathSystem->setKillStatistics(boost::make_shared<SteamKillStatistics>(parts.steam));

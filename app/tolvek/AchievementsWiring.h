@@ -40,6 +40,7 @@ struct AchievementsParts
     boost::shared_ptr<EndGameHandler> endGameHandler;
     boost::shared_ptr<DeathSystem> deathSystem;
     boost::shared_ptr<CharacterLoader> characterLoader;
+    // The process-wide Steam service when empty.
     boost::shared_ptr<steam::SteamSystem> steam;
 };
 

@@ -54,7 +54,6 @@ void PrintTo(const EndCase& c, std::ostream* out)
     *out << c.name;
 }
 
-
 const std::set<std::string> WATCHED = {"Factory",         "Black_Lake_Woods", "Lurker",    "Phantom",
                                        "Mary",            "Fallen",           "life_zero", "last_man_standing",
                                        "no_man_stands_alone"};
