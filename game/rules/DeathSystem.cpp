@@ -90,7 +90,9 @@ void DeathSystem::kill(CharacterType type, bool silent)
             statistics->recordKillStats(type);
         showDeathMessage(type);
     }
+    silentDeath = silent;
     died(human);
+    silentDeath = false;
     if (GameSettings::getInstance()->gameMode == NORMAL_MODE)
         players->deadSurvivors.push_back(type);
     gameModes->onHumanDeath(human, silent);

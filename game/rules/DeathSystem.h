@@ -36,6 +36,8 @@ public:
     void requestKill(CharacterType type) override;
     void kill(CharacterType type, bool silent) override;
     boost::signals2::connection connectDied(const DiedSignal::slot_type& slot) override;
+    // True while the died signal tells of a leaver's death.
+    bool isSilentDeath() const { return silentDeath; }
 
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
                       const tolvek_network::Sender& sender) override;
@@ -61,6 +63,7 @@ private:
     DiedSignal died;
     boost::shared_ptr<GameModeSystem> gameModes;
     boost::shared_ptr<KillStatistics> statistics;
+    bool silentDeath = false;
 };
 
 } // namespace tolvek

@@ -37,11 +37,17 @@ void EndGameHandler::endGame(int result)
     onGameEnded(*message);
 }
 
-void EndGameHandler::onGameEnded(const EndGame&)
+void EndGameHandler::onGameEnded(const EndGame& message)
 {
     ended = true;
     stageHandler->clearInfo();
     core::Core::getInstance()->setCurrentState(POSGAME_STATE);
+    gameEnded(message);
+}
+
+boost::signals2::connection EndGameHandler::connectGameEnded(const GameEndedSignal::slot_type& slot)
+{
+    return gameEnded.connect(slot);
 }
 
 void EndGameHandler::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&)

@@ -3,6 +3,8 @@
 #include <string>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include "game/session/NetworkObserver.h"
 #include "game/session/messages/EndGame.h"
@@ -25,6 +27,7 @@ class EndGameHandler : public tolvek_network::NetworkObserver
 {
 public:
     static constexpr const char POSGAME_STATE[] = "Posgame";
+    typedef boost::signals2::signal<void(const EndGame&)> GameEndedSignal;
 
     EndGameHandler(boost::shared_ptr<StageHandler> stageHandler,
                    boost::shared_ptr<tolvek_network::TolvekClient> client);
@@ -33,6 +36,8 @@ public:
     void endGame(int result);
     // The local end of the game, on every copy.
     void onGameEnded(const EndGame& message);
+    // The end-game screen takes over from "Posgame" on, at every end received.
+    boost::signals2::connection connectGameEnded(const GameEndedSignal::slot_type& slot);
     // Already ended since the stage loaded.
     bool hasEnded() const { return ended; }
 
@@ -49,6 +54,7 @@ private:
     boost::shared_ptr<tolvek_network::TolvekClient> client;
     boost::shared_ptr<Stage> stage;
     bool ended = false;
+    GameEndedSignal gameEnded;
 };
 
 // The display name of a monster kind (4-7) for the end-of-game statistics;

@@ -70,8 +70,12 @@ bool SteamSystem::hasUser() const
 
 void SteamSystem::requestStats()
 {
-    if (api->hasUser() && api->isLoggedOn())
-        api->requestCurrentStats();
+    if (!api->hasUser() || !api->isLoggedOn())
+        return;
+    // Nothing is written until this answer has read every name registered so
+    // far: an earlier answer may have come before some of them were known.
+    statsReceived = false;
+    api->requestCurrentStats();
 }
 
 SteamId SteamSystem::getSteamId() const

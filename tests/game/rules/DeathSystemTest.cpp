@@ -65,11 +65,16 @@ protected:
     {
         RulesFixture::SetUp();
         death->setKillStatistics(kills);
-        death->connectDied([this](boost::shared_ptr<tolvek::Human> human) { died.push_back(human->getType()); });
+        death->connectDied([this](boost::shared_ptr<tolvek::Human> human) {
+            died.push_back(human->getType());
+            silent.push_back(death->isSilentDeath());
+        });
     }
 
     boost::shared_ptr<CountingKills> kills = boost::make_shared<CountingKills>();
     std::vector<int> died;
+    // Whether each death, as its slots saw it, was a leaver's.
+    std::vector<bool> silent;
 };
 
 TEST_F(DeathSystemTest, TheHostsKillGoesToEveryoneWithItsLivesAndTheBodyGetsTheFirstId)
@@ -128,6 +133,8 @@ TEST_F(DeathSystemTest, TheDeathMessageAndTheKillCountDependOnTheLocalPlayer)
         EXPECT_EQ(one.messages, messages) << one.local;
         EXPECT_EQ(one.counted, kills->victims) << one.local;
         EXPECT_FALSE(characters->getHuman(tolvek::SURVIVOR_0));
+        EXPECT_EQ((std::vector<bool>{false, true}), std::vector<bool>(silent.end() - 2, silent.end()));
+        EXPECT_FALSE(death->isSilentDeath());
         players->players[2]->character = tolvek::NO_CHARACTER;
     }
 }
