@@ -11,6 +11,7 @@
 #include <MyGUI.h>
 
 #include "engine/media/gui/GuiFixture.h"
+#include "engine/media/gui/MouseCursor.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
@@ -383,4 +384,37 @@ TEST_F(PlayersStatsTest, TheHostDropsRequestsWhilePendingAndAnswersFromTheWrongR
     now = 1601 * MS;
     arrive(boost::make_shared<tolvek::PlayersPingRequest>(), 40002);
     EXPECT_EQ(sent.labels(Route::REPLY).size(), 4u);
+}
+
+// The list over the game as a picture kept beside the tests; its rows are drawn.
+TEST_F(PlayersStatsTest, TheHeldListIsDrawnAndKept)
+{
+    hostGame({1, 2});
+    rows->players->deadSurvivors.push_back(tolvek::SURVIVOR_2);
+    pressTab();
+    now = 64 * MS;
+    answer(1, 40001);
+    now = 1100 * MS;
+    answer(2, 40002);
+    gui::MouseCursor::getInstance()->hide();
+    const auto render = [this](const std::string& name) {
+        graphics->renderOneFrame();
+        const std::string file = setup.file(name);
+        harness::writeWindowToPng(graphics->getRenderWindow(), file);
+        return file;
+    };
+    const std::string shot = render("players-list.png");
+    boost::filesystem::copy_file(shot, boost::filesystem::current_path() / "players-list.png",
+                                 boost::filesystem::copy_option::overwrite_if_exists);
+    MyGUI::Widget* list = stats->getLayout()->findWidget("PlayersMultiList");
+    list->castType<MyGUI::MultiListBox>()->removeAllItems();
+    const Ogre::Image withRows = harness::loadPng(shot);
+    const Ogre::Image withoutRows = harness::loadPng(render("players-list-empty.png"));
+    const MyGUI::IntCoord coord = list->getAbsoluteCoord();
+    int changed = 0;
+    for (int y = coord.top; y < coord.top + coord.height; ++y)
+        for (int x = coord.left; x < coord.left + coord.width; ++x)
+            if (withRows.getColourAt(x, y, 0) != withoutRows.getColourAt(x, y, 0))
+                ++changed;
+    EXPECT_GT(changed, 100);
 }
