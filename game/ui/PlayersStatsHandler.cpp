@@ -22,6 +22,9 @@ const char* const LAYOUT = "Players.layout";
 const char* const LIST = "PlayersMultiList";
 // F6 to F10 mute the players 0 to 4 (voice chat's keys).
 const int FIRST_MUTE_KEY_NUMBER = 6;
+const char* const DEAD_MARK = " (Dead)";
+const char* const NO_ANSWER = "~";
+const char* const MONSTER = "Monster";
 
 std::int64_t steadyNanoseconds()
 {
@@ -35,7 +38,7 @@ std::string characterText(CharacterType type)
     static const char* const SURVIVORS[] = {"Mia", "Scott", "Jacob", "Father John"};
     if (type >= SURVIVOR_0 && type <= SURVIVOR_3)
         return SURVIVORS[type];
-    return isMonster(type) ? "Monster" : "";
+    return isMonster(type) ? MONSTER : "";
 }
 
 // A row counts as a player once it has a name.
@@ -197,10 +200,10 @@ void PlayersStatsHandler::fillList()
         const std::size_t item = list->getItemCount() - 1;
         std::string character = characterText(row->character);
         if (players->isDeadSurvivor(row->character))
-            character += " (Dead)";
+            character += DEAD_MARK;
         list->setSubItemNameAt(CHARACTER_COLUMN, item, character);
         const std::int32_t ping = pings->pings[index];
-        list->setSubItemNameAt(PING_COLUMN, item, ping < 0 ? "~" : std::to_string(ping));
+        list->setSubItemNameAt(PING_COLUMN, item, ping < 0 ? NO_ANSWER : std::to_string(ping));
     }
 }
 
