@@ -1,0 +1,112 @@
+// The start-up's players' list: its own layout loaded, the stage's loads and
+// unloads followed, and the game client's rules told of its measurement.
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "app/tolvek/PlayersStatsWiring.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/core/CoreState.h"
+#include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/SessionHarness.h"
+#include "game/session/TolvekSave.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersPingRequest.h"
+#include "game/session/messages/PlayersState.h"
+#include "game/ui/LobbyButtonHandlers.h"
+#include "game/ui/PlayersStatsHandler.h"
+#include "harness/RenderHarness.h"
+
+namespace
+{
+
+const int TAB = 15;
+
+class PlayersStatsWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness::prepareRenderer();
+        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
+        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
+        engine->initialiseResourceGroups();
+        for (const char* name : {"Ingame", "Pause"})
+            engine->createInputSystem(name);
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+            engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
+        client = boost::make_shared<tolvek_network::TolvekClient>(
+            boost::make_shared<game_network::UdpPunchThroughClient>());
+        stageHandler = boost::make_shared<tolvek::StageHandler>(
+            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
+            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
+            boost::make_shared<tolvek::MenuSceneLoader>(), client);
+        players = tolvek::PlayersState::getInstance();
+        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
+        settings = boost::make_shared<tolvek::TolvekSave>("/nonexistent/tolvek.save");
+        settings->resetDefaults();
+    }
+
+    void TearDown() override
+    {
+        players->players.clear();
+        stageHandler.reset();
+        client.reset();
+        old_entities::EntitySystem::getInstance()->destroyAllObjects();
+        engine->shutdown();
+    }
+
+    void tick()
+    {
+        for (int i = 0; i < tolvek::StageHandler::COUNTDOWN; ++i)
+            stageHandler->handle(0.05f);
+    }
+
+    harness::SetupFolder setup;
+    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<tolvek::StageHandler> stageHandler;
+    boost::shared_ptr<tolvek::PlayersState> players;
+    boost::shared_ptr<tolvek::TolvekSave> settings;
+};
+
+} // namespace
+
+TEST_F(PlayersStatsWiringTest, TheListFollowsTheStageAndTheRulesSeeItsMeasurement)
+{
+    session_harness::host(*client, {{1, 40001}});
+    players->players[0]->name = "Anna";
+    players->players[1]->name = "Bo";
+    players->players[1]->setAddress(session_harness::address(40001));
+    auto facts = boost::make_shared<session_harness::FakeFacts>();
+    const tolvek::PlayersStats stats = tolvek::wirePlayersStats(
+        {engine, client, stageHandler, settings, boost::make_shared<tolvek::KickHandler>(client), facts});
+    ASSERT_TRUE(stats.handler);
+    EXPECT_FALSE(stats.handler->getLayout()->isVisible());
+    stats.handler->buttonPressed(TAB, 0, 0);
+    EXPECT_FALSE(stats.handler->getLayout()->isVisible());
+
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    stats.handler->buttonPressed(TAB, 0, 0);
+    EXPECT_TRUE(stats.handler->getLayout()->isVisible());
+    EXPECT_TRUE(stats.facts->pingMeasurementPending());
+    // A peer's request while the host's measurement is young goes no further.
+    client->onPeerPacket(session_harness::udp(boost::make_shared<tolvek::PlayersPingRequest>(),
+                                              session_harness::address(40001)));
+    client->handle(0);
+    EXPECT_EQ(client->getAuthority().dropCount(tolvek::PlayersPingRequest::LABEL,
+                                               tolvek_network::DropReason::BAD_VALUES),
+              1);
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_FALSE(stats.handler->getLayout()->isVisible());
+    stats.handler->buttonPressed(TAB, 0, 0);
+    EXPECT_FALSE(stats.handler->getLayout()->isVisible());
+}
