@@ -43,7 +43,7 @@ protected:
         stageHandler = boost::make_shared<tolvek::StageHandler>(
             engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
             boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-            boost::make_shared<tolvek::MenuSceneLoader>(), client);
+            boost::make_shared<tolvek::MenuBackground>(), client);
         players = tolvek::PlayersState::getInstance();
         for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
             players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
