@@ -71,7 +71,11 @@ void LocalPlayerHumanEffects::update(float /*seconds*/)
 {
     if (characters && characters->getMonster() != watched)
         watch(characters->getMonster());
-    const MonsterSight sight = lookAtMonster();
+    applySight(lookAtMonster());
+}
+
+void LocalPlayerHumanEffects::applySight(const MonsterSight& sight)
+{
     if (sight.kind >= 0)
         updateWarnings(sight);
     showDeathEffect(deathCountdown > 0);

@@ -65,6 +65,7 @@ public:
     // effects: death exactly while its countdown runs, the Statue's gaze
     // exactly while a killing Statue is seen.
     void update(float seconds);
+    void applySight(const MonsterSight& sight);
     // Starts and stops the warning sounds by kind, distance and sight.
     void updateWarnings(const MonsterSight& sight);
     // Silences every warning, clears their flags and lets go of the monster.
