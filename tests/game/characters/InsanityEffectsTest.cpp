@@ -198,6 +198,13 @@ protected:
         local->code = 0;
     }
 
+    void TearDown() override
+    {
+        // The survivor goes with the engine, not after it.
+        local->human.reset();
+        SurvivorFixture::TearDown();
+    }
+
     float speed() const { return survivor->human->getActions()->fastMove->getSpeedMultiplier(); }
     float slowSpeed() const { return survivor->human->getActions()->move->getSpeedMultiplier(); }
 
