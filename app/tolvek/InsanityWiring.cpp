@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <boost/weak_ptr.hpp>
 #include <OgreCompositorInstance.h>
 
 #include "engine/media/audio/Sound.h"
@@ -96,7 +97,12 @@ boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(
     const auto arms = boost::make_shared<MonsterArmsEffect>(
         boost::make_shared<ObjectMonsterArms>(old_entities::EntitySystem::getInstance(), tester), local, gaspingGirl,
         gasping);
-    arms->connectGrabbed([insanity] { insanity->onArmsGrabbed(); });
+    // The meter holds the arms: a weak link back keeps the pair from holding each other.
+    const boost::weak_ptr<InsanitySystem> meter = insanity;
+    arms->connectGrabbed([meter] {
+        if (const auto held = meter.lock())
+            held->onArmsGrabbed();
+    });
     system.addEffect(arms);
 
     system.addEffect(boost::make_shared<ButtonDisabledEffect>(
