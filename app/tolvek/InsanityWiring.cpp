@@ -90,7 +90,11 @@ boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(
     const auto gasping = sound(*core, "gasping.ogg");
     const auto gaspingGirl = sound(*core, "gasping_girl.ogg");
     system.addEffect(boost::make_shared<GammaEffect>(
-        [deferredShading](float gamma) { deferredShading->setGamma(gamma); }, local, settings, gasping, gaspingGirl));
+        [deferredShading](float gamma) {
+            if (deferredShading)
+                deferredShading->setGamma(gamma);
+        },
+        local, settings, gasping, gaspingGirl));
 
     system.addEffect(boost::make_shared<FlashlightFlashingEffect>(sound(*core, "flashlight_switch.ogg"), local));
 

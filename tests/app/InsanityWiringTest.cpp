@@ -69,6 +69,9 @@ TEST_F(InsanityWiringTest, TheMeterAndItsEightEffectsInThresholdOrderWithTheirVi
     }
     EXPECT_EQ(900, threshold);
     EXPECT_EQ(arms, *std::next(insanity->getWaiting().begin(), 3));
+    // A reset with no game running puts every setting back without a fault.
+    insanity->reset();
+    EXPECT_EQ(8u, insanity->getWaiting().size());
     for (const char* name : {"BlackAndWhiteView", "PossessedCharView0", "PossessedCharView1", "PossessedCharView2",
                              "PossessedCharView3"})
     {

@@ -3,6 +3,7 @@
 
 #include "InsanityDoubles.h"
 #include "SurvivorFixture.h"
+#include "game/characters/CharacterHandler.h"
 #include "game/characters/InsanitySystem.h"
 #include "game/session/messages/GameSettings.h"
 
@@ -252,6 +253,32 @@ TEST_F(InsanitySystemTest, TheStageUnloadResetsTheMeter)
     insanity.onStageUnloaded();
     EXPECT_EQ(0.0f, insanity.getInsanity());
     EXPECT_FALSE(insanity.getLocalHuman());
+}
+
+} // namespace
+
+namespace
+{
+
+// The stage as the meter reads it: survivors in sight through clear lines only.
+TEST_F(InsanitySystemTest, OnTheStageAWallHidesACompanion)
+{
+    auto characters = boost::make_shared<tolvek::CharacterHandler>();
+    characters->addHuman(local);
+    characters->addHuman(other);
+    local->getActor()->setPosition(algebra::Vector3d(0, 1, 0));
+    other->getActor()->setPosition(algebra::Vector3d(0, 1, 6));
+    tolvek::StageInsanityWorld stage(characters, engine->getCollisionTester(), nullptr, nullptr);
+    frames(1);
+    ASSERT_EQ(1u, stage.survivorsInSight(*local).size());
+    EXPECT_NEAR(6.0f, stage.survivorsInSight(*local)[0], 1e-3f);
+
+    const auto wall = entities->createObject("crate", core::Core::DEFAULT, nullptr);
+    wall->setPosition(algebra::Vector3d(0, 1, 3));
+    wall->freeze();
+    frames(1);
+    EXPECT_TRUE(stage.survivorsInSight(*local).empty());
+    EXPECT_FALSE(stage.getMonster().present);
 }
 
 } // namespace
