@@ -316,7 +316,8 @@ SoundSourceEffect::SoundSourceEffect(boost::shared_ptr<audio::SoundSource> sourc
 {
     if (!boost::filesystem::is_directory(folder))
         return;
-    for (const std::string& name : *utils::ExtensionPeeker(folder, ".ogg").getFileNames())
+    const auto names = utils::ExtensionPeeker(folder, ".ogg").getFileNames();
+    for (const std::string& name : *names)
     {
         const boost::shared_ptr<audio::Sound> sound = source->createSound(name);
         if (!sound)

@@ -6,6 +6,7 @@
 #include "SurvivorFixture.h"
 #include "engine/world/generic_character/CharacterActions.h"
 #include "engine/world/generic_character/Move.h"
+#include "engine/media/audio/SoundSource.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/MonsterArmsEffect.h"
 #include "game/session/TolvekSave.h"
@@ -301,6 +302,27 @@ TEST_F(SurvivorEffectsTest, AKickedCopyWithoutAPlayersEntryHasNoSurvivorToActOn)
 
     link->character = tolvek::SURVIVOR_0;
     EXPECT_EQ(survivor->human, kicked->find());
+}
+
+TEST_F(SurvivorEffectsTest, ATrapSoundPlaysAtARandomSpotNearTheSurvivor)
+{
+    survivor->human->getActor()->setPosition(algebra::Vector3d(3, 1, -2));
+    const auto source = engine->createSoundSource(core::Core::DEFAULT);
+    tolvek::SoundSourceEffect effect(source, local,
+                                     harness::gameDataFolder() + core::Core::RESOURCES_FOLDER + "/Sounds/Traps/");
+    ASSERT_GE(source->getSoundCount(), 1u);
+    // Draws: a quarter turn (+X), then the nearest distance.
+    effect.setRandom([](float min, float) { return min == 0 ? 1.0f : min; }, [](int min, int) { return min; });
+    effect.restart();
+    fire(effect);
+    const algebra::Vector3d spot = source->getPosition();
+    EXPECT_NEAR(4.0f, spot.getX(), 1e-4f);
+    EXPECT_NEAR(1.0f, spot.getY(), 1e-4f);
+    EXPECT_NEAR(-2.0f, spot.getZ(), 1e-4f);
+
+    tolvek::SoundSourceEffect empty(source, local, "/nonexistent/Traps/");
+    fixDraws(empty);
+    EXPECT_NO_THROW(fire(empty));
 }
 
 } // namespace
