@@ -63,10 +63,10 @@ InsanityWorld::MonsterFacts StageInsanityWorld::getMonster() const
     facts.position = monster->getActor()->getPosition();
     facts.statue = monster->getKind() == Monster::STATUE;
     facts.frightening = true;
-    if (monster->getKind() == Monster::SPECTRUM)
-        facts.frightening = static_cast<const Spectrum&>(*monster).getGhost().isPhysical();
-    else if (facts.statue)
-        facts.frightening = static_cast<const Statue&>(*monster).getMode() == KILLING_MODE;
+    if (const auto* spectrum = dynamic_cast<const Spectrum*>(monster.get()))
+        facts.frightening = spectrum->getGhost().isPhysical();
+    else if (const auto* statue = dynamic_cast<const Statue*>(monster.get()))
+        facts.frightening = statue->getMode() == KILLING_MODE;
     return facts;
 }
 

@@ -92,17 +92,16 @@ void LocalPlayerHumanEffects::watch(boost::shared_ptr<Monster> monster)
     if (!monster)
         return;
     // Connecting runs the slot at once when the monster is already in that form.
-    if (monster->getKind() == Monster::SPECTRUM)
+    if (auto* spectrum = dynamic_cast<Spectrum*>(monster.get()))
     {
-        Ghost& ghost = static_cast<Spectrum&>(*monster).getGhost();
+        Ghost& ghost = spectrum->getGhost();
         formConnections[0] = ghost.connectGhostForm([this] { onGhostForm(); });
         formConnections[1] = ghost.connectPhysicalForm([this] { onPhysicalForm(); });
     }
-    else if (monster->getKind() == Monster::BERSERKER)
+    else if (auto* berserker = dynamic_cast<Berserker*>(monster.get()))
     {
-        Berserker& berserker = static_cast<Berserker&>(*monster);
-        formConnections[2] = berserker.connectFrenzyStarted([this] { onFrenzyStarted(); });
-        formConnections[3] = berserker.connectFrenzyEnded([this] { onFrenzyEnded(); });
+        formConnections[2] = berserker->connectFrenzyStarted([this] { onFrenzyStarted(); });
+        formConnections[3] = berserker->connectFrenzyEnded([this] { onFrenzyEnded(); });
     }
 }
 
@@ -112,8 +111,8 @@ LocalPlayerHumanEffects::MonsterSight LocalPlayerHumanEffects::lookAtMonster() c
     if (!watched || !camera)
         return sight;
     sight.kind = watched->getKind();
-    if (sight.kind == Monster::STATUE)
-        sight.statueMode = static_cast<const Statue&>(*watched).getMode();
+    if (const auto* statue = dynamic_cast<const Statue*>(watched.get()))
+        sight.statueMode = statue->getMode();
     const algebra::Vector3d eye = generic_game::toVector3d(camera->getDerivedPosition());
     const algebra::Vector3d target = watched->getActor()->getPosition();
     const algebra::Vector3d toMonster = target - eye;
