@@ -102,6 +102,7 @@ CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& 
     insanity->setLocalHuman(human);
     services.effects = boost::make_shared<LocalPlayerHumanEffects>(services.postProcessing, deathEffect, seeingStatue);
     services.effects->setWarningSounds(sounds);
+    services.effects->setSight(characterHandler, core->getCollisionTester(), graphics.getCamera());
     services.statueUpdate = creation->statueUpdate(human);
     services.items = creation->items;
     services.spectator = creation->spectator;

@@ -119,10 +119,10 @@ bool LocalPlayerHumanController::update(float dt)
     }
     look(dt);
     const Controls& controls = *services.controls;
-    if (human->isCrouching() && !isButtonDown(controls.crouch))
+    if (human->isCrouching() && !isHeld(CROUCH, controls.crouch))
         human->stand();
     else if (!human->getHumanActions()->sprint->isSprinting() && !human->isCrouching() &&
-             isButtonDown(controls.crouch))
+             isHeld(CROUCH, controls.crouch))
         human->crouch();
 
     float strafe = 0;
@@ -179,13 +179,13 @@ bool LocalPlayerHumanController::update(float dt)
 void LocalPlayerHumanController::readMovement(float& strafe, float& forward, bool& moving, bool& walk) const
 {
     const Controls& controls = *services.controls;
-    if (isButtonDown(controls.moveForward))
+    if (isHeld(MOVE_FORWARD, controls.moveForward))
         forward = 1.0f;
-    else if (isButtonDown(controls.moveBack))
+    else if (isHeld(MOVE_BACK, controls.moveBack))
         forward = -0.5f;
-    if (isButtonDown(controls.moveLeft))
+    if (isHeld(MOVE_LEFT, controls.moveLeft))
         strafe = 1.0f;
-    else if (isButtonDown(controls.moveRight))
+    else if (isHeld(MOVE_RIGHT, controls.moveRight))
         strafe = -1.0f;
     moving = forward != 0 || strafe != 0;
     walk = !slowWalkHeld;
@@ -210,6 +210,11 @@ void LocalPlayerHumanController::readMovement(float& strafe, float& forward, boo
         if (given)
             return;
     }
+}
+
+bool LocalPlayerHumanController::isHeld(int control, int code) const
+{
+    return control != disabledControl && isButtonDown(code);
 }
 
 void LocalPlayerHumanController::look(float dt)
@@ -283,7 +288,7 @@ void LocalPlayerHumanController::buttonPressed(int code, int /*device*/, unsigne
     }
     if (code == controls.switchFlashlight && !flashlightDisabled)
         human->toggleFlashlight(true, true);
-    if (code == controls.run)
+    if (code == controls.run && disabledControl != RUN)
         runRequested = true;
     if (code == controls.slowWalk)
         slowWalkHeld = true;

@@ -76,6 +76,20 @@ public:
     // The state this controller last wrote, without refreshing.
     boost::shared_ptr<HumanInfo> peekHumanInfo() const { return info; }
 
+    // The controls a hallucination can take away for a while; the bindings stay.
+    enum Control
+    {
+        NO_CONTROL = -1,
+        MOVE_FORWARD = 0,
+        MOVE_BACK = 1,
+        MOVE_LEFT = 2,
+        MOVE_RIGHT = 3,
+        RUN = 4,
+        CROUCH = 5
+    };
+    void setDisabledControl(int control) { disabledControl = control; }
+    int getDisabledControl() const { return disabledControl; }
+
     void setFlashlightDisabled(bool value) { flashlightDisabled = value; }
     bool isFlashlightDisabled() const { return flashlightDisabled; }
     bool isCameraFollowing() const;
@@ -91,6 +105,8 @@ private:
     // Forward and sideways from the bindings, then from the first gamepad
     // that gives any, when no binding is held.
     void readMovement(float& strafe, float& forward, bool& moving, bool& walk) const;
+    // The control's binding is held and the control is not taken away.
+    bool isHeld(int control, int code) const;
 
     Services services;
     boost::shared_ptr<HumanInfo> info;
@@ -100,6 +116,7 @@ private:
     bool runRequested = false;
     bool slowWalkHeld = false;
     bool flashlightDisabled = false;
+    int disabledControl = NO_CONTROL;
     bool spectatingStarted = false;
     bool released = false;
 };

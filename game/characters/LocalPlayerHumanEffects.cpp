@@ -1,12 +1,46 @@
 #include "game/characters/LocalPlayerHumanEffects.h"
 
+#include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
+
+#include "engine/core/boost_wrapper/Random.h"
+#include "engine/media/audio/Sound.h"
 #include "engine/media/graphics/PostProcessingSystem.h"
+#include "engine/world/generic_game/Conversions.h"
+#include "engine/world/old_entities/Actor.h"
+#include "game/characters/Berserker.h"
+#include "game/characters/CharacterHandler.h"
+#include "game/characters/ClearLine.h"
+#include "game/characters/Monster.h"
+#include "game/characters/Spectrum.h"
+#include "game/characters/Statue.h"
 
 namespace tolvek
 {
 
 const float LocalPlayerHumanEffects::DEATH_EFFECT_TIME = 0.2f;
+
+namespace
+{
+
+const float SEEN_CONE = 0.9f;
+const int KILLING_MODE = 2;
+const float TOUCH_DISTANCE = 1.0f;
+const float TOUCH_REARM_DISTANCE = 1.5f;
+
+void play(const boost::shared_ptr<audio::Sound>& sound)
+{
+    if (sound)
+        sound->play();
+}
+
+void silence(const boost::shared_ptr<audio::Sound>& sound)
+{
+    if (sound)
+        sound->stop();
+}
+
+} // namespace
 
 LocalPlayerHumanEffects::LocalPlayerHumanEffects(boost::shared_ptr<graphics::PostProcessingSystem> postProcessing,
                                                  Ogre::CompositorInstance* deathEffect,
@@ -25,20 +59,189 @@ LocalPlayerHumanEffects::~LocalPlayerHumanEffects()
     }
 }
 
+void LocalPlayerHumanEffects::setSight(boost::shared_ptr<CharacterHandler> handler,
+                                       boost::shared_ptr<physics::CollisionTester> tester, Ogre::Camera* view)
+{
+    characters = handler;
+    collisionTester = tester;
+    camera = view;
+}
+
 void LocalPlayerHumanEffects::update(float /*seconds*/)
 {
+    if (characters && characters->getMonster() != watched)
+        watch(characters->getMonster());
+    applySight(lookAtMonster());
+}
+
+void LocalPlayerHumanEffects::applySight(const MonsterSight& sight)
+{
+    if (sight.kind >= 0)
+        updateWarnings(sight);
     showDeathEffect(deathCountdown > 0);
+    statueGazeShown = sight.kind == Monster::STATUE && sight.statueMode == KILLING_MODE && sight.seen;
+    if (seeingStatueEffect)
+        seeingStatueEffect->setEnabled(statueGazeShown);
+}
+
+void LocalPlayerHumanEffects::watch(boost::shared_ptr<Monster> monster)
+{
+    for (auto& connection : formConnections)
+        connection.disconnect();
+    watched = monster;
+    if (!monster)
+        return;
+    // Connecting runs the slot at once when the monster is already in that form.
+    if (auto* spectrum = dynamic_cast<Spectrum*>(monster.get()))
+    {
+        Ghost& ghost = spectrum->getGhost();
+        formConnections[0] = ghost.connectGhostForm([this] { onGhostForm(); });
+        formConnections[1] = ghost.connectPhysicalForm([this] { onPhysicalForm(); });
+    }
+    else if (auto* berserker = dynamic_cast<Berserker*>(monster.get()))
+    {
+        formConnections[2] = berserker->connectFrenzyStarted([this] { onFrenzyStarted(); });
+        formConnections[3] = berserker->connectFrenzyEnded([this] { onFrenzyEnded(); });
+    }
+}
+
+LocalPlayerHumanEffects::MonsterSight LocalPlayerHumanEffects::lookAtMonster() const
+{
+    MonsterSight sight;
+    if (!watched || !camera)
+        return sight;
+    sight.kind = watched->getKind();
+    if (const auto* statue = dynamic_cast<const Statue*>(watched.get()))
+        sight.statueMode = statue->getMode();
+    const algebra::Vector3d eye = generic_game::toVector3d(camera->getDerivedPosition());
+    const algebra::Vector3d target = watched->getActor()->getPosition();
+    const algebra::Vector3d toMonster = target - eye;
+    sight.distance = toMonster.length();
+    // At the camera itself there is no direction to look along.
+    sight.seen = sight.distance > 0 &&
+                 algebra::dot(generic_game::toVector3d(camera->getDerivedDirection()),
+                              (1.0f / sight.distance) * toMonster) > SEEN_CONE &&
+                 (!collisionTester || clearLine(*collisionTester, eye, target));
+    return sight;
+}
+
+void LocalPlayerHumanEffects::updateWarnings(const MonsterSight& sight)
+{
+    if (!warningsEnabled)
+        return warnTouch(sight.distance);
+    if (sight.kind == Monster::SPECTRUM)
+        warnSpectrum(sight);
+    else if (sight.kind == Monster::BLIND)
+        warnBlind(sight);
+    else if (sight.kind == Monster::BERSERKER)
+        warnBerserker(sight);
+}
+
+void LocalPlayerHumanEffects::warnSpectrum(const MonsterSight& sight)
+{
+    const float d = sight.distance;
+    if (sight.seen && d <= 10 && !closerOn)
+    {
+        closeOn = closerOn = aroundOn = true;
+        silence(sounds.around);
+        silence(sounds.close);
+        play(sounds.closer);
+    }
+    else if (d > 15 && closerOn)
+    {
+        closerOn = false;
+        silence(sounds.closer);
+        play(sounds.close);
+    }
+    else if (d <= 15 && !closeOn)
+    {
+        aroundOn = closeOn = true;
+        silence(sounds.around);
+        play(sounds.close);
+    }
+    else if (!aroundOn)
+    {
+        aroundOn = true;
+    }
+}
+
+void LocalPlayerHumanEffects::warnBlind(const MonsterSight& sight)
+{
+    const float d = sight.distance;
+    if (sight.seen && d <= 10 && !closerOn)
+    {
+        closerOn = true;
+        play(sounds.blindClose);
+        silence(sounds.around);
+    }
+    else if (d > 15 && closerOn)
+    {
+        closerOn = false;
+        silence(sounds.blindClose);
+    }
+    else if (d <= 16 && !closerOn && !aroundOn)
+    {
+        aroundOn = true;
+        play(sounds.around);
+    }
+    else if (d > 20 && !closerOn && aroundOn)
+    {
+        aroundOn = false;
+        silence(sounds.around);
+    }
+}
+
+void LocalPlayerHumanEffects::warnBerserker(const MonsterSight& sight)
+{
+    const float d = sight.distance;
+    if (sight.seen && d <= 7 && (!closeOn || berserkerRearm))
+    {
+        berserkerRearm = false;
+        closeOn = true;
+        play(berserkerFrenzy ? sounds.berserkerHunting : sounds.berserkerClose);
+    }
+    else if (d > 10 && closeOn)
+    {
+        closeOn = false;
+        silence(sounds.berserkerHunting);
+        silence(sounds.berserkerClose);
+    }
+}
+
+void LocalPlayerHumanEffects::warnTouch(float distance)
+{
+    if (distance > TOUCH_REARM_DISTANCE)
+        touchPlayed = false;
+    if (distance < TOUCH_DISTANCE && !touchPlayed && !sounds.touch.empty())
+    {
+        touchPlayed = true;
+        const int last = static_cast<int>(sounds.touch.size()) - 1;
+        play(sounds.touch[randomInt ? randomInt(0, last) : boost_wrapper::randomInt(0, last)]);
+    }
 }
 
 void LocalPlayerHumanEffects::stop()
 {
+    for (const auto& sound : {sounds.around, sounds.close, sounds.closer, sounds.blindClose, sounds.berserkerHunting,
+                              sounds.berserkerClose})
+        silence(sound);
+    for (const auto& sound : sounds.touch)
+        silence(sound);
+    aroundOn = closeOn = closerOn = touchPlayed = false;
+    for (auto& connection : formConnections)
+        connection.disconnect();
+    watched.reset();
     showDeathEffect(false);
+    statueGazeShown = false;
     if (seeingStatueEffect)
         seeingStatueEffect->setEnabled(false);
 }
 
 void LocalPlayerHumanEffects::onGhostForm()
 {
+    silence(sounds.around);
+    silence(sounds.close);
+    silence(sounds.closer);
     aroundOn = false;
     closeOn = false;
     closerOn = false;
@@ -53,12 +256,14 @@ void LocalPlayerHumanEffects::onPhysicalForm()
 
 void LocalPlayerHumanEffects::onFrenzyStarted()
 {
+    silence(sounds.berserkerClose);
     berserkerFrenzy = true;
     berserkerRearm = true;
 }
 
 void LocalPlayerHumanEffects::onFrenzyEnded()
 {
+    silence(sounds.berserkerHunting);
     berserkerFrenzy = false;
     berserkerRearm = true;
 }

@@ -26,6 +26,7 @@
 #include "tools/game_data/TextureWriter.h"
 #include "tools/game_data/SpectrumBerserkerSounds.h"
 #include "tools/game_data/CreationSounds.h"
+#include "tools/game_data/InsanitySounds.h"
 #include "tools/game_data/SessionSounds.h"
 #include "tools/game_data/MenuSceneData.h"
 
@@ -216,6 +217,7 @@ void generate(const boost::filesystem::path& data)
     game_data::writeBlindStatueSounds(resources.string());
     game_data::writeWindowData((data / "GUI").string(), (resources / "Sounds").string());
     game_data::writeMenuSceneData(resources.string());
+    game_data::writeInsanitySounds(resources.string());
     // The GUI's font comes from fonts-dejavu-core.
     boost::filesystem::copy_file(DEJAVU_FONT, data / "GUI" / "DejaVuSans.ttf",
                                  boost::filesystem::copy_options::overwrite_existing);

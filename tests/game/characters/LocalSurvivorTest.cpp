@@ -5,6 +5,7 @@
 #include "SurvivorFixture.h"
 #include "engine/media/input/FakeDevices.h"
 #include "engine/media/input/Joystick.h"
+#include "game/characters/InsanityEffects.h"
 #include "game/characters/LocalPlayerHumanController.h"
 #include "game/characters/LocalPlayerHumanEffects.h"
 #include "game/characters/SurvivorServices.h"
@@ -292,6 +293,70 @@ TEST_F(LocalSurvivorTest, TheTickRunsTheActionsAndTheBatteryFieldFollowsTheLevel
     survivor->human->setBattery(0.25f);
     controller->handle(1.0f / 60);
     EXPECT_EQ(0.25f, controller->getHumanInfo()->batteryCharge);
+}
+
+struct TakenControl
+{
+    int draw;
+    std::vector<int> keys;
+    bool still;
+    float forward;
+    float strafe;
+};
+
+TEST_F(LocalSurvivorTest, AHallucinationTakesOneControlAwayAndGivesItBackWithTheBindingsUntouched)
+{
+    const tolvek::Controls keys;
+    const std::vector<std::int32_t> bindings = controls->bindings();
+    const TakenControl rows[] = {
+        {0, {keys.moveForward}, true, 0, 0},  {1, {keys.moveBack}, true, 0, 0},
+        {2, {keys.moveLeft}, true, 0, 0},     {3, {keys.moveRight}, true, 0, 0},
+        {4, {keys.moveForward}, false, 1, 0}, {5, {keys.crouch}, true, 0, 0},
+    };
+    for (const TakenControl& row : rows)
+    {
+        SCOPED_TRACE(row.draw);
+        TearDown();
+        SetUp();
+        auto sound = boost::make_shared<survivor_test::CountingSound>();
+        tolvek::ButtonDisabledEffect effect([this] { return controller; }, sound);
+        effect.setRandom([](float min, float) { return min; }, [&row](int, int) { return row.draw; });
+        effect.restart();
+        effect.step(effect.getDelay() + 0.01f);
+        EXPECT_EQ(1, sound->plays);
+        hold(row.keys);
+        controller->buttonPressed(controls->run, 0, 0);
+        controller->update(1.0f / 60);
+        EXPECT_EQ(row.still, state().still);
+        EXPECT_EQ(row.forward, state().forward);
+        EXPECT_FALSE(state().sprinting);
+        EXPECT_FALSE(survivor->human->isCrouching());
+        // An options change meanwhile saves the bindings as they are.
+        EXPECT_EQ(bindings, controls->bindings());
+        effect.step(15.1f);
+        EXPECT_FALSE(effect.isRunning());
+        EXPECT_EQ(tolvek::LocalPlayerHumanController::NO_CONTROL, controller->getDisabledControl());
+        controller->update(1.0f / 60);
+        if (row.draw == tolvek::LocalPlayerHumanController::CROUCH)
+            EXPECT_TRUE(survivor->human->isCrouching());
+        else
+            EXPECT_FALSE(state().still);
+        EXPECT_EQ(bindings, controls->bindings());
+    }
+}
+
+TEST_F(LocalSurvivorTest, TheFlashlightKeyIsTakenAwayAndWorksAgainAfterwards)
+{
+    tolvek::ButtonDisabledEffect effect([this] { return controller; }, boost::make_shared<survivor_test::CountingSound>());
+    effect.setRandom([](float min, float) { return min; }, [](int, int) { return 6; });
+    effect.restart();
+    effect.step(effect.getDelay() + 0.01f);
+    controller->buttonPressed(controls->switchFlashlight, 0, 0);
+    EXPECT_FALSE(survivor->human->getFlashlight()->isOn());
+    effect.restart();
+    EXPECT_EQ(tolvek::ButtonDisabledEffect::NONE, effect.getChosen());
+    controller->buttonPressed(controls->switchFlashlight, 0, 0);
+    EXPECT_TRUE(survivor->human->getFlashlight()->isOn());
 }
 
 } // namespace
