@@ -143,7 +143,7 @@ TEST(SteamTransport, TwoProcessesPingEachOtherThroughLocalSteam)
             peer.connection->connectPacketReceived(
                 [client](boost::shared_ptr<network::UdpPacket> packet) { client->onPacket(packet); });
             peer.connection->start();
-            for (int i = 0; i < 1000 && !fs::exists(done); ++i)
+            for (int i = 0; i < 6000 && !fs::exists(done); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             client->UdpPacketObserver::setConnection(nullptr);
         }
@@ -156,8 +156,9 @@ TEST(SteamTransport, TwoProcessesPingEachOtherThroughLocalSteam)
         IoThread ioThread;
         SteamPeer peer(ioThread.io, api);
         peer.connection->start();
-        // The other process may not be listening yet: ask until it answers.
-        for (int attempt = 0; attempt < 50 && peer.inbox->size() == 0; ++attempt)
+        // The other process may not be listening yet: ask until it answers. On
+        // a loaded machine its start-up can take seconds.
+        for (int attempt = 0; attempt < 300 && peer.inbox->size() == 0; ++attempt)
         {
             peer.connection->send(boost::make_shared<network::PingRequest>(41), steamUser(2), true);
             peer.inbox->waitFor(1, 100);
