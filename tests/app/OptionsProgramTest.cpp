@@ -44,8 +44,9 @@ Rectangle at(const std::string& layout, const std::string& widget)
 // Where only the graphics window is drawn, the middle of the options window
 // and the gamma window: together they tell which of the three is shown.
 const std::vector<Rectangle> WINDOW_AREAS = {{383, 166, 140, 436}, {553, 250, 300, 300}, {383, 600, 600, 160}};
-// Above the gamma window: its calibration picture.
-const Rectangle PICTURE_AREA{0, 0, 1366, 590};
+// Inside the gamma window's calibration picture; around it the menu's
+// background scene shows, which the gamma does change.
+const Rectangle PICTURE_AREA{420, 120, 526, 290};
 
 class OptionsProgramTest : public ::testing::Test
 {
