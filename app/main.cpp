@@ -28,9 +28,10 @@
 #include "game/accounts/ProfileWindowHandler.h"
 #include "game/accounts/RegisterWindowHandler.h"
 #include "game/accounts/ResetPasswordWindowHandler.h"
-#include "app/tolvek/GameStateWiring.h"
+#include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/PauseHandler.h"
+#include "app/tolvek/PendingWiring.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
@@ -60,6 +61,7 @@
 #include "engine/world/core/CoreState.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/DeathSystem.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/MenuSceneLoader.h"
 #include "game/rules/StageDatabase.h"
@@ -67,7 +69,6 @@
 #include "game/rules/StageHandler.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/PlayersStateReceiver.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/VoiceChatHandler.h"
@@ -467,7 +468,7 @@ void runGame()
     probePort();
 
     boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
-    // The game's statistics and achievements are registered here.
+    tolvek::wireSteamStats();
 
     boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
         boost::make_shared<tolvek::ProgramDataFolderHandler>();
@@ -497,7 +498,7 @@ void runGame()
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
     core->addInputHandler(screenshots, DEFAULT);
 
-    // The menu's background scene is loaded here.
+    tolvek::loadMenuBackground(core);
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
@@ -589,11 +590,8 @@ void runGame()
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
         createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
     VoiceChatRelease voiceChatRelease(voiceChat);
-    const tolvek::GameState gameState =
-        tolvek::createGameState(core, tolvekClient, stageHandler, sessionFacts, settings);
-    // The character-selection window takes the host's list once it exists;
-    // until then this receiver does.
-    tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
+    const tolvek::GameSystemsParts systemsParts{core, tolvekClient, stageHandler, sessionFacts, settings, particleFx};
+    tolvek::GameSystems gameSystems = tolvek::createGameSystems(systemsParts);
     boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
         loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
     tolvekClient->addObserver(automaticLogin);
@@ -630,6 +628,18 @@ void runGame()
     buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
                              lobbyWindows.lobby});
+    tolvek::addGameEndingRooms(gameSystems, systemsParts);
+    const tolvek::LateSystemsParts lateParts{core,
+                                             &layouts,
+                                             tolvekClient,
+                                             stageHandler,
+                                             settings,
+                                             gameSystems.endGame,
+                                             gameSystems.state.loader,
+                                             gameSystems.death};
+    tolvek::wireEndGameScreen(lateParts);
+    tolvek::wirePlayersStats(lateParts);
+    tolvek::wireAchievements(lateParts);
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();

@@ -58,9 +58,12 @@ void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stag
         if (const auto held = replication.lock())
             held->onStageUnloaded();
     });
-    state.services.death->connectDied([characters, registry, replication](boost::shared_ptr<Human> human) {
+    const auto afterCharacters = state.services.diedAfterCharacters;
+    state.services.death->connectDied([characters, afterCharacters, registry, replication](boost::shared_ptr<Human> human) {
         if (const auto held = characters.lock())
             held->onHumanDied(human);
+        if (afterCharacters)
+            afterCharacters(human);
         if (const auto held = registry.lock())
             held->onHumanDied(human);
         if (const auto held = replication.lock())
