@@ -278,6 +278,7 @@ GameSystems createGameSystems(const GameSystemsParts& parts)
                                   trapReset,    systems.scareTraps, systems.spectator, parts.settings->controls};
     systems.blindAndStatue = wireBlindAndStatue(kinds);
     hearing->bind(systems.blindAndStatue.hearing);
+    registerMonsterMakers(*loader, parts.core, systems.blindAndStatue.clones);
     wiring.note("event Ingame", "blindHearing");
     wiring.note("event Ingame", "statueClones");
     wiring.event("scareTraps", systems.scareTraps, INGAME);

@@ -51,3 +51,13 @@ BlindAndStatueSystems wireBlindAndStatue(const MonsterKindsParts& parts);
 boost::shared_ptr<SpectrumAndBerserker> wireSpectrumAndBerserker(const MonsterKindsParts& parts);
 
 } // namespace tolvek
+
+namespace tolvek
+{
+
+// Each monster kind is built as its own class: the Statue with its clones and
+// this copy's views and sounds.
+void registerMonsterMakers(CharacterLoader& loader, boost::shared_ptr<core::Core> core,
+                           boost::shared_ptr<StatueClonesSystem> clones);
+
+} // namespace tolvek

@@ -418,7 +418,8 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 }
 
 // A starts the game from the lobby with both players on survivors: both copies
-// load the stage behind its picture and wait in the pre-game window.
+// load the stage behind its picture and wait in the pre-game window until A's
+// start key starts B too.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
     hostSession();
@@ -445,6 +446,10 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
     host->keepScreenshot("session-host-pregame.png");
     joiner->keepScreenshot("session-joiner-pregame.png");
+    host->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->brightness(message) < noWindow + 0.1; }))
+        << joiner->console();
+    joiner->keepScreenshot("session-joiner-started.png");
 }
 
 // A player in A's session sends what only a host may send, greets for
