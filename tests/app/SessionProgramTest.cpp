@@ -128,14 +128,11 @@ protected:
             accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
                      << '\n';
         accounts.close();
-        std::vector<std::string> arguments = {"0", "127.0.0.1", store.string()};
+        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
         if (overSteam)
             arguments.push_back("steam-only");
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, arguments, folder, {}, "master.txt"));
-        const std::string listening = "TCP and UDP port ";
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
-        const std::string output = masterOutput();
-        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+        masterPort = startMasterDouble(master, arguments, folder);
+        ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
     void TearDown() override
