@@ -2,6 +2,7 @@
 // its own, meet through the master-server double on 127.0.0.1.
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -443,8 +444,10 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
     host->keepScreenshot("session-host-pregame.png");
     joiner->keepScreenshot("session-joiner-pregame.png");
+    // The lit stage, not the window's dark face, shows where the window was.
+    const double shownWindow = joiner->brightness(message);
     host->display.pressKey(XK_Return);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->brightness(message) < noWindow + 0.1; }))
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return std::abs(joiner->brightness(message) - shownWindow) > 20; }))
         << joiner->console();
     joiner->keepScreenshot("session-joiner-started.png");
 }
