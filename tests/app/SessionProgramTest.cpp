@@ -2,7 +2,7 @@
 // its own, meet through the master-server double on 127.0.0.1.
 
 #include <chrono>
-#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -117,6 +117,18 @@ struct SeatTaker
         boost::make_shared<game_network::UdpPunchThroughClient>());
     boost::shared_ptr<network::TcpClient> tcp = boost::make_shared<network::TcpClient>();
 };
+
+// At least a quarter of the colour values moved by more than a shade.
+bool largelyChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+{
+    if (before.size() != after.size() || before.empty())
+        return false;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (std::abs(int(before[i]) - int(after[i])) > 16)
+            ++changed;
+    return changed * 4 >= before.size();
+}
 
 class SessionProgramTest : public ::testing::Test
 {
@@ -444,10 +456,10 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
     host->keepScreenshot("session-host-pregame.png");
     joiner->keepScreenshot("session-joiner-pregame.png");
-    // The lit stage, not the window's dark face, shows where the window was.
-    const double shownWindow = joiner->brightness(message);
+    // The stage, not the window's flat face, shows where the window was.
+    const std::vector<unsigned char> shownWindow = joiner->pixels(message);
     host->display.pressKey(XK_Return);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return std::abs(joiner->brightness(message) - shownWindow) > 20; }))
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return largelyChanged(shownWindow, joiner->pixels(message)); }))
         << joiner->console();
     joiner->keepScreenshot("session-joiner-started.png");
 }
