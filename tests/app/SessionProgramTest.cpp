@@ -253,6 +253,42 @@ protected:
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
     std::vector<std::unique_ptr<PeerProcess>> peers;
     // Copies that reach each other only through the local Steam stand-in.
+    // A hosts, B joins and takes the character of the button, A a survivor: A's
+    // start loads the stage on both, which wait in the pre-game window until A's
+    // start key starts B too.
+    void startTogether(const std::string& joinerChoice, const std::string& prefix)
+    {
+        hostSession();
+        joiner = startAndLogIn(JOINER_NAME, "joiner");
+        joiner->click(at("Title.layout", "JoinGameButton"));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+        }));
+        joinSelected(SESSION_PASSWORD);
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
+        const Rectangle row = at("Lobby.layout", "Player1Imagebox");
+        const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
+        chooseCharacter(*joiner, joinerChoice, row);
+        chooseCharacter(*host, "Char0Button", at("Lobby.layout", "Player0Imagebox"));
+
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        const double noWindow = joiner->brightness(message);
+        host->click(at("Lobby.layout", "StartGameButton"));
+        EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
+        EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
+        // The stage, not the lobby, lies behind the pre-game window.
+        EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
+        host->keepScreenshot(prefix + "-host-pregame.png");
+        joiner->keepScreenshot(prefix + "-joiner-pregame.png");
+        // The stage, not the window's flat face, shows where the window was.
+        const std::vector<unsigned char> shownWindow = joiner->pixels(message);
+        host->display.pressKey(XK_Return);
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return largelyChanged(shownWindow, joiner->pixels(message)); }))
+            << joiner->console();
+        joiner->keepScreenshot(prefix + "-joiner-started.png");
+    }
+
     bool overSteam = false;
     int steamUsers = 0;
 };
@@ -427,42 +463,25 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
 }
 
-// A starts the game from the lobby with both players on survivors: both copies
-// load the stage behind its picture and wait in the pre-game window until A's
-// start key starts B too.
+// Both players on survivors, so the computer plays the monster.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    hostSession();
-    joiner = startAndLogIn(JOINER_NAME, "joiner");
-    joiner->click(at("Title.layout", "JoinGameButton"));
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
-    }));
-    joinSelected(SESSION_PASSWORD);
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
-    const Rectangle row = at("Lobby.layout", "Player1Imagebox");
-    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
-    // Both take survivors, so the computer plays the monster.
-    chooseCharacter(*joiner, "Char1Button", row);
-    chooseCharacter(*host, "Char0Button", at("Lobby.layout", "Player0Imagebox"));
-
-    const Rectangle message = at("StartGame.layout", "MessageTextbox");
-    const double noWindow = joiner->brightness(message);
-    host->click(at("Lobby.layout", "StartGameButton"));
-    EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
-    EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
-    // The stage, not the lobby, lies behind the pre-game window.
-    EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
-    host->keepScreenshot("session-host-pregame.png");
-    joiner->keepScreenshot("session-joiner-pregame.png");
-    // The stage, not the window's flat face, shows where the window was.
-    const std::vector<unsigned char> shownWindow = joiner->pixels(message);
-    host->display.pressKey(XK_Return);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return largelyChanged(shownWindow, joiner->pixels(message)); }))
-        << joiner->console();
-    joiner->keepScreenshot("session-joiner-started.png");
+    startTogether("Char1Button", "session");
 }
+
+// B plays each monster kind: its copy sets the kind up for its player and runs on.
+class SessionMonsterPlayerTest : public SessionProgramTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SessionMonsterPlayerTest, TheJoinerPlaysTheMonsterThroughThePregame)
+{
+    const std::string kind = std::to_string(GetParam());
+    startTogether("Monster" + kind + "Button", "session-monster" + kind);
+    EXPECT_TRUE(joiner->run->isRunning()) << joiner->console();
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 2, 3));
 
 // A player in A's session sends what only a host may send, greets for
 // another row or with a colour code, and floods greetings. A drops all of it:
