@@ -256,7 +256,8 @@ protected:
     // A hosts, B joins and takes the character of the button, A a survivor: A's
     // start loads the stage on both, which wait in the pre-game window until A's
     // start key starts B too.
-    void startTogether(const std::string& joinerChoice, const std::string& prefix)
+    void startTogether(const std::string& joinerChoice, const std::string& prefix,
+                       const std::string& hostChoice = "Char0Button")
     {
         hostSession();
         joiner = startAndLogIn(JOINER_NAME, "joiner");
@@ -270,7 +271,7 @@ protected:
         const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
         chooseCharacter(*joiner, joinerChoice, row);
-        chooseCharacter(*host, "Char0Button", at("Lobby.layout", "Player0Imagebox"));
+        chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
 
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
         const double noWindow = joiner->brightness(message);
@@ -482,6 +483,23 @@ TEST_P(SessionMonsterPlayerTest, TheJoinerPlaysTheMonsterThroughThePregame)
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 2, 3));
+
+// A plays the Blind, B the only survivor. B leaves the running game for the
+// title: its survivor dies on A's copy, and with nobody left alive the monster
+// has won; A tells the master server so.
+TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
+{
+    startTogether("Char1Button", "session-leaver", "Monster1Button");
+    joiner->display.pressKey(XK_Escape);
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Pause.layout", "BackToTitleButton")); }))
+        << joiner->console();
+    joiner->click(at("Pause.layout", "BackToTitleButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
+        << joiner->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(" ended: 0"); })) << masterOutput() << host->console();
+    host->keepScreenshot("session-leaver-host-ended.png");
+    EXPECT_TRUE(host->run->isRunning()) << host->console();
+}
 
 // A player in A's session sends what only a host may send, greets for
 // another row or with a colour code, and floods greetings. A drops all of it:
