@@ -272,12 +272,13 @@ public:
 // The stage handler hears every peer message first and ticks in every
 // state; the message rules learn the stage from it.
 boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<core::Core> core,
-                                                           boost::shared_ptr<tolvek_network::TolvekClient> client)
+                                                           boost::shared_ptr<tolvek_network::TolvekClient> client,
+                                                           boost::shared_ptr<tolvek::MenuSceneLoader> menuScene)
 {
     Ogre::SceneManager* sceneManager = core->getSceneManager();
     boost::shared_ptr<tolvek::StageHandler> stageHandler = boost::make_shared<tolvek::StageHandler>(
         core, boost::make_shared<scenes::SceneBuilder>(sceneManager, DEFAULT, "AmbientMusic"),
-        boost::make_shared<scenes::SceneFactory>(sceneManager), boost::make_shared<tolvek::MenuSceneLoader>(),
+        boost::make_shared<scenes::SceneFactory>(sceneManager), menuScene,
         client);
     client->addObserver(stageHandler);
     core->addEventHandler(stageHandler, DEFAULT);
@@ -498,7 +499,7 @@ void runGame()
         boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
     core->addInputHandler(screenshots, DEFAULT);
 
-    tolvek::loadMenuBackground(core);
+    const boost::shared_ptr<tolvek::MenuSceneLoader> menuScene = tolvek::loadMenuBackground(core);
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
@@ -584,7 +585,7 @@ void runGame()
     // The game systems come first here.
     // The lobby's default settings allow every stage of the database.
     tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
-    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient);
+    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient, menuScene);
     boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
     tolvekClient->setSessionFacts(sessionFacts);
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =

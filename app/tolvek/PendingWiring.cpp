@@ -4,6 +4,7 @@
 
 #include "game/characters/LoaderServices.h"
 #include "game/rules/KillStatistics.h"
+#include "game/rules/MenuSceneLoader.h"
 
 namespace tolvek
 {
@@ -28,6 +29,9 @@ void wirePlayersStats(const LateSystemsParts& /*parts*/) {}
 
 void wireAchievements(const LateSystemsParts& /*parts*/) {}
 
-void loadMenuBackground(boost::shared_ptr<core::Core> /*core*/) {}
+boost::shared_ptr<MenuSceneLoader> loadMenuBackground(boost::shared_ptr<core::Core> /*core*/)
+{
+    return boost::make_shared<MenuSceneLoader>();
+}
 
 } // namespace tolvek

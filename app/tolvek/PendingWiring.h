@@ -32,6 +32,7 @@ class InsanityReset;
 class KillStatistics;
 class KickHandler;
 class ManipulationSystem;
+class MenuSceneLoader;
 class ScareTrapSystem;
 class StageHandler;
 class TolvekSave;
@@ -79,7 +80,8 @@ void wireEndGameScreen(const LateSystemsParts& parts);
 void wirePlayersStats(const LateSystemsParts& parts);
 void wireAchievements(const LateSystemsParts& parts);
 
-// The menu's background scene, shown from the start.
-void loadMenuBackground(boost::shared_ptr<core::Core> core);
+// The menu's background scene, shown from the start; the stage handler takes
+// it down while a stage is loaded.
+boost::shared_ptr<MenuSceneLoader> loadMenuBackground(boost::shared_ptr<core::Core> core);
 
 } // namespace tolvek
