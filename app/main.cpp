@@ -291,6 +291,7 @@ struct LobbyWindows
 {
     boost::shared_ptr<tolvek::LobbyWindowHandler> lobby;
     boost::shared_ptr<tolvek::AllowedMonstersWindowHandler> allowedMonsters;
+    boost::shared_ptr<tolvek::KickHandler> kickHandler;
 };
 
 LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
@@ -328,6 +329,7 @@ LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
     parts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
     parts.guiReturn = guiReturn;
     LobbyWindows windows;
+    windows.kickHandler = parts.kickHandler;
     windows.lobby = boost::make_shared<tolvek::LobbyWindowHandler>(parts);
     boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = windows.lobby;
     client->addObserver(lobby);
@@ -637,7 +639,9 @@ void runGame()
                                              settings,
                                              gameSystems.endGame,
                                              gameSystems.state.loader,
-                                             gameSystems.death};
+                                             gameSystems.death,
+                                             lobbyWindows.kickHandler,
+                                             pauseHandler};
     tolvek::wireEndGameScreen(lateParts);
     tolvek::wirePlayersStats(lateParts);
     tolvek::wireAchievements(lateParts);

@@ -33,6 +33,7 @@ class KillStatistics;
 class KickHandler;
 class ManipulationSystem;
 class MenuSceneLoader;
+class PauseHandler;
 class ScareTrapSystem;
 class StageHandler;
 class TolvekSave;
@@ -75,6 +76,8 @@ struct LateSystemsParts
     boost::shared_ptr<EndGameHandler> endGame;
     boost::shared_ptr<CharacterLoader> loader;
     boost::shared_ptr<DeathService> deaths;
+    boost::shared_ptr<KickHandler> kickHandler;
+    boost::shared_ptr<PauseHandler> pauseHandler;
 };
 void wireEndGameScreen(const LateSystemsParts& parts);
 void wirePlayersStats(const LateSystemsParts& parts);
