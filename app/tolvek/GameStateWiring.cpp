@@ -59,7 +59,8 @@ void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stag
             held->onStageUnloaded();
     });
     const auto afterCharacters = state.services.diedAfterCharacters;
-    state.services.death->connectDied([characters, afterCharacters, registry, replication](boost::shared_ptr<Human> human) {
+    state.services.death->connectDied([characters, afterCharacters, registry,
+                                       replication](boost::shared_ptr<Human> human) {
         if (const auto held = characters.lock())
             held->onHumanDied(human);
         if (afterCharacters)

@@ -274,8 +274,8 @@ GameSystems createGameSystems(const GameSystemsParts& parts)
                                                   parts.stageHandler, systems.manipulation, systems.scareTraps});
     const auto loader = buildLoader(systems, parts, characters, trapReset, insanity.reset);
 
-    const MonsterKindsParts kinds{parts.core,   loader,         characters,         parts.client, systems.death,
-                                  trapReset,    systems.scareTraps, systems.spectator, parts.settings->controls};
+    const MonsterKindsParts kinds{parts.core,    loader,   characters,         parts.client,      systems.death,
+                                  trapReset,     systems.scareTraps, systems.spectator, parts.settings->controls};
     systems.blindAndStatue = wireBlindAndStatue(kinds);
     hearing->bind(systems.blindAndStatue.hearing);
     registerMonsterMakers(*loader, parts.core, systems.blindAndStatue.clones);

@@ -58,9 +58,8 @@ protected:
         players = tolvek::PlayersState::getInstance();
         for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
             players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
-        parts = {engine,   client,
-                 stageHandler, nullptr,
-                 settings, boost::make_shared<tolvek::ParticleFxHandler>(engine->getSceneManager(), settings)};
+        const auto particles = boost::make_shared<tolvek::ParticleFxHandler>(engine->getSceneManager(), settings);
+        parts = {engine, client, stageHandler, nullptr, settings, particles};
     }
 
     void TearDown() override
