@@ -160,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
                                            KindCase{tolvek::BERSERKER, false, &is<tolvek::Berserker>},
                                            KindCase{tolvek::BERSERKER, true, &is<tolvek::Berserker>},
                                            KindCase{tolvek::STATUE, false, &is<tolvek::Statue>},
-                                           KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}));
+                                           KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             const char* const kinds[] = {"Spectrum", "Blind", "Berserker", "Statue"};
+                             return std::string(kinds[info.param.kind - tolvek::SPECTRUM]) +
+                                    (info.param.hostPlaysIt ? "ForItsPlayer" : "ForTheComputer");
+                         });
 
 } // namespace
