@@ -152,6 +152,13 @@ TEST_P(MonsterKindTest, TheMonsterLoadsAsItsKindDrivenByItsPlayerOrTheComputer)
     EXPECT_FALSE(systems.state.stateHandler->getStage());
 }
 
+std::string caseName(const ::testing::TestParamInfo<KindCase>& info)
+{
+    const char* const kinds[] = {"Spectrum", "Blind", "Berserker", "Statue"};
+    return std::string(kinds[info.param.kind - tolvek::SPECTRUM]) +
+           (info.param.hostPlaysIt ? "ForItsPlayer" : "ForTheComputer");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
                          ::testing::Values(KindCase{tolvek::SPECTRUM, false, &is<tolvek::Spectrum>},
                                            KindCase{tolvek::SPECTRUM, true, &is<tolvek::Spectrum>},
@@ -161,10 +168,6 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
                                            KindCase{tolvek::BERSERKER, true, &is<tolvek::Berserker>},
                                            KindCase{tolvek::STATUE, false, &is<tolvek::Statue>},
                                            KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             const char* const kinds[] = {"Spectrum", "Blind", "Berserker", "Statue"};
-                             return std::string(kinds[info.param.kind - tolvek::SPECTRUM]) +
-                                    (info.param.hostPlaysIt ? "ForItsPlayer" : "ForTheComputer");
-                         });
+                         &caseName);
 
 } // namespace
