@@ -276,10 +276,13 @@ protected:
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
         const double noWindow = joiner->brightness(message);
         host->click(at("Lobby.layout", "StartGameButton"));
-        EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
-        EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
         // The stage, not the lobby, lies behind the pre-game window.
-        EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
+        const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
+        EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3 && !host->usable(lobbyBack); }))
+            << host->console();
+        EXPECT_TRUE(waitFor(120, [&] {
+            return joiner->brightness(message) > noWindow + 0.3 && !joiner->usable(lobbyBack);
+        })) << joiner->console();
         host->keepScreenshot(prefix + "-host-pregame.png");
         joiner->keepScreenshot(prefix + "-joiner-pregame.png");
         // The stage, not the window's flat face, shows where the window was.
