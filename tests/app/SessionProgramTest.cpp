@@ -278,8 +278,9 @@ protected:
         host->click(at("Lobby.layout", "StartGameButton"));
         // The stage, not the lobby, lies behind the pre-game window.
         const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
-        EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3 && !host->usable(lobbyBack); }))
-            << host->console();
+        EXPECT_TRUE(waitFor(120, [&] {
+            return host->brightness(message) > noWindow + 0.3 && !host->usable(lobbyBack);
+        })) << host->console();
         EXPECT_TRUE(waitFor(120, [&] {
             return joiner->brightness(message) > noWindow + 0.3 && !joiner->usable(lobbyBack);
         })) << joiner->console();
