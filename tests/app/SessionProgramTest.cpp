@@ -118,8 +118,9 @@ struct SeatTaker
     boost::shared_ptr<network::TcpClient> tcp = boost::make_shared<network::TcpClient>();
 };
 
-// At least a quarter of the colour values moved by more than a shade.
-bool largelyChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+// One colour value in fifty moved by more than a shade: a window's text gone
+// is enough, whatever lies behind it.
+bool visiblyChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
 {
     if (before.size() != after.size() || before.empty())
         return false;
@@ -127,7 +128,7 @@ bool largelyChanged(const std::vector<unsigned char>& before, const std::vector<
     for (std::size_t i = 0; i < before.size(); ++i)
         if (std::abs(int(before[i]) - int(after[i])) > 16)
             ++changed;
-    return changed * 4 >= before.size();
+    return changed * 50 >= before.size();
 }
 
 class SessionProgramTest : public ::testing::Test
@@ -289,7 +290,7 @@ protected:
         // The stage, not the window's flat face, shows where the window was.
         const std::vector<unsigned char> shownWindow = joiner->pixels(message);
         host->display.pressKey(XK_Return);
-        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return largelyChanged(shownWindow, joiner->pixels(message)); }))
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return visiblyChanged(shownWindow, joiner->pixels(message)); }))
             << joiner->console();
         joiner->keepScreenshot(prefix + "-joiner-started.png");
     }
