@@ -2,6 +2,7 @@
 // one fixed order, and every monster kind loads as its own class with the
 // set-up of whoever drives it.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,12 @@ struct KindCase
     // The monster is of its kind's own class.
     bool (*ownClass)(const tolvek::Monster&);
 };
+
+// Named by kind and driver, so no address shows in the case's name.
+void PrintTo(const KindCase& kind, std::ostream* out)
+{
+    *out << int(kind.kind) << (kind.hostPlaysIt ? " for its player" : " for the computer");
+}
 
 template <class Kind> bool is(const tolvek::Monster& monster)
 {
