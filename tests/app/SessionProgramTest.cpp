@@ -118,6 +118,15 @@ struct SeatTaker
     boost::shared_ptr<network::TcpClient> tcp = boost::make_shared<network::TcpClient>();
 };
 
+// Every pixel of the area has the same colour.
+bool flat(const std::vector<unsigned char>& pixels)
+{
+    for (std::size_t i = 3; i < pixels.size(); ++i)
+        if (pixels[i] != pixels[i % 3])
+            return false;
+    return pixels.size() >= 3;
+}
+
 // One colour value in fifty moved by more than a shade: a window's text gone
 // is enough, whatever lies behind it.
 bool visiblyChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
@@ -275,16 +284,14 @@ protected:
         chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
 
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
-        const double noWindow = joiner->brightness(message);
         host->click(at("Lobby.layout", "StartGameButton"));
-        // The stage, not the lobby, lies behind the pre-game window.
+        // The stage, not the lobby, lies behind the pre-game window, whose face
+        // right of its text is one flat colour.
         const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
-        EXPECT_TRUE(waitFor(120, [&] {
-            return host->brightness(message) > noWindow + 0.3 && !host->usable(lobbyBack);
-        })) << host->console();
-        EXPECT_TRUE(waitFor(120, [&] {
-            return joiner->brightness(message) > noWindow + 0.3 && !joiner->usable(lobbyBack);
-        })) << joiner->console();
+        const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
+        for (Player* copy : {host.get(), joiner.get()})
+            EXPECT_TRUE(waitFor(120, [&] { return flat(copy->pixels(face)) && !copy->usable(lobbyBack); }))
+                << copy->console();
         host->keepScreenshot(prefix + "-host-pregame.png");
         joiner->keepScreenshot(prefix + "-joiner-pregame.png");
         // The stage, not the window's flat face, shows where the window was.
@@ -475,7 +482,7 @@ TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
     startTogether("Char1Button", "session");
 }
 
-// B plays a monster kind: its copy sets the kind up for its player and runs on.
+// B plays each monster kind: its copy sets the kind up for its player and runs on.
 class SessionMonsterPlayerTest : public SessionProgramTest, public ::testing::WithParamInterface<int>
 {
 };
@@ -487,7 +494,7 @@ TEST_P(SessionMonsterPlayerTest, TheJoinerPlaysTheMonsterThroughThePregame)
     EXPECT_TRUE(joiner->run->isRunning()) << joiner->console();
 }
 
-INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 3));
+INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 2, 3));
 
 // A plays the Blind, B the only survivor. B leaves the running game for the
 // title: its survivor dies on A's copy, and with nobody left alive the monster
