@@ -20,6 +20,7 @@
 #include <Ogre.h>
 
 #include "game/accounts/AutomaticLoginHandler.h"
+#include "game/accounts/SteamStats.h"
 #include "game/accounts/ExitTrigger.h"
 #include "game/accounts/GuiReturnBinding.h"
 #include "game/accounts/LoginSaver.h"
@@ -28,10 +29,12 @@
 #include "game/accounts/ProfileWindowHandler.h"
 #include "game/accounts/RegisterWindowHandler.h"
 #include "game/accounts/ResetPasswordWindowHandler.h"
-#include "app/tolvek/GameStateWiring.h"
+#include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/MenuSceneLoader.h"
 #include "app/tolvek/PauseHandler.h"
+#include "app/tolvek/AchievementsWiring.h"
+#include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
@@ -61,13 +64,13 @@
 #include "engine/world/core/CoreState.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/DeathSystem.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/PlayersStateReceiver.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/VoiceChatHandler.h"
@@ -287,6 +290,7 @@ struct LobbyWindows
 {
     boost::shared_ptr<tolvek::LobbyWindowHandler> lobby;
     boost::shared_ptr<tolvek::AllowedMonstersWindowHandler> allowedMonsters;
+    boost::shared_ptr<tolvek::KickHandler> kickHandler;
 };
 
 LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
@@ -324,6 +328,7 @@ LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
     parts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
     parts.guiReturn = guiReturn;
     LobbyWindows windows;
+    windows.kickHandler = parts.kickHandler;
     windows.lobby = boost::make_shared<tolvek::LobbyWindowHandler>(parts);
     boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = windows.lobby;
     client->addObserver(lobby);
@@ -465,7 +470,7 @@ void runGame()
     probePort();
 
     boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
-    // The game's statistics and achievements are registered here.
+    tolvek::registerSteamStats(*steamSystem);
 
     boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
         boost::make_shared<tolvek::ProgramDataFolderHandler>();
@@ -587,11 +592,9 @@ void runGame()
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
         createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
     VoiceChatRelease voiceChatRelease(voiceChat);
-    const tolvek::GameState gameState =
-        tolvek::createGameState(core, tolvekClient, stageHandler, sessionFacts, settings);
-    // The character-selection window takes the host's list once it exists;
-    // until then this receiver does.
-    tolvekClient->addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(tolvek::PlayersState::getInstance()));
+    const tolvek::GameSystemsParts systemsParts{core, tolvekClient, stageHandler, sessionFacts, settings, particleFx};
+    tolvek::GameSystems gameSystems = tolvek::createGameSystems(systemsParts);
+    tolvek::addInsanityEffects(gameSystems, systemsParts, deferredShading);
     boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
         loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
     tolvekClient->addObserver(automaticLogin);
@@ -628,6 +631,11 @@ void runGame()
     buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
                              lobbyWindows.lobby});
+    tolvek::addGameEndingRooms(gameSystems, systemsParts);
+    tolvek::wireAchievements({core, &layouts, tolvekClient, stageHandler, gameSystems.endGame, gameSystems.death,
+                              gameSystems.state.loader, steamSystem});
+    tolvek::wirePlayersStats(
+        {core, tolvekClient, stageHandler, settings, lobbyWindows.kickHandler, gameSystems.state.facts});
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();

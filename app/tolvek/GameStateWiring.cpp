@@ -58,9 +58,13 @@ void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stag
         if (const auto held = replication.lock())
             held->onStageUnloaded();
     });
-    state.services.death->connectDied([characters, registry, replication](boost::shared_ptr<Human> human) {
+    const auto afterCharacters = state.services.diedAfterCharacters;
+    state.services.death->connectDied([characters, afterCharacters, registry,
+                                       replication](boost::shared_ptr<Human> human) {
         if (const auto held = characters.lock())
             held->onHumanDied(human);
+        if (afterCharacters)
+            afterCharacters(human);
         if (const auto held = registry.lock())
             held->onHumanDied(human);
         if (const auto held = replication.lock())
@@ -95,7 +99,8 @@ GameState createGameState(boost::shared_ptr<core::Core> core, boost::shared_ptr<
     client->addObserver(state.networkHandler);
     core->addEventHandler(state.networkHandler, core::Core::DEFAULT);
     connectSignals(state, stageHandler);
-    client->setSessionFacts(boost::make_shared<CharacterFacts>(facts, services.characterHandler, services.loader));
+    state.facts = boost::make_shared<CharacterFacts>(facts, services.characterHandler, services.loader);
+    client->setSessionFacts(state.facts);
     return state;
 }
 

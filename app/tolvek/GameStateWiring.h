@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 namespace core
@@ -23,6 +24,7 @@ class DeathService;
 class GameNetworkHandler;
 class GameStateHandler;
 class GrabConstraints;
+class Human;
 class MonsterKindViews;
 class StageHandler;
 class TolvekSave;
@@ -37,6 +39,8 @@ struct GameStateServices
     boost::shared_ptr<MonsterKindViews> kindViews;
     boost::shared_ptr<CharacterHandler> characterHandler;
     boost::shared_ptr<CharacterLoader> loader;
+    // Hears of a death right after the character handler, before the registry.
+    boost::function<void(boost::shared_ptr<Human>)> diedAfterCharacters;
 };
 
 struct GameState
@@ -46,6 +50,8 @@ struct GameState
     boost::shared_ptr<GameStateHandler> stateHandler;
     boost::shared_ptr<GameNetworkHandler> networkHandler;
     GameStateServices services;
+    // The facts the message rules read from here on; later layers go over them.
+    boost::shared_ptr<const tolvek_network::SessionFacts> facts;
 };
 
 // Builds the registry of the stage's characters and the replication, and

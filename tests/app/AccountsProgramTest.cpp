@@ -70,14 +70,8 @@ protected:
 
     void startMaster()
     {
-        master.reset();
-        fs::remove(folder / "master.txt");
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
-                                    "master.txt"));
-        const std::string listening = "TCP and UDP port ";
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
-        const std::string output = masterOutput();
-        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+        masterPort = startMasterDouble(master, {"127.0.0.1", store.string()}, folder);
+        ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
     Player& addPlayer()

@@ -1,5 +1,7 @@
 #include "app/ProgramRun.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +304,29 @@ std::string readFile(const boost::filesystem::path& path)
     std::stringstream content;
     content << file.rdbuf();
     return content.str();
+}
+
+int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std::string>& arguments,
+                      const boost::filesystem::path& folder, const std::string& outputFile)
+{
+    // The port every copy of the game binds for a moment at start.
+    const int probePort = 44555;
+    const std::string listening = "TCP and UDP port ";
+    const boost::filesystem::path output = folder / outputFile;
+    for (;;)
+    {
+        master.reset();
+        boost::filesystem::remove(output);
+        std::vector<std::string> withPort = {"0"};
+        withPort.insert(withPort.end(), arguments.begin(), arguments.end());
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, withPort, folder, {}, outputFile));
+        if (!waitFor(30, [&] { return readFile(output).find(listening) != std::string::npos; }))
+            return -1;
+        const std::string said = readFile(output);
+        const int port = std::stoi(said.substr(said.find(listening) + listening.size()));
+        if (port != probePort)
+            return port;
+    }
 }
 
 } // namespace program_test

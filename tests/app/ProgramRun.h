@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // Runs the real program the way a player starts it: in a working folder with
 // the game data beside it, on an X server of the test's own, and drives it
 // with the X server's test extension (pointer and keys), as a player would.
@@ -96,5 +98,12 @@ bool waitFor(double seconds, Condition condition)
 }
 
 std::string readFile(const boost::filesystem::path& path);
+
+// The master-server double on a port the system picks, in the folder with its
+// output in the file; arguments follow the port. A pick of the game's probe
+// port would keep every copy from starting, so the double starts again then.
+// Returns the port, or -1 when the double never said where it listens.
+int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std::string>& arguments,
+                      const boost::filesystem::path& folder, const std::string& outputFile = "master.txt");
 
 } // namespace program_test

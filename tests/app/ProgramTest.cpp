@@ -275,11 +275,9 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
         std::ofstream list((ombrix / "Setup" / "plugins.cfg").string());
         list << edited;
     }
-    ProgramRun master(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1"}, work, {}, "master.txt");
-    const std::string listening = "TCP and UDP port ";
-    ASSERT_TRUE(waitFor(EXIT_SECONDS, [&] { return masterSaid(listening); })) << readFile(work / "master.txt");
-    const std::string masterOutput = readFile(work / "master.txt");
-    masterPort = std::stoi(masterOutput.substr(masterOutput.find(listening) + listening.size()));
+    std::unique_ptr<ProgramRun> master;
+    masterPort = startMasterDouble(master, {"127.0.0.1"}, work);
+    ASSERT_NE(-1, masterPort) << readFile(work / "master.txt");
 
     ProgramRun run(work, environment());
     ASSERT_TRUE(waitFor(START_SECONDS, [&] { return loginWindowShown() || !run.isRunning(); }))
@@ -300,8 +298,8 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
 
     run.terminate();
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
-    master.terminate();
-    EXPECT_EQ(0, master.waitForExit(EXIT_SECONDS));
+    master->terminate();
+    EXPECT_EQ(0, master->waitForExit(EXIT_SECONDS));
 }
 
 // Another program holds the probed UDP port: start-up ends with the console

@@ -2,6 +2,7 @@
 // its own, meet through the master-server double on 127.0.0.1.
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -117,6 +118,28 @@ struct SeatTaker
     boost::shared_ptr<network::TcpClient> tcp = boost::make_shared<network::TcpClient>();
 };
 
+// Every pixel of the area has the same colour.
+bool flat(const std::vector<unsigned char>& pixels)
+{
+    for (std::size_t i = 3; i < pixels.size(); ++i)
+        if (pixels[i] != pixels[i % 3])
+            return false;
+    return pixels.size() >= 3;
+}
+
+// One colour value in fifty moved by more than a shade: a window's text gone
+// is enough, whatever lies behind it.
+bool visiblyChanged(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+{
+    if (before.size() != after.size() || before.empty())
+        return false;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (std::abs(int(before[i]) - int(after[i])) > 16)
+            ++changed;
+    return changed * 50 >= before.size();
+}
+
 class SessionProgramTest : public ::testing::Test
 {
 protected:
@@ -128,14 +151,11 @@ protected:
             accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
                      << '\n';
         accounts.close();
-        std::vector<std::string> arguments = {"0", "127.0.0.1", store.string()};
+        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
         if (overSteam)
             arguments.push_back("steam-only");
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, arguments, folder, {}, "master.txt"));
-        const std::string listening = "TCP and UDP port ";
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(listening); })) << masterOutput();
-        const std::string output = masterOutput();
-        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+        masterPort = startMasterDouble(master, arguments, folder);
+        ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
     void TearDown() override
@@ -243,6 +263,45 @@ protected:
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
     std::vector<std::unique_ptr<PeerProcess>> peers;
     // Copies that reach each other only through the local Steam stand-in.
+    // A hosts, B joins and takes the character of the button, A a survivor: A's
+    // start loads the stage on both, which wait in the pre-game window until A's
+    // start key starts B too.
+    void startTogether(const std::string& joinerChoice, const std::string& prefix,
+                       const std::string& hostChoice = "Char0Button")
+    {
+        hostSession();
+        joiner = startAndLogIn(JOINER_NAME, "joiner");
+        joiner->click(at("Title.layout", "JoinGameButton"));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+        }));
+        joinSelected(SESSION_PASSWORD);
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
+        const Rectangle row = at("Lobby.layout", "Player1Imagebox");
+        const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
+        chooseCharacter(*joiner, joinerChoice, row);
+        chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
+
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        host->click(at("Lobby.layout", "StartGameButton"));
+        // The stage, not the lobby, lies behind the pre-game window, whose face
+        // right of its text is one flat colour.
+        const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
+        const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
+        for (Player* copy : {host.get(), joiner.get()})
+            EXPECT_TRUE(waitFor(120, [&] { return flat(copy->pixels(face)) && !copy->usable(lobbyBack); }))
+                << copy->console();
+        host->keepScreenshot(prefix + "-host-pregame.png");
+        joiner->keepScreenshot(prefix + "-joiner-pregame.png");
+        // The stage, not the window's flat face, shows where the window was.
+        const std::vector<unsigned char> shownWindow = joiner->pixels(message);
+        host->display.pressKey(XK_Return);
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return visiblyChanged(shownWindow, joiner->pixels(message)); }))
+            << joiner->console();
+        joiner->keepScreenshot(prefix + "-joiner-started.png");
+    }
+
     bool overSteam = false;
     int steamUsers = 0;
 };
@@ -417,34 +476,41 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
 }
 
-// A starts the game from the lobby with both players on survivors: both copies
-// load the stage behind its picture and wait in the pre-game window.
+// Both players on survivors, so the computer plays the monster.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    hostSession();
-    joiner = startAndLogIn(JOINER_NAME, "joiner");
-    joiner->click(at("Title.layout", "JoinGameButton"));
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
-    }));
-    joinSelected(SESSION_PASSWORD);
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }));
-    const Rectangle row = at("Lobby.layout", "Player1Imagebox");
-    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
-    // Both take survivors, so the computer plays the monster.
-    chooseCharacter(*joiner, "Char1Button", row);
-    chooseCharacter(*host, "Char0Button", at("Lobby.layout", "Player0Imagebox"));
+    startTogether("Char1Button", "session");
+}
 
-    const Rectangle message = at("StartGame.layout", "MessageTextbox");
-    const double noWindow = joiner->brightness(message);
-    host->click(at("Lobby.layout", "StartGameButton"));
-    EXPECT_TRUE(waitFor(120, [&] { return host->brightness(message) > noWindow + 0.3; })) << host->console();
-    EXPECT_TRUE(waitFor(120, [&] { return joiner->brightness(message) > noWindow + 0.3; })) << joiner->console();
-    // The stage, not the lobby, lies behind the pre-game window.
-    EXPECT_FALSE(joiner->usable(at("Lobby.layout", "BackButton")));
-    host->keepScreenshot("session-host-pregame.png");
-    joiner->keepScreenshot("session-joiner-pregame.png");
+// B plays a monster kind: its copy sets the kind up for its player and runs on.
+class SessionMonsterPlayerTest : public SessionProgramTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SessionMonsterPlayerTest, TheJoinerPlaysTheMonsterThroughThePregame)
+{
+    const std::string kind = std::to_string(GetParam());
+    startTogether("Monster" + kind + "Button", "session-monster" + kind);
+    EXPECT_TRUE(joiner->run->isRunning()) << joiner->console();
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 3));
+
+// A plays the Blind, B the only survivor. B leaves the running game for the
+// title: its survivor dies on A's copy, and with nobody left alive the monster
+// has won; A tells the master server so.
+TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
+{
+    startTogether("Char1Button", "session-leaver", "Monster1Button");
+    joiner->display.pressKey(XK_Escape);
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Pause.layout", "BackToTitleButton")); }))
+        << joiner->console();
+    joiner->click(at("Pause.layout", "BackToTitleButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
+        << joiner->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(" ended: 0"); })) << masterOutput() << host->console();
+    host->keepScreenshot("session-leaver-host-ended.png");
+    EXPECT_TRUE(host->run->isRunning()) << host->console();
 }
 
 // A player in A's session sends what only a host may send, greets for

@@ -311,7 +311,11 @@ void MasterServerDouble::onGameSessionPacket(Session& session, const network::Tc
         if (auto ended = rebuild<tolvek_network::GameEnded>(packet))
             for (auto& entry : gameSessions)
                 if (entry.second.hostUserId == userId)
+                {
                     entry.second.endings.push_back(ended->result);
+                    std::cout << "\nGame session " << entry.second.id << " ended: " << int(ended->result)
+                              << std::flush;
+                }
         break;
     default:
         break;

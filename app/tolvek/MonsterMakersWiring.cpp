@@ -1,0 +1,41 @@
+#include <boost/make_shared.hpp>
+
+#include "app/tolvek/MonsterKindsWiring.h"
+#include "engine/world/generic_character/CharacterData.h"
+#include "game/characters/Berserker.h"
+#include "game/characters/Blind.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/Monster.h"
+#include "game/characters/MonsterBuilder.h"
+#include "game/characters/Spectrum.h"
+#include "game/characters/Statue.h"
+#include "game/characters/StatueParts.h"
+
+namespace tolvek
+{
+
+void registerMonsterMakers(CharacterLoader& loader, boost::shared_ptr<core::Core> core,
+                           boost::shared_ptr<StatueClonesSystem> clones)
+{
+    MonsterMakers& makers = loader.getMonsterMakers();
+    makers.set(Monster::SPECTRUM, [](const MonsterParts& parts) {
+        return boost::make_shared<Spectrum>(parts.data, parts.moves, parts.actions, parts.formSound,
+                                            parts.blackLakeWoods);
+    });
+    makers.set(Monster::BLIND, [](const MonsterParts& parts) {
+        return boost::make_shared<Blind>(parts.data, parts.moves, parts.actions);
+    });
+    // Its scream and cry are not among the game's sounds: it goes without.
+    makers.set(Monster::BERSERKER, [](const MonsterParts& parts) {
+        return boost::make_shared<Berserker>(parts.data, parts.moves, parts.actions, nullptr, nullptr);
+    });
+    // The clones system outlives no run: the maker holds it weakly.
+    const boost::weak_ptr<StatueClonesSystem> weakClones = clones;
+    const boost::weak_ptr<core::Core> weakCore = core;
+    makers.set(Monster::STATUE, [weakClones, weakCore](const MonsterParts& parts) {
+        return boost::make_shared<Statue>(parts.data, parts.moves, parts.actions, weakClones.lock(), parts.stageName,
+                                          makeStatueParts(parts.data->actor, weakCore.lock()));
+    });
+}
+
+} // namespace tolvek

@@ -1,0 +1,180 @@
+// The start-up's game systems: their registrations and connections come in
+// one fixed order, and every monster kind loads as its own class with the
+// set-up of whoever drives it.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "app/tolvek/GameSystemsWiring.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/core/CoreState.h"
+#include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/characters/Berserker.h"
+#include "game/characters/Blind.h"
+#include "game/characters/CharacterHandler.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/MonsterController.h"
+#include "game/characters/Spectrum.h"
+#include "game/characters/Statue.h"
+#include "game/rules/EndGameHandler.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/GameStateHandler.h"
+#include "game/session/SessionHarness.h"
+#include "game/session/TolvekSave.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
+#include "game/ui/ParticleFxHandler.h"
+#include "harness/RenderHarness.h"
+
+namespace
+{
+
+class GameSystemsWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness::prepareRenderer();
+        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
+        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
+        engine->initialiseResourceGroups();
+        engine->createEventSystem("Ingame");
+        engine->createInputSystem("Ingame");
+        engine->createSoundSystem("AmbientMusic");
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+            engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
+        client = boost::make_shared<tolvek_network::TolvekClient>(
+            boost::make_shared<game_network::UdpPunchThroughClient>());
+        stageHandler = boost::make_shared<tolvek::StageHandler>(
+            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
+            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
+            boost::make_shared<tolvek::MenuBackground>(), client);
+        settings->resetDefaults();
+        players = tolvek::PlayersState::getInstance();
+        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
+        const auto particles = boost::make_shared<tolvek::ParticleFxHandler>(engine->getSceneManager(), settings);
+        parts = {engine, client, stageHandler, nullptr, settings, particles};
+    }
+
+    void TearDown() override
+    {
+        players->players.clear();
+        players->monsterType = tolvek::NO_CHARACTER;
+        stageHandler.reset();
+        client.reset();
+        old_entities::EntitySystem::getInstance()->destroyAllObjects();
+        engine->shutdown();
+    }
+
+    void tick(int ticks = tolvek::StageHandler::COUNTDOWN)
+    {
+        for (int i = 0; i < ticks; ++i)
+            stageHandler->handle(0.05f);
+    }
+
+    harness::SetupFolder setup;
+    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
+    const boost::shared_ptr<tolvek::TolvekSave> settings =
+        boost::make_shared<tolvek::TolvekSave>(setup.folder() + "/tolvek.save");
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+    boost::shared_ptr<tolvek::StageHandler> stageHandler;
+    boost::shared_ptr<tolvek::PlayersState> players;
+    tolvek::GameSystemsParts parts;
+};
+
+TEST_F(GameSystemsWiringTest, RegistrationsAndConnectionsComeInTheirFixedOrder)
+{
+    tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    tolvek::addGameEndingRooms(systems, parts);
+    const std::vector<std::string> expected = {
+        "event Default lifeMode", "event Ingame insanity", "event Ingame blindHearing", "event Ingame statueClones",
+        "event Ingame scareTraps", "input Ingame spectator", "observer endGame", "observer death",
+        "observer blindHearing", "observer items", "observer scareTraps", "observer manipulation",
+        "event Ingame berserkerRegeneration", "observer berserkerTeleport", "event Ingame berserkerTeleport",
+        "observer statueClones", "loaded endGame", "unloaded endGame", "loaded lifeMode", "unloaded lifeMode",
+        "loaded death", "unloaded death", "loaded blindHearing", "unloaded blindHearing", "loaded items",
+        "unloaded items", "loaded scareTraps", "unloaded scareTraps", "loaded manipulation",
+        "unloaded manipulation", "loaded spectator", "unloaded insanity", "observer gameState", "observer gameNetwork",
+        "event Default gameNetwork", "loaded gameState", "loaded gameNetwork", "unloaded gameNetwork",
+        "died characters", "died insanity", "died gameState", "died gameNetwork", "loaded berserker",
+        "unloaded berserker", "unloaded statueClones", "respawn gameState", "teleported gameNetwork",
+        "loaded endingRooms", "unloaded endingRooms", "event Ingame endingRooms"};
+    EXPECT_EQ(expected, systems.order);
+}
+
+struct KindCase
+{
+    tolvek::CharacterType kind;
+    bool hostPlaysIt;
+    // The monster is of its kind's own class.
+    bool (*ownClass)(const tolvek::Monster&);
+};
+
+// Named by kind and driver, so no address shows in the case's name.
+void PrintTo(const KindCase& kind, std::ostream* out)
+{
+    *out << int(kind.kind) << (kind.hostPlaysIt ? " for its player" : " for the computer");
+}
+
+template <class Kind> bool is(const tolvek::Monster& monster)
+{
+    return dynamic_cast<const Kind*>(&monster) != nullptr;
+}
+
+class MonsterKindTest : public GameSystemsWiringTest, public ::testing::WithParamInterface<KindCase>
+{
+};
+
+// The rules hold the stage while it is loaded and let go of it at unload.
+TEST_P(MonsterKindTest, TheMonsterLoadsAsItsKindDrivenByItsPlayerOrTheComputer)
+{
+    const KindCase& kind = GetParam();
+    session_harness::host(*client, {});
+    players->players[0]->character = kind.hostPlaysIt ? kind.kind : tolvek::SURVIVOR_0;
+    players->monsterType = kind.kind;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    EXPECT_EQ(stageHandler->getStage(), systems.endGame->getStage());
+    EXPECT_EQ(stageHandler->getStage(), systems.state.stateHandler->getStage());
+    const boost::shared_ptr<tolvek::Monster> monster = systems.state.characterHandler->getMonster();
+    ASSERT_TRUE(monster);
+    EXPECT_TRUE(kind.ownClass(*monster));
+    ASSERT_TRUE(systems.state.loader->getMonsterController());
+    EXPECT_EQ(kind.hostPlaysIt ? tolvek::MonsterController::LOCAL_PLAYER : tolvek::MonsterController::COMPUTER,
+              systems.state.loader->getMonsterController()->getKind());
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_FALSE(systems.endGame->getStage());
+    EXPECT_FALSE(systems.state.stateHandler->getStage());
+}
+
+std::string caseName(const ::testing::TestParamInfo<KindCase>& info)
+{
+    const char* const kinds[] = {"Spectrum", "Blind", "Berserker", "Statue"};
+    return std::string(kinds[info.param.kind - tolvek::SPECTRUM]) +
+           (info.param.hostPlaysIt ? "ForItsPlayer" : "ForTheComputer");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
+                         ::testing::Values(KindCase{tolvek::SPECTRUM, false, &is<tolvek::Spectrum>},
+                                           KindCase{tolvek::SPECTRUM, true, &is<tolvek::Spectrum>},
+                                           KindCase{tolvek::BLIND, false, &is<tolvek::Blind>},
+                                           KindCase{tolvek::BLIND, true, &is<tolvek::Blind>},
+                                           KindCase{tolvek::BERSERKER, false, &is<tolvek::Berserker>},
+                                           KindCase{tolvek::BERSERKER, true, &is<tolvek::Berserker>},
+                                           KindCase{tolvek::STATUE, false, &is<tolvek::Statue>},
+                                           KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}),
+                         &caseName);
+
+} // namespace
