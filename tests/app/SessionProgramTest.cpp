@@ -84,14 +84,23 @@ Rectangle textStart(const std::string& textbox)
 }
 
 // A lobby combo box takes the arrow keys once its button is clicked.
+// On a loaded machine the keys can come before the box has opened: the choice
+// is made again while the box's own text stays as it was.
 void chooseNext(Player& player, const std::string& combobox, unsigned long arrow)
 {
     Rectangle button = at("Lobby.layout", combobox);
     button.left += button.width - 24;
     button.width = 24;
-    player.click(button);
-    player.display.pressKey(arrow);
-    player.display.pressKey(XK_Return);
+    const Rectangle text = textStart(combobox);
+    const std::vector<unsigned char> before = player.pixels(text);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        player.click(button);
+        player.display.pressKey(arrow);
+        player.display.pressKey(XK_Return);
+        if (waitFor(5, [&] { return player.pixels(text) != before; }))
+            return;
+    }
 }
 
 // A player who takes a seat without a window, as any copy of the game may.
