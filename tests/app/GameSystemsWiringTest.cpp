@@ -193,7 +193,7 @@ namespace
 {
 
 // The host plays the first survivor against the computer's Blind.
-class LocalSurvivorTest : public GameSystemsWiringTest
+class WiredSurvivorTest : public GameSystemsWiringTest
 {
 protected:
     tolvek::GameSystems loadFactory()
@@ -216,7 +216,7 @@ protected:
     }
 };
 
-TEST_F(LocalSurvivorTest, TheDustFollowsTheLocalSurvivorUntilTheStageUnloads)
+TEST_F(WiredSurvivorTest, TheDustFollowsTheLocalSurvivorUntilTheStageUnloads)
 {
     settings->particleEffects = true;
     const tolvek::GameSystems systems = loadFactory();
@@ -229,7 +229,7 @@ TEST_F(LocalSurvivorTest, TheDustFollowsTheLocalSurvivorUntilTheStageUnloads)
     EXPECT_FALSE(engine->getSceneManager()->hasParticleSystem(tolvek::ParticleFxHandler::DUST));
 }
 
-TEST_F(LocalSurvivorTest, WithTheOptionOffThereIsNoDust)
+TEST_F(WiredSurvivorTest, WithTheOptionOffThereIsNoDust)
 {
     const tolvek::GameSystems systems = loadFactory();
     ASSERT_TRUE(systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0));
