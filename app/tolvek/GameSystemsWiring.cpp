@@ -4,6 +4,7 @@
 
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "app/tolvek/InsanityWiring.h"
+#include "app/tolvek/KindViews.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/scenes/Scene.h"
@@ -16,9 +17,7 @@
 #include "game/characters/InsanitySystem.h"
 #include "game/characters/MonsterArmsEffect.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/Spectrum.h"
 #include "game/characters/SpectrumAndBerserker.h"
-#include "game/characters/Statue.h"
 #include "game/characters/StatueClonesSystem.h"
 #include "game/characters/StatueControllers.h"
 #include "game/rules/BodyFacts.h"
@@ -39,7 +38,6 @@
 #include "game/rules/StageHandler.h"
 #include "game/session/GameNetworkHandler.h"
 #include "game/session/GameStateHandler.h"
-#include "game/session/MonsterKindViews.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
@@ -88,6 +86,11 @@ class DustLink : public DustParticles
 {
 public:
     explicit DustLink(boost::weak_ptr<ParticleFxHandler> particles) : particles(particles) {}
+    void setSceneNode(boost::shared_ptr<old_entities::GraphicalEntity> entity) override
+    {
+        if (const auto held = particles.lock())
+            held->setSceneNode(entity);
+    }
     void clearSceneNode() override
     {
         if (const auto held = particles.lock())
@@ -96,22 +99,6 @@ public:
 
 private:
     boost::weak_ptr<ParticleFxHandler> particles;
-};
-
-// A Spectrum out of its physical form is a ghost; a Statue learns of every survivor.
-class KindViews : public MonsterKindViews
-{
-public:
-    bool isGhost(const Monster& monster) const override
-    {
-        const auto* spectrum = dynamic_cast<const Spectrum*>(&monster);
-        return spectrum && !spectrum->getGhost().isPhysical();
-    }
-    void tellStatue(Monster& monster, boost::shared_ptr<Human> human) override
-    {
-        if (auto* statue = dynamic_cast<Statue*>(&monster))
-            statue->addHuman(human);
-    }
 };
 
 // Registers and connects, noting each step in the systems' order.

@@ -7,6 +7,7 @@
 #include "engine/world/core/Core.h"
 #include "game/accounts/ExitTrigger.h"
 #include "game/accounts/PlayerProfile.h"
+#include "game/characters/NamedSound.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
@@ -101,7 +102,7 @@ void wireCharacterSelection(const GameWindowsParts& parts, boost::shared_ptr<Ses
         outbox,
         boost::make_shared<NoSelectionGameState>(),
         parts.profile,
-        parts.core->getSound("lobby_enter.ogg", DEFAULT)};
+        namedSound(*parts.core, "lobby_enter.ogg", DEFAULT, false)};
     boost::shared_ptr<CharacterSelectionWindowHandler> window =
         boost::make_shared<CharacterSelectionWindowHandler>(windowParts);
     parts.client->addObserver(window);
@@ -120,7 +121,8 @@ void wireKick(const GameWindowsParts& parts)
                       layouts.get("Lobby.layout"), unloadRequest(parts.stageHandler)});
     parts.client->addObserver(kick);
     followStage(*parts.stageHandler, kick);
-    parts.lobby->getStartGameButton().setStartSound(parts.core->getSound("lobby_start_game.ogg", DEFAULT));
+    parts.lobby->getStartGameButton().setStartSound(
+        namedSound(*parts.core, "lobby_start_game.ogg", DEFAULT, false));
 }
 
 void wirePauseAndStart(const GameWindowsParts& parts, boost::shared_ptr<SessionOutbox> outbox,
@@ -129,7 +131,7 @@ void wirePauseAndStart(const GameWindowsParts& parts, boost::shared_ptr<SessionO
     const utils::PointerMap<std::string, gui::GuiLayout>& layouts = *parts.layouts;
     StartGameHandler::Parts startParts{layouts.get("StartGame.layout"),
                                        layouts.get("Pause.layout"),
-                                       parts.core->getSound("game_start.ogg", DEFAULT),
+                                       namedSound(*parts.core, "game_start.ogg", DEFAULT, false),
                                        pause,
                                        outbox,
                                        parts.settings,

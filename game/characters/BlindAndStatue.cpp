@@ -17,6 +17,7 @@
 #include "game/characters/LocalPlayerBlindController.h"
 #include "game/characters/LocalPlayerStatueController.h"
 #include "game/characters/MonsterRoles.h"
+#include "game/characters/NamedSound.h"
 #include "game/characters/ObjectCloneFigure.h"
 #include "game/characters/Statue.h"
 #include "game/characters/StatueClonesSystem.h"
@@ -34,13 +35,6 @@ const char AMBIENT_MUSIC[] = "AmbientMusic";
 const int FIRST_VISIBLE_MASK = 1;
 const int LAST_VISIBLE_MASK = 505;
 
-boost::shared_ptr<audio::Sound> looping(boost::shared_ptr<audio::Sound> sound)
-{
-    if (sound)
-        sound->setLoop(true);
-    return sound;
-}
-
 boost::shared_ptr<Statue> asStatue(boost::shared_ptr<Monster> monster)
 {
     auto statue = boost::dynamic_pointer_cast<Statue>(monster);
@@ -52,9 +46,9 @@ boost::shared_ptr<Statue> asStatue(boost::shared_ptr<Monster> monster)
 boost::shared_ptr<BlindMonsterHearingSystem> makeHearing(const BlindAndStatueServices& services)
 {
     HumanHearingStage::Sounds sounds;
-    sounds.hearingMusic = looping(services.core->getSound("blind_hearing.ogg", AMBIENT_MUSIC));
-    sounds.blindMusic = looping(services.core->getSound("blind_music.ogg", AMBIENT_MUSIC));
-    sounds.heardSound = looping(services.core->getSound("blind_hearing.ogg", core::Core::DEFAULT));
+    sounds.hearingMusic = namedSound(*services.core, "blind_hearing.ogg", AMBIENT_MUSIC, true);
+    sounds.blindMusic = namedSound(*services.core, "blind_music.ogg", AMBIENT_MUSIC, true);
+    sounds.heardSound = namedSound(*services.core, "blind_hearing.ogg", core::Core::DEFAULT, true);
     auto stage = boost::make_shared<HumanHearingStage>(services.characters, sounds, services.steam);
     return boost::make_shared<BlindMonsterHearingSystem>(services.link, stage);
 }
@@ -108,7 +102,7 @@ BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAnd
         parts.spectating = services.spectating;
         parts.camera = core->getGraphicsSystem()->getCamera();
         parts.controls = services.controls;
-        parts.readySound = core->getSound("monster_ready.ogg", core::Core::DEFAULT);
+        parts.readySound = namedSound(*core, "monster_ready.ogg", core::Core::DEFAULT, false);
         parts.hideObjects = &hideAllButTrapsAndExits;
         auto controls = services.controls;
         parts.transformKeyName = [core, controls] {

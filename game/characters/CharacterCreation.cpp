@@ -22,6 +22,7 @@
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterBuilder.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/NamedSound.h"
 #include "game/characters/RemotePlayerHumanController.h"
 #include "game/characters/RemotePlayerMonsterController.h"
 #include "game/characters/SurvivorBuilder.h"
@@ -43,16 +44,6 @@ const char* const AMBIENT_MUSIC = "AmbientMusic";
 bool isSurvivor(CharacterType type)
 {
     return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
-boost::shared_ptr<audio::Sound> namedSound(core::Core& core, const std::string& name, const std::string& system,
-                                           bool loop)
-{
-    const boost::shared_ptr<audio::Sound> sound = core.getSound(name, system);
-    if (!sound)
-        throw std::runtime_error("The sound \"" + name + "\" cannot be loaded.");
-    sound->setLoop(loop);
-    return sound;
 }
 
 WarningSounds loadWarningSounds(core::Core& core)
@@ -89,7 +80,7 @@ CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& 
     const WarningSounds sounds = loadWarningSounds(*core);
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntityAt(type, spawnPoint);
     actor->setCustomParameter(LIVING_SHADER_VALUE);
-    particles->setSceneNode(actor->getSceneNode());
+    particles->setSceneNode(actor);
     const boost::shared_ptr<Human> human = loadHuman(type, actor, true, blackLakeWoods);
     characterHandler->addHuman(human);
 

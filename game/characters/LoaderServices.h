@@ -2,9 +2,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-namespace Ogre
+namespace old_entities
 {
-class SceneNode;
+class GraphicalEntity;
 }
 
 namespace tolvek
@@ -30,8 +30,8 @@ public:
     virtual ~DustParticles() = default;
     // The dust that follows the local survivor goes with it.
     virtual void clearSceneNode() = 0;
-    // The dust floats around the local survivor from now on.
-    virtual void setSceneNode(Ogre::SceneNode* /*node*/) {}
+    // The dust floats around the local survivor's entity from now on.
+    virtual void setSceneNode(boost::shared_ptr<old_entities::GraphicalEntity> /*entity*/) {}
 };
 
 class InsanityReset

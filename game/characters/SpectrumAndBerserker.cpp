@@ -19,6 +19,7 @@
 #include "game/characters/MonsterController.h"
 #include "game/characters/MonsterLight.h"
 #include "game/characters/MonsterViews.h"
+#include "game/characters/NamedSound.h"
 #include "game/characters/Spectrum.h"
 #include "game/characters/SpectrumControllers.h"
 #include "game/characters/TeleportNetwork.h"
@@ -32,14 +33,6 @@ namespace
 const char DEFAULT[] = "Default";
 const char AMBIENT_MUSIC[] = "AmbientMusic";
 const char INGAME[] = "Ingame";
-
-boost::shared_ptr<audio::Sound> sound(core::Core& core, const std::string& name, const std::string& system,
-                                      bool loop)
-{
-    const boost::shared_ptr<audio::Sound> made = core.getSound(name, system);
-    made->setLoop(loop);
-    return made;
-}
 
 template <class Kind>
 boost::shared_ptr<Kind> requireKind(boost::shared_ptr<Monster> monster)
@@ -83,10 +76,10 @@ boost::shared_ptr<LocalPlayerMonsterController> SpectrumBerserkerSetups::setUpSp
     auto light = boost::make_shared<MonsterLight>(core->getSceneManager(), spectrum->getActor());
     std::vector<boost::shared_ptr<audio::Sound>> spawnSounds;
     for (const char* name : {"monster_spawn.ogg", "monster_spawn2.ogg", "monster_spawn3.ogg"})
-        spawnSounds.push_back(sound(*core, name, DEFAULT, false));
+        spawnSounds.push_back(namedSound(*core, name, DEFAULT, false));
     auto effects = boost::make_shared<LocalPlayerSpectrumEffects>(
-        light, views, sound(*core, "monster_music.ogg", AMBIENT_MUSIC, true),
-        sound(*core, "ghost_music.ogg", AMBIENT_MUSIC, true), spawnSounds);
+        light, views, namedSound(*core, "monster_music.ogg", AMBIENT_MUSIC, true),
+        namedSound(*core, "ghost_music.ogg", AMBIENT_MUSIC, true), spawnSounds);
     return boost::make_shared<LocalPlayerSpectrumController>(spectrum, services, effects);
 }
 
@@ -95,8 +88,8 @@ SpectrumBerserkerSetups::setUpBerserker(boost::shared_ptr<Monster> monster)
 {
     const boost::shared_ptr<Berserker> berserker = requireKind<Berserker>(monster);
     auto light = boost::make_shared<MonsterLight>(core->getSceneManager(), berserker->getActor());
-    const auto frenzyMusic = sound(*core, "beserk_beserking.ogg", AMBIENT_MUSIC, true);
-    const auto normalMusic = sound(*core, "beserk_music.ogg", AMBIENT_MUSIC, true);
+    const auto frenzyMusic = namedSound(*core, "beserk_beserking.ogg", AMBIENT_MUSIC, true);
+    const auto normalMusic = namedSound(*core, "beserk_music.ogg", AMBIENT_MUSIC, true);
     // The renderer refuses a second registration of the name.
     if (!ghostViewLogic)
     {
@@ -138,7 +131,7 @@ registerSpectrumAndBerserker(boost::shared_ptr<core::Core> core, boost::shared_p
     core->addEventHandler(result->regeneration, INGAME);
     result->teleports = boost::make_shared<BerserkerTeleportSystem>(
         characters, boost::make_shared<ClientTeleportNetwork>(client), sight, services.camera,
-        sound(*core, "berserk_teleport.ogg", DEFAULT, false));
+        namedSound(*core, "berserk_teleport.ogg", DEFAULT, false));
     const boost::weak_ptr<CharacterLoader> weakLoader = loader;
     result->teleports->setLocalMonster([weakLoader] {
         const boost::shared_ptr<CharacterLoader> held = weakLoader.lock();

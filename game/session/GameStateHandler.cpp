@@ -112,14 +112,14 @@ void GameStateHandler::addHumanController(boost::shared_ptr<HumanController> con
 void GameStateHandler::setMonsterController(boost::shared_ptr<MonsterController> controller)
 {
     monsterController = controller;
-    spectrumConnection.disconnect();
+    spectrumConnections = MonsterKindViews::FormConnections();
     const boost::shared_ptr<Monster> monster = controller ? controller->getMonster() : nullptr;
     if (!monster)
         return;
     switch (monster->getKind())
     {
     case Monster::SPECTRUM:
-        spectrumConnection =
+        spectrumConnections =
             services.kindViews->connectForms(*monster, [this](bool ghost) { onSpectrumForm(ghost); });
         break;
     case Monster::BLIND:
@@ -212,7 +212,7 @@ void GameStateHandler::reset()
 {
     stage.reset();
     objectConnections.clear();
-    spectrumConnection.disconnect();
+    spectrumConnections = MonsterKindViews::FormConnections();
     humanControllers.clear();
     deadControllers.clear();
     services.characterHandler->clearDeadHumans();

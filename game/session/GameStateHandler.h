@@ -8,6 +8,7 @@
 #include <boost/signals2/connection.hpp>
 
 #include "engine/core/utils/PointerList.h"
+#include "game/session/MonsterKindViews.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/messages/CharacterType.h"
 
@@ -42,7 +43,6 @@ class HumanInfo;
 class MonsterActionRequest;
 class MonsterController;
 class MonsterInfo;
-class MonsterKindViews;
 class ObjectInfo;
 class ObjectsGameState;
 class CharactersGameState;
@@ -137,7 +137,7 @@ private:
     std::list<int> destroyedIds;
     // Each goes with the stage it was made for.
     std::vector<boost::signals2::scoped_connection> objectConnections;
-    boost::signals2::scoped_connection spectrumConnection;
+    MonsterKindViews::FormConnections spectrumConnections;
 };
 
 } // namespace tolvek

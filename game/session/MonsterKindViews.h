@@ -19,11 +19,17 @@ class MonsterKindViews
 {
 public:
     typedef std::function<void(bool ghost)> FormSlot;
+    // One connection per form signal; letting go of them disconnects both.
+    struct FormConnections
+    {
+        boost::signals2::scoped_connection ghost;
+        boost::signals2::scoped_connection physical;
+    };
     virtual ~MonsterKindViews() = default;
     // A Spectrum out of its physical form.
     virtual bool isGhost(const Monster& /*spectrum*/) const { return false; }
     // Calls the slot with true on entering the ghost form, false on the physical one.
-    virtual boost::signals2::connection connectForms(Monster& /*spectrum*/, const FormSlot& /*slot*/) { return {}; }
+    virtual FormConnections connectForms(Monster& /*spectrum*/, const FormSlot& /*slot*/) { return {}; }
     // The human-added message to the statue's entity and its human-added signal.
     virtual void tellStatue(Monster& /*statue*/, boost::shared_ptr<Human> /*human*/) {}
 };

@@ -1,15 +1,21 @@
 // The start-up's game systems: their registrations and connections come in
-// one fixed order, and every monster kind loads as its own class with the
-// set-up of whoever drives it.
+// one fixed order, every monster kind loads as its own class with the set-up
+// of whoever drives it, the dust follows the local survivor, the Spectrum's
+// form changes are told, and a missing start-up sound is named.
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <OgreParticleSystem.h>
+#include <OgreSceneManager.h>
 
 #include "app/tolvek/GameSystemsWiring.h"
+#include "app/tolvek/KindViews.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/old_entities/EntitySystem.h"
@@ -19,6 +25,7 @@
 #include "game/characters/Blind.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/Human.h"
 #include "game/characters/MonsterController.h"
 #include "game/characters/Spectrum.h"
 #include "game/characters/Statue.h"
@@ -41,8 +48,9 @@ protected:
     void SetUp() override
     {
         harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
+        const std::string data = dataFolder();
+        engine->initialise("Ombrix", setup.folder(), data);
+        engine->addResourceFolder(data + core::Core::RESOURCES_FOLDER);
         engine->initialiseResourceGroups();
         engine->createEventSystem("Ingame");
         engine->createInputSystem("Ingame");
@@ -72,6 +80,8 @@ protected:
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
         engine->shutdown();
     }
+
+    virtual std::string dataFolder() { return harness::gameDataFolder(); }
 
     void tick(int ticks = tolvek::StageHandler::COUNTDOWN)
     {
@@ -176,5 +186,136 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
                                            KindCase{tolvek::STATUE, false, &is<tolvek::Statue>},
                                            KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}),
                          &caseName);
+
+} // namespace
+
+namespace
+{
+
+// The host plays the first survivor against the computer's Blind.
+class WiredSurvivorTest : public GameSystemsWiringTest
+{
+protected:
+    tolvek::GameSystems loadFactory()
+    {
+        session_harness::host(*client, {});
+        players->players[0]->character = tolvek::SURVIVOR_0;
+        players->monsterType = tolvek::BLIND;
+        tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+        stageHandler->requestStageLoad("Factory");
+        tick();
+        return systems;
+    }
+
+    bool dustOn(const tolvek::Human& human) const
+    {
+        Ogre::SceneManager* scene = engine->getSceneManager();
+        return scene->hasParticleSystem(tolvek::ParticleFxHandler::DUST) &&
+               scene->getParticleSystem(tolvek::ParticleFxHandler::DUST)->getParentSceneNode() ==
+                   human.getActor()->getSceneNode();
+    }
+};
+
+TEST_F(WiredSurvivorTest, TheDustFollowsTheLocalSurvivorUntilTheStageUnloads)
+{
+    settings->particleEffects = true;
+    const tolvek::GameSystems systems = loadFactory();
+    const boost::shared_ptr<tolvek::Human> survivor = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0);
+    ASSERT_TRUE(survivor);
+    EXPECT_TRUE(dustOn(*survivor));
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_FALSE(engine->getSceneManager()->hasParticleSystem(tolvek::ParticleFxHandler::DUST));
+}
+
+TEST_F(WiredSurvivorTest, WithTheOptionOffThereIsNoDust)
+{
+    const tolvek::GameSystems systems = loadFactory();
+    ASSERT_TRUE(systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0));
+    EXPECT_FALSE(engine->getSceneManager()->hasParticleSystem(tolvek::ParticleFxHandler::DUST));
+}
+
+// Each form change reaches the slot while the connections are held.
+TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::SURVIVOR_0;
+    players->monsterType = tolvek::SPECTRUM;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    const auto spectrum =
+        boost::dynamic_pointer_cast<tolvek::Spectrum>(systems.state.characterHandler->getMonster());
+    ASSERT_TRUE(spectrum);
+    tolvek::Ghost& ghost = spectrum->getGhost();
+    tolvek::KindViews views;
+    std::vector<bool> told;
+    {
+        const tolvek::MonsterKindViews::FormConnections connections =
+            views.connectForms(*spectrum, [&told](bool isGhost) { told.push_back(isGhost); });
+        ghost.enterPhysicalForm();
+        told.clear(); // connecting tells the present form
+        ghost.enterGhostForm();
+        EXPECT_TRUE(views.isGhost(*spectrum));
+        ghost.enterPhysicalForm();
+        EXPECT_FALSE(views.isGhost(*spectrum));
+    }
+    ghost.enterGhostForm();
+    EXPECT_EQ((std::vector<bool>{true, false}), told);
+}
+
+// The game data with one file left out, as links to the real files.
+class MissingStartSound : public GameSystemsWiringTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    std::string dataFolder() override
+    {
+        namespace fs = boost::filesystem;
+        copy = fs::temp_directory_path() / fs::unique_path("ombrix-data-%%%%-%%%%");
+        const fs::path from = harness::gameDataFolder();
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from))
+        {
+            const fs::path target = copy / fs::relative(entry.path(), from);
+            if (fs::is_directory(entry.path()))
+                fs::create_directories(target);
+            else if (entry.path().filename() != GetParam())
+                fs::create_symlink(entry.path(), target);
+        }
+        return copy.string();
+    }
+
+    void TearDown() override
+    {
+        GameSystemsWiringTest::TearDown();
+        boost::filesystem::remove_all(copy);
+    }
+
+    boost::filesystem::path copy;
+};
+
+TEST_P(MissingStartSound, EndsTheStartWithItsName)
+{
+    try
+    {
+        tolvek::createGameSystems(parts);
+        FAIL() << "no error";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_NE(std::string::npos, std::string(error.what()).find(GetParam())) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, MissingStartSound,
+                         ::testing::Values("blind_hearing.ogg", "blind_music.ogg", "berserk_teleport.ogg"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string name = info.param;
+                             std::string result;
+                             for (char c : name.substr(0, name.find('.')))
+                                 if (c != '_')
+                                     result += c;
+                             return result;
+                         });
 
 } // namespace

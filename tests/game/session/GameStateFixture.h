@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <boost/signals2/signal.hpp>
 #include <OgreSceneManager.h>
 
 #include "engine/media/audio/Sound.h"
@@ -165,12 +166,19 @@ class RecordingViews : public tolvek::MonsterKindViews
 {
 public:
     bool isGhost(const tolvek::Monster&) const override { return ghost; }
+    FormConnections connectForms(tolvek::Monster&, const FormSlot& slot) override
+    {
+        FormConnections connections;
+        connections.ghost = forms.connect(slot);
+        return connections;
+    }
     void tellStatue(tolvek::Monster&, boost::shared_ptr<tolvek::Human> human) override
     {
         told.push_back(human->getType());
     }
     bool ghost = false;
     std::vector<int> told;
+    boost::signals2::signal<void(bool)> forms;
 };
 
 class GameStateFixture;

@@ -106,6 +106,21 @@ TEST_F(GameStateHandlerTest, AGhostHidesItselfFromTheLocalSurvivor)
     EXPECT_FALSE(spectrum->getMonster()->getActor()->isVisible());
 }
 
+TEST_F(GameStateHandlerTest, TheSpectrumPlayersFormShowsOrHidesTheSurvivorsUntilAnotherMonsterComes)
+{
+    loadStage();
+    setMonster(tolvek::Monster::SPECTRUM, tolvek::MonsterController::LOCAL_PLAYER);
+    const auto survivor = addSurvivor(tolvek::SURVIVOR_1, false)->getHuman()->getActor();
+    views->forms(true);
+    EXPECT_FALSE(survivor->isVisible());
+    views->forms(false);
+    EXPECT_TRUE(survivor->isVisible());
+
+    setMonster(tolvek::Monster::BLIND, tolvek::MonsterController::COMPUTER);
+    views->forms(true);
+    EXPECT_TRUE(survivor->isVisible());
+}
+
 TEST_F(GameStateHandlerTest, TheStatueHearsOfEverySurvivorOnce)
 {
     loadStage();
