@@ -230,6 +230,14 @@ void connectGameState(Wiring& wiring, const GameSystems& systems)
             held->onRespawn(human);
     });
     wiring.note("respawn", "gameState");
+    // Every copy re-arms the traps around the Berserker's new place before
+    // the replication holds back its old one.
+    const boost::weak_ptr<ScareTrapSystem> traps = systems.scareTraps;
+    systems.spectrumAndBerserker->teleports->connectTeleported([traps] {
+        if (const auto held = traps.lock())
+            held->armTrapsNearMonster();
+    });
+    wiring.note("teleported", "scareTraps");
     const boost::weak_ptr<GameNetworkHandler> replication = systems.state.networkHandler;
     systems.spectrumAndBerserker->teleports->connectTeleported([replication] {
         if (const auto held = replication.lock())

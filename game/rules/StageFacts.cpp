@@ -29,6 +29,12 @@ bool StageFacts::stageLoaded() const
     return handler && handler->getStage();
 }
 
+bool StageFacts::stageEnding() const
+{
+    boost::shared_ptr<const StageHandler> handler = stageHandler.lock();
+    return handler && handler->isStageEnding();
+}
+
 int StageFacts::stageLoadCount() const
 {
     boost::shared_ptr<const StageHandler> handler = stageHandler.lock();

@@ -21,6 +21,7 @@ public:
     explicit StageFacts(boost::shared_ptr<const StageHandler> stageHandler);
 
     bool stageLoaded() const override;
+    bool stageEnding() const override;
     int stageLoadCount() const override;
     bool entityMask(int id, int& mask) const override;
     bool entityPosition(int id, algebra::Vector3d& position) const override;

@@ -38,6 +38,7 @@ void StageHandler::requestStageLoad(const std::string& name)
 {
     client->network::TcpPacketObserver::send(boost::make_shared<tolvek_network::GameSessionStageName>(name));
     info = StageInfo(name, boost_wrapper::randomInt(1, MAX_SEED));
+    nextInfo.reset();
     armLoad();
     client->sendToAll(boost::make_shared<StageInfo>(info), true);
 }
@@ -131,8 +132,19 @@ void StageHandler::unload()
         stage->clear();
         stage.reset();
     }
-    menuBackground->load();
+    // A copy that has left the session follows its host no further.
+    boost::shared_ptr<StageInfo> next;
+    next.swap(nextInfo);
+    if (next && client->localPlayerId() < 0)
+        next.reset();
+    if (!next)
+        menuBackground->load();
     stageUnloaded();
+    if (next)
+    {
+        info = *next;
+        armLoad();
+    }
 }
 
 void StageHandler::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender)
@@ -164,12 +176,17 @@ void StageHandler::onGreetings(const tolvek_network::Sender& sender)
 
 void StageHandler::onStageInfo(network::UdpPacket& packet)
 {
-    if (stage)
+    if (stage && !isStageEnding())
         return;
     // Read into a temporary: a message that cannot be read changes nothing.
     boost::shared_ptr<StageInfo> received = boost::make_shared<StageInfo>();
     if (!packet.buildInto(received))
         return;
+    if (stage)
+    {
+        nextInfo = received;
+        return;
+    }
     info = *received;
     menuBackground->unload();
     armLoad();

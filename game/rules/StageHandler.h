@@ -65,6 +65,9 @@ public:
     const StageInfo& getInfo() const { return info; }
     // The end of a game forgets the stage to announce while it stays loaded.
     void clearInfo();
+    // Still loaded, but its game has ended or it is being left: the host may
+    // already have announced the next stage.
+    bool isStageEnding() const { return stage && info.stageName.empty(); }
 
 private:
     void armLoad();
@@ -85,6 +88,9 @@ private:
     StageUnloadedSignal stageUnloaded;
     boost::shared_ptr<Stage> stage;
     StageInfo info;
+    // The host's next stage, announced while this copy was still leaving the
+    // last one; loaded right after the unload.
+    boost::shared_ptr<StageInfo> nextInfo;
     bool loadPending = false;
     bool unloadPending = false;
     int countdown = 0;

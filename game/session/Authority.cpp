@@ -71,7 +71,7 @@ bool Authority::judge(const network::UdpPacket& packet, const Sender& sender, co
         known = facts;
     }
     if ((side.stage == StageNeed::LOADED && !known->stageLoaded()) ||
-        (side.stage == StageNeed::NOT_LOADED && known->stageLoaded()))
+        (side.stage == StageNeed::NOT_LOADED && known->stageLoaded() && !known->stageEnding()))
         return drop(label, DropReason::STAGE);
 
     const CheckContext context{*known, standing.isHost, sender.playerId, standing.localPlayerId};

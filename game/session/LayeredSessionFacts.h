@@ -17,6 +17,7 @@ public:
     explicit LayeredSessionFacts(boost::shared_ptr<const SessionFacts> below);
 
     bool stageLoaded() const override { return below->stageLoaded(); }
+    bool stageEnding() const override { return below->stageEnding(); }
     int stageLoadCount() const override { return below->stageLoadCount(); }
     bool entityMask(int id, int& mask) const override { return below->entityMask(id, mask); }
     bool entityPosition(int id, algebra::Vector3d& position) const override

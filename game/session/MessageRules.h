@@ -22,6 +22,7 @@ enum class StageNeed
 {
     ANY,
     LOADED,
+    // Or loaded while its game is over, so the next one can be kept.
     NOT_LOADED
 };
 

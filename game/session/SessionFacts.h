@@ -19,6 +19,8 @@ public:
 
     // The stage.
     virtual bool stageLoaded() const { return false; }
+    // Loaded, but its game has ended or it is being left.
+    virtual bool stageEnding() const { return false; }
     // Goes up with every stage load, so once-per-load rules start afresh.
     virtual int stageLoadCount() const { return 0; }
     // False when the stage has no entity of that id; mask -1 marks a dead body.

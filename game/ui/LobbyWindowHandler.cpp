@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "engine/media/gui/MouseCursor.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/messages/GameSettings.h"
@@ -314,6 +315,13 @@ void LobbyWindowHandler::leave()
 void LobbyWindowHandler::onStageLoaded()
 {
     loadingLayout->hide(true);
+    // The host's next stage, announced while this copy was still leaving the
+    // last one, loads straight from the lobby.
+    if (lobbyLayout->isVisible())
+    {
+        lobbyLayout->hide(false);
+        gui::MouseCursor::getInstance()->hide();
+    }
     inGame = true;
 }
 

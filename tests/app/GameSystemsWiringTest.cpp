@@ -114,7 +114,7 @@ TEST_F(GameSystemsWiringTest, RegistrationsAndConnectionsComeInTheirFixedOrder)
         "unloaded manipulation", "loaded spectator", "unloaded insanity", "observer gameState", "observer gameNetwork",
         "event Default gameNetwork", "loaded gameState", "loaded gameNetwork", "unloaded gameNetwork",
         "died characters", "died insanity", "died gameState", "died gameNetwork", "loaded berserker",
-        "unloaded berserker", "unloaded statueClones", "respawn gameState", "teleported gameNetwork",
+        "unloaded berserker", "unloaded statueClones", "respawn gameState", "teleported scareTraps", "teleported gameNetwork",
         "loaded endingRooms", "unloaded endingRooms", "event Ingame endingRooms"};
     EXPECT_EQ(expected, systems.order);
 }

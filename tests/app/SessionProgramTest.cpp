@@ -293,14 +293,21 @@ protected:
         chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
 
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        // The lobby's back button as it shows: gone once those pixels change. A
+        // dark button alone would not tell, for the Berserker sees in bright grey.
+        const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
+        const std::vector<unsigned char> hostLobby = host->pixels(lobbyBack);
+        const std::vector<unsigned char> joinerLobby = joiner->pixels(lobbyBack);
         host->click(at("Lobby.layout", "StartGameButton"));
         // The stage, not the lobby, lies behind the pre-game window, whose face
         // right of its text is one flat colour.
-        const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
         const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
         for (Player* copy : {host.get(), joiner.get()})
-            EXPECT_TRUE(waitFor(120, [&] { return flat(copy->pixels(face)) && !copy->usable(lobbyBack); }))
+        {
+            const std::vector<unsigned char>& lobbyShown = copy == host.get() ? hostLobby : joinerLobby;
+            EXPECT_TRUE(waitFor(120, [&] { return flat(copy->pixels(face)) && copy->pixels(lobbyBack) != lobbyShown; }))
                 << copy->console();
+        }
         host->keepScreenshot(prefix + "-host-pregame.png");
         joiner->keepScreenshot(prefix + "-joiner-pregame.png");
         // The stage, not the window's flat face, shows where the window was.
@@ -503,7 +510,7 @@ TEST_P(SessionMonsterPlayerTest, TheJoinerPlaysTheMonsterThroughThePregame)
     EXPECT_TRUE(joiner->run->isRunning()) << joiner->console();
 }
 
-INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 3));
+INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing::Values(0, 1, 2, 3));
 
 // A plays the Blind, B the only survivor. B leaves the running game for the
 // title: its survivor dies on A's copy, and with nobody left alive the monster

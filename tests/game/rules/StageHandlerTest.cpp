@@ -1,5 +1,6 @@
 // Loading and unloading on request and on the host's messages.
 
+#include <ostream>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -232,5 +233,95 @@ TEST_F(StageHandlerTest, TheClientRefusesAStageStateThatDestroysADoor)
     fromHost(takesKey);
     EXPECT_EQ(1, client->getAuthority().dropCount(tolvek::StageState::LABEL, tolvek_network::DropReason::REPEAT));
 }
+
+} // namespace
+
+namespace
+{
+
+struct NextStageCase
+{
+    const char* name;
+    // Announced after the copy asked to leave the stage, not at the game's end.
+    bool announcedWhileUnloading;
+    bool leavesSession;
+};
+
+// Named by its row, so no address shows in the test's name.
+void PrintTo(const NextStageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class NextStageTest : public StageHandlerTest, public testing::WithParamInterface<NextStageCase>
+{
+};
+
+// The stage database here holds the fixture's stage alone.
+class FixtureStageFacts : public tolvek::StageFacts
+{
+public:
+    using StageFacts::StageFacts;
+    int stageId(const std::string& name) const override { return name == "rules fixture" ? 0 : -1; }
+};
+
+// A copy still on the ended stage when the host starts the next keeps the
+// announcement and loads it once its own unload is done.
+TEST_P(NextStageTest, TheHostsNextStageWaitsForTheUnload)
+{
+    const NextStageCase& row = GetParam();
+    client->setSessionFacts(boost::make_shared<FixtureStageFacts>(handler));
+    client->addObserver(handler);
+    session_harness::join(*client, 1, 40000);
+    auto fromHost = [this](auto message) {
+        client->onPeerPacket(session_harness::udp(message, session_harness::address(40000)));
+        client->handle(0.02f);
+    };
+    fromHost(boost::make_shared<tolvek::StageInfo>(FIXTURE_STAGE, 5));
+    tick();
+    ASSERT_TRUE(handler->getStage());
+
+    // While the game runs the host cannot replace the stage.
+    fromHost(boost::make_shared<tolvek::StageInfo>(FIXTURE_STAGE, 6));
+    EXPECT_EQ(1, client->getAuthority().dropCount(tolvek::StageInfo::LABEL, tolvek_network::DropReason::STAGE));
+
+    handler->clearInfo(); // the game's end
+    if (row.announcedWhileUnloading)
+    {
+        handler->requestStageUnload();
+        tick(2);
+    }
+    fromHost(boost::make_shared<tolvek::StageInfo>(FIXTURE_STAGE, 77));
+    EXPECT_EQ(1, handler->getLoadCount());
+    if (row.leavesSession)
+        client->leaveSession();
+    if (!row.announcedWhileUnloading)
+        handler->requestStageUnload();
+    tick();
+    EXPECT_FALSE(handler->getStage());
+    EXPECT_EQ(1, unloadedSignals);
+    EXPECT_EQ(row.leavesSession ? 1 : 0, menu->loads);
+
+    tick();
+    if (row.leavesSession)
+    {
+        EXPECT_FALSE(handler->getStage());
+        EXPECT_EQ("Menu", engine->getCurrentStateName());
+        return;
+    }
+    ASSERT_TRUE(handler->getStage());
+    EXPECT_EQ(77, handler->getInfo().seed);
+    EXPECT_EQ(2, handler->getLoadCount());
+    EXPECT_EQ("Pregame", engine->getCurrentStateName());
+}
+
+const NextStageCase NEXT_STAGE_CASES[] = {
+    {"AtTheEnd", false, false},
+    {"WhileUnloading", true, false},
+    {"AfterLeaving", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, NextStageTest, testing::ValuesIn(NEXT_STAGE_CASES),
+                         [](const testing::TestParamInfo<NextStageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

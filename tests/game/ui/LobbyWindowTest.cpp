@@ -489,4 +489,16 @@ TEST_F(LobbyWindowTest, AHostilePeerChangesNeitherTheHostsSettingsNorItsStage)
     EXPECT_FALSE(lobby->getKickButton(3).isVisible());
 }
 
+// A stage that loads while the lobby still shows (the host's next stage, kept
+// while this copy left the last one) takes the lobby down, as the loading
+// screen does on the way in.
+TEST_F(LobbyWindowTest, AStageLoadedFromTheLobbyTakesItDown)
+{
+    lobby->showLobby(layout("Title.layout"));
+    ASSERT_TRUE(layout("Lobby.layout")->isVisible());
+    lobby->onStageLoaded();
+    EXPECT_FALSE(layout("Lobby.layout")->isVisible());
+    EXPECT_FALSE(gui::MouseCursor::getInstance()->isVisible());
+}
+
 } // namespace
