@@ -260,6 +260,21 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     return layouts.get("Login.layout");
 }
 
+// The menu's background is taken down while the core still runs: its music
+// streams on a thread of the audio library, and its objects hold sounds that
+// must go before the library shuts down at exit.
+class MenuSceneRelease
+{
+public:
+    explicit MenuSceneRelease(boost::shared_ptr<tolvek::MenuSceneLoader> loader) : loader(loader) {}
+    ~MenuSceneRelease() { loader->unload(); }
+    MenuSceneRelease(const MenuSceneRelease&) = delete;
+    MenuSceneRelease& operator=(const MenuSceneRelease&) = delete;
+
+private:
+    boost::shared_ptr<tolvek::MenuSceneLoader> loader;
+};
+
 // The message log's widgets belong to the GUI: the log lets go of them before
 // the core shuts the GUI down.
 class MessageLogRelease
@@ -501,6 +516,7 @@ void runGame()
     core->addInputHandler(screenshots, DEFAULT);
 
     const tolvek::MenuScene menuScene = tolvek::createMenuScene(core);
+    MenuSceneRelease menuSceneRelease(menuScene.loader);
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
