@@ -296,7 +296,10 @@ TEST_F(MenuSceneLoaderTest, StagesTakeTheBackgroundDownAndBringItBackWithOneLigh
 
 TEST_F(MenuSceneLoaderTest, ThePictureShowsTheLitCellar)
 {
+    // No flicker: a random fade-out would leave the cellar dark in the picture.
+    scriptFlicker({}, 0.1f);
     frames(5);
+    ASSERT_EQ(1.0f, loader->getFlicker().getLevel());
     graphics::GraphicsSystem& graphics = *engine->getGraphicsSystem();
     graphics.renderOneFrame();
     const std::string file = (boost::filesystem::current_path() / "menu-background.png").string();

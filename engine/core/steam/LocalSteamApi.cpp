@@ -118,7 +118,10 @@ void LocalSteamApi::runCallbacks()
         std::lock_guard<std::mutex> lock(mutex);
         receivePending();
         stats.swap(pendingStats);
-        requests.swap(pendingRequests);
+        // A request waits for its listener: a connection made after the
+        // first packet arrived must still hear of that user.
+        if (!sessionCallbacks.empty())
+            requests.swap(pendingRequests);
         for (const auto& entry : statsCallbacks)
             statsTargets.push_back(entry.second);
         for (const auto& entry : sessionCallbacks)

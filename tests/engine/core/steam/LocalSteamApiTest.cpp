@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
@@ -72,6 +73,27 @@ TEST_F(LocalSteamApiTest, PacketsWaitForTheSessionToBeAccepted)
     // The host answering opened the joiner's side: no request needed there.
     send(host, 2, "answer");
     EXPECT_EQ(read(joiner, sender), "answer");
+}
+
+TEST_F(LocalSteamApiTest, ARequestWaitsUntilSomeoneListensForIt)
+{
+    LocalSteamApi host(folder, 1), joiner(folder, 2);
+    ASSERT_TRUE(host.init());
+    ASSERT_TRUE(joiner.init());
+    send(joiner, 1, "early");
+    host.runCallbacks(); // nobody listens yet
+
+    std::vector<std::uint64_t> requests;
+    host.registerSessionRequestCallback(
+        [&](const steam::P2PSessionRequest& request) { requests.push_back(request.remote.toUint64()); });
+    send(joiner, 1, "later");
+    host.runCallbacks();
+    host.runCallbacks();
+    ASSERT_EQ(requests, std::vector<std::uint64_t>{steam::LocalSteamApi::userId(2).toUint64()});
+    host.acceptP2PSessionWithUser(steam::LocalSteamApi::userId(2));
+    steam::SteamId sender;
+    EXPECT_EQ(read(host, sender), "early");
+    EXPECT_EQ(read(host, sender), "later");
 }
 
 TEST_F(LocalSteamApiTest, ALargePacketIsCutToTheBufferNeverWrittenPastIt)

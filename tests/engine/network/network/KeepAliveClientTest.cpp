@@ -48,6 +48,9 @@ TEST(KeepAliveClient, KeepAlivesReachTheMasterServerOverBothTransports)
     EXPECT_TRUE(server.waitFor([](const MasterServerDouble::State& state) {
         return state.users.size() == 1 && state.users[0].tcpKeepAlives >= 3 && state.users[0].udpKeepAlives >= 3;
     }));
+    // Sending stops first: on a loaded machine a keep-alive due every few
+    // milliseconds is always in flight.
+    keepAlive->UdpPacketObserver::setConnection(nullptr);
     EXPECT_TRUE(copies::eventually([&] { return copy.udp->getConnection()->pendingCount() == 0; }))
         << "the UDP ones are reliable and acknowledged";
     keepAlive.reset(); // the transports still hold it; their going joins its threads
