@@ -59,6 +59,11 @@ private:
 
 } // namespace
 
+boost::shared_ptr<SpectatingStop> spectatingStop(boost::weak_ptr<SpectatorCameraSystem> spectator)
+{
+    return boost::make_shared<SpectatorStop>(spectator);
+}
+
 BlindAndStatueSystems wireBlindAndStatue(const MonsterKindsParts& parts)
 {
     BlindAndStatueServices services;
@@ -69,7 +74,7 @@ BlindAndStatueSystems wireBlindAndStatue(const MonsterKindsParts& parts)
     services.scareTraps = parts.trapReset;
     services.arming = boost::make_shared<TrapArmingLink>(parts.scareTraps);
     services.deaths = parts.deaths;
-    services.spectating = boost::make_shared<SpectatorStop>(parts.spectator);
+    services.spectating = spectatingStop(parts.spectator);
     services.controls = parts.controls;
     return registerBlindAndStatue(parts.loader->getMonsterRoles(), services);
 }

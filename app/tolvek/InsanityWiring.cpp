@@ -18,6 +18,7 @@
 #include "game/characters/InsanitySystem.h"
 #include "game/characters/InsanityWorld.h"
 #include "game/characters/MonsterArmsEffect.h"
+#include "game/characters/NamedSound.h"
 #include "game/session/GameStateHandler.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/TolvekSave.h"
@@ -35,11 +36,7 @@ const char TRAP_SOUNDS[] = "./OmbrixData/Resources/Sounds/Traps/";
 
 boost::shared_ptr<audio::Sound> sound(core::Core& core, const std::string& name)
 {
-    const boost::shared_ptr<audio::Sound> found = core.getSound(name, DEFAULT);
-    if (!found)
-        throw std::runtime_error("The sound \"" + name + "\" cannot be loaded.");
-    found->setLoop(false);
-    return found;
+    return namedSound(core, name, DEFAULT, false);
 }
 
 Ogre::CompositorInstance* view(graphics::PostProcessingSystem& postProcessing, const std::string& name)

@@ -24,6 +24,7 @@ class Controls;
 class DeathService;
 class ScareTrapReset;
 class ScareTrapSystem;
+class SpectatingStop;
 class SpectatorCameraSystem;
 class SpectrumAndBerserker;
 
@@ -41,6 +42,9 @@ struct MonsterKindsParts
     boost::weak_ptr<SpectatorCameraSystem> spectator;
     boost::shared_ptr<Controls> controls;
 };
+
+// Stops the spectator, while it lasts, when a monster player takes over.
+boost::shared_ptr<SpectatingStop> spectatingStop(boost::weak_ptr<SpectatorCameraSystem> spectator);
 
 // The Blind's and the Statue's set-ups, their hearing and clone systems (both
 // in event "Ingame"); not yet observers of the client.

@@ -40,20 +40,6 @@ private:
     boost::weak_ptr<ScareTrapSystem> traps;
 };
 
-class SpectatorStop : public SpectatingStop
-{
-public:
-    explicit SpectatorStop(boost::weak_ptr<SpectatorCameraSystem> spectator) : spectator(spectator) {}
-    void stopSpectating() override
-    {
-        if (const auto held = spectator.lock())
-            held->stopSpectating();
-    }
-
-private:
-    boost::weak_ptr<SpectatorCameraSystem> spectator;
-};
-
 } // namespace
 
 boost::shared_ptr<SpectrumAndBerserker> wireSpectrumAndBerserker(const MonsterKindsParts& parts)
@@ -62,7 +48,7 @@ boost::shared_ptr<SpectrumAndBerserker> wireSpectrumAndBerserker(const MonsterKi
     MonsterPlayerServices services;
     services.deaths = parts.deaths;
     services.traps = boost::make_shared<MonsterTrapsLink>(parts.scareTraps);
-    services.spectator = boost::make_shared<SpectatorStop>(parts.spectator);
+    services.spectator = spectatingStop(parts.spectator);
     services.camera = graphics->getCamera();
     services.controls = parts.controls;
     return registerSpectrumAndBerserker(parts.core, parts.loader, parts.characters, parts.client,

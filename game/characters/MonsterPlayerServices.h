@@ -2,6 +2,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "game/characters/SpectatingStop.h"
+
 namespace Ogre
 {
 class Camera;
@@ -26,24 +28,11 @@ public:
     virtual void armTrapsNearMonster() = 0;
 };
 
-// The spectator system, for the monster player who watched before.
-class SpectatingStop
-{
-public:
-    virtual ~SpectatingStop() = default;
-    virtual void stopSpectating() = 0;
-};
-
 struct NoMonsterTraps : MonsterTraps
 {
     void requestArm(int) override {}
     void requestReset(float, bool, float) override {}
     void armTrapsNearMonster() override {}
-};
-
-struct NoSpectatingStop : SpectatingStop
-{
-    void stopSpectating() override {}
 };
 
 // Everything a monster player's controller is handed besides its monster.

@@ -4,6 +4,8 @@
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include "game/characters/SpectatingStop.h"
+
 namespace tolvek
 {
 
@@ -22,13 +24,6 @@ public:
     virtual boost::signals2::connection connectArmed(const ArmedSignal::slot_type& slot) = 0;
 };
 
-class SpectatingStop
-{
-public:
-    virtual ~SpectatingStop() = default;
-    virtual void stopSpectating() = 0;
-};
-
 struct NoScareTrapArming : ScareTrapArming
 {
     void requestArm(int) override {}
@@ -37,11 +32,6 @@ struct NoScareTrapArming : ScareTrapArming
         return armed.connect(slot);
     }
     ArmedSignal armed;
-};
-
-struct NoSpectatingStop : SpectatingStop
-{
-    void stopSpectating() override {}
 };
 
 } // namespace tolvek

@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "StageWiringFixture.h"
 #include "app/tolvek/AchievementsWiring.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/media/input/InputSystem.h"
@@ -36,15 +37,11 @@ const char* const LAYOUTS[] = {"EndGame.layout", "Lobby.layout",    "Chat.layout
                                "Pause.layout",   "OptionsIngame.layout", "Graphics.layout", "Gamma.layout",
                                "Sound.layout",   "Controls.layout", "Connection.layout"};
 
-class AchievementsWiringTest : public ::testing::Test
+class AchievementsWiringTest : public wiring_test::StageWiringFixture
 {
 protected:
-    void SetUp() override
+    void prepareEngine() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
         pauseInput = engine->createInputSystem("Pause");
         for (const char* name : {"Menu", "Pregame", "Posgame"})
         {
@@ -56,28 +53,19 @@ protected:
         engine->setCurrentState("Menu");
         for (const char* name : LAYOUTS)
             layouts[name] = engine->getGuiSystem()->loadLayout(name);
-        client = boost::make_shared<tolvek_network::TolvekClient>(
-            boost::make_shared<game_network::UdpPunchThroughClient>());
-        stageHandler = boost::make_shared<tolvek::StageHandler>(
-            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
-            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-            boost::make_shared<tolvek::MenuBackground>(), client);
-        players = tolvek::PlayersState::getInstance();
-        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
-            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
     }
 
     void TearDown() override
     {
-        players->players.clear();
         endGame.reset();
-        stageHandler.reset();
-        client.reset();
+        StageWiringFixture::TearDown();
+    }
+
+    void releaseEngineParts() override
+    {
         layouts.clear();
         // The devices go before the window they read.
         pauseInput.reset();
-        old_entities::EntitySystem::getInstance()->destroyAllObjects();
-        engine->shutdown();
     }
 
     void wire()
@@ -94,20 +82,9 @@ protected:
         steam.api->deliver();
     }
 
-    void tick()
-    {
-        for (int i = 0; i < tolvek::StageHandler::COUNTDOWN; ++i)
-            stageHandler->handle(0.05f);
-    }
-
-    harness::SetupFolder setup;
-    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
     boost::shared_ptr<input::InputSystem> pauseInput;
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
-    boost::shared_ptr<tolvek_network::TolvekClient> client;
-    boost::shared_ptr<tolvek::StageHandler> stageHandler;
     boost::shared_ptr<tolvek::EndGameHandler> endGame;
-    boost::shared_ptr<tolvek::PlayersState> players;
     held_steam::HeldSteam steam;
 };
 

@@ -7,6 +7,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "StageWiringFixture.h"
 #include "app/tolvek/GameStateWiring.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/world/core/Core.h"
@@ -49,53 +50,18 @@ public:
     std::vector<std::string> calls;
 };
 
-class GameStateWiringTest : public ::testing::Test
+class GameStateWiringTest : public wiring_test::StageWiringFixture
 {
 protected:
-    void SetUp() override
+    // As the program has them before any character is created.
+    void prepareEngine() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
-        // As the program has them before any character is created.
         engine->createEventSystem("Ingame");
         engine->createInputSystem("Ingame");
         engine->createSoundSystem("AmbientMusic");
         for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
-        client = boost::make_shared<tolvek_network::TolvekClient>(
-            boost::make_shared<game_network::UdpPunchThroughClient>());
-        stageHandler = boost::make_shared<tolvek::StageHandler>(
-            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
-            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-            boost::make_shared<tolvek::MenuBackground>(), client);
-        players = tolvek::PlayersState::getInstance();
-        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
-            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
     }
-
-    void TearDown() override
-    {
-        players->players.clear();
-        players->monsterType = tolvek::NO_CHARACTER;
-        stageHandler.reset();
-        client.reset();
-        old_entities::EntitySystem::getInstance()->destroyAllObjects();
-        engine->shutdown();
-    }
-
-    void tick(int ticks = tolvek::StageHandler::COUNTDOWN)
-    {
-        for (int i = 0; i < ticks; ++i)
-            stageHandler->handle(0.05f);
-    }
-
-    harness::SetupFolder setup;
-    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
-    boost::shared_ptr<tolvek_network::TolvekClient> client;
-    boost::shared_ptr<tolvek::StageHandler> stageHandler;
-    boost::shared_ptr<tolvek::PlayersState> players;
 };
 
 TEST_F(GameStateWiringTest, TheRegistryHoldsTheStageBeforeReplicationCreatesOnItAndBothLetGoAtUnload)

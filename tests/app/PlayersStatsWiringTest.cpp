@@ -4,6 +4,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "StageWiringFixture.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
@@ -25,52 +26,19 @@ namespace
 
 const int TAB = 15;
 
-class PlayersStatsWiringTest : public ::testing::Test
+class PlayersStatsWiringTest : public wiring_test::StageWiringFixture
 {
 protected:
-    void SetUp() override
+    void prepareEngine() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
         for (const char* name : {"Ingame", "Pause"})
             engine->createInputSystem(name);
         for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
-        client = boost::make_shared<tolvek_network::TolvekClient>(
-            boost::make_shared<game_network::UdpPunchThroughClient>());
-        stageHandler = boost::make_shared<tolvek::StageHandler>(
-            engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
-            boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-            boost::make_shared<tolvek::MenuBackground>(), client);
-        players = tolvek::PlayersState::getInstance();
-        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
-            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
         settings = boost::make_shared<tolvek::TolvekSave>("/nonexistent/tolvek.save");
         settings->resetDefaults();
     }
 
-    void TearDown() override
-    {
-        players->players.clear();
-        stageHandler.reset();
-        client.reset();
-        old_entities::EntitySystem::getInstance()->destroyAllObjects();
-        engine->shutdown();
-    }
-
-    void tick()
-    {
-        for (int i = 0; i < tolvek::StageHandler::COUNTDOWN; ++i)
-            stageHandler->handle(0.05f);
-    }
-
-    harness::SetupFolder setup;
-    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
-    boost::shared_ptr<tolvek_network::TolvekClient> client;
-    boost::shared_ptr<tolvek::StageHandler> stageHandler;
-    boost::shared_ptr<tolvek::PlayersState> players;
     boost::shared_ptr<tolvek::TolvekSave> settings;
 };
 
