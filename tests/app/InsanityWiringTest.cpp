@@ -17,6 +17,7 @@
 #include "game/characters/InsanitySystem.h"
 #include "game/characters/MonsterArmsEffect.h"
 #include "game/session/TolvekSave.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -27,10 +28,7 @@ class InsanityWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         engine->createEventSystem("Ingame");
     }
 

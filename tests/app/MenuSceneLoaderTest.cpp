@@ -27,6 +27,7 @@
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -51,10 +52,7 @@ class MenuSceneLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         engine->createEventSystem(MENU);
         engine->createSoundSystem(MUSIC);
         const auto menu = boost::make_shared<core::CoreState>(MENU, true, true);

@@ -16,6 +16,7 @@
 #include "game/session/SessionHarness.h"
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayersState.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace wiring_test
@@ -26,10 +27,7 @@ class StageWiringFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         prepareEngine();
         client = boost::make_shared<tolvek_network::TolvekClient>(
             boost::make_shared<game_network::UdpPunchThroughClient>());

@@ -12,6 +12,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "game/characters/CharacterLoader.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -55,10 +56,7 @@ class MonsterContentTest : public ::testing::TestWithParam<MonsterContent>
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
     }
 
     void TearDown() override

@@ -35,6 +35,7 @@
 #include "game/session/messages/CharacterStateInfo.h"
 #include "game/session/messages/MonsterInfo.h"
 #include "engine/world/physics/PhysicsSystem.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 #include <BulletDynamics/Dynamics/btDynamicsWorld.h>
@@ -58,10 +59,7 @@ class StatueOnStageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         ingame = engine->createEventSystem("Ingame");
     }
 

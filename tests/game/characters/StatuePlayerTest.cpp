@@ -43,6 +43,7 @@
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/messages/SpawnStatueClone.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -78,10 +79,7 @@ class StatuePlayerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         ingame = engine->createEventSystem("Ingame");
         setMessageSink([this](const std::string& text) { texts.push_back(text); });
     }

@@ -30,6 +30,7 @@
 #include "game/characters/HumanActions.h"
 #include "game/characters/ItemActions.h"
 #include "game/characters/Sprint.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace survivor_test
@@ -114,10 +115,7 @@ class SurvivorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
     }
 
     void TearDown() override

@@ -53,6 +53,7 @@
 #include "game/session/Controls.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/HumanInfo.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -118,10 +119,7 @@ class SurvivorOnStage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
         ingameEvents = engine->createEventSystem(INGAME);
         ingameInput = engine->createInputSystem(INGAME);
         const auto ingame = boost::make_shared<core::CoreState>(INGAME, true, true);

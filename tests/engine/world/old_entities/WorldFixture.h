@@ -11,6 +11,7 @@
 
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace fixtures
@@ -26,10 +27,7 @@ protected:
 
     void SetUp() override
     {
-        harness::prepareRenderer();
-        engine->initialise("Ombrix", setup.folder(), harness::gameDataFolder());
-        engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
-        engine->initialiseResourceGroups();
+        harness::startWithGameData(*engine, setup);
     }
 
     void TearDown() override
