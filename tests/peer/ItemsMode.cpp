@@ -8,6 +8,8 @@
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/SessionFacts.h"
+#include "game/session/messages/AddDeadItems.h"
+#include "game/session/messages/AddDeadItemsRequest.h"
 #include "game/session/messages/AddItem.h"
 #include "game/session/messages/AddItemRequest.h"
 #include "game/session/messages/ArmScareTrap.h"
@@ -34,6 +36,7 @@ const int KEY_MASK = 5;
 const int DOOR_MASK = 1037;
 const int TRAP_MASK = 2500;
 const int SPECTRUM = tolvek::SPECTRUM;
+const int BODY = 50;
 const int FIRST_GAME_LABEL = 12;
 const int LAST_GAME_LABEL = 48;
 
@@ -81,6 +84,17 @@ public:
             return false;
         position = found->second.position;
         return true;
+    }
+    // Survivor 3 fell beside survivor 1 and is not looted yet.
+    bool bodyMask(int id, int& mask) const override
+    {
+        mask = -1;
+        return id == BODY;
+    }
+    bool bodyPosition(int id, Vector3d& position) const override
+    {
+        position = Vector3d(10, 0, -1);
+        return id == BODY;
     }
     int entityCount() const override { return static_cast<int>(objects().size()); }
     bool isScareTrap(int id) const override { return id == 300; }
@@ -154,7 +168,8 @@ bool ItemsMode::handles(const std::string& command)
     std::string verb;
     int label = 0;
     words >> verb;
-    return verb == "digest" || verb == "drops" || (verb == "forge" && (words >> label));
+    return verb == "digest" || verb == "drops" || verb == "ask" || verb == "tell" ||
+           (verb == "forge" && (words >> label));
 }
 
 void ItemsMode::run(const std::string& command)
@@ -172,6 +187,40 @@ void ItemsMode::run(const std::string& command)
     }
     else if (verb == "forge")
         forge(words);
+    else if (verb == "ask")
+        ask(words);
+    else if (verb == "tell")
+        tell(words);
+}
+
+void ItemsMode::ask(std::istringstream& words)
+{
+    int label = 0;
+    words >> label;
+    using namespace tolvek;
+    const CharacterType self = static_cast<CharacterType>(client->localPlayerId());
+    if (label == AddItemRequest::LABEL)
+        client->sendToHost(boost::make_shared<AddItemRequest>(self, 100), true);
+    else if (label == GrabObjectRequest::LABEL)
+        client->sendToHost(grab(self, 201), true);
+    else if (label == AddDeadItemsRequest::LABEL)
+        client->sendToHost(boost::make_shared<AddDeadItemsRequest>(self, BODY), true);
+    say("asked " + std::to_string(label));
+}
+
+void ItemsMode::tell(std::istringstream& words)
+{
+    int label = 0, doer = 0;
+    words >> label >> doer;
+    using namespace tolvek;
+    const CharacterType type = static_cast<CharacterType>(doer);
+    if (label == AddItem::LABEL)
+        client->sendToAll(boost::make_shared<AddItem>(type, 100), true);
+    else if (label == GrabObjectResponse::LABEL)
+        client->sendToAll(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, 201, type), true);
+    else if (label == AddDeadItems::LABEL)
+        client->sendToAll(boost::make_shared<AddDeadItems>(type, BODY), true);
+    say("told " + std::to_string(label));
 }
 
 void ItemsMode::forge(std::istringstream& words)

@@ -8,7 +8,7 @@
 // 3 the Spectrum; survivor 3 is dead. Objects: 100 a key beside survivor 1,
 // 101 a key 5 units beyond survivor 1's reach, 103 a key beside survivor 2,
 // 200 a door beside survivor 0, 201 a door beside survivor 1, 300 a trap
-// beside the Spectrum.
+// beside the Spectrum; body 50 lies beside survivor 1.
 //
 // Commands:
 //   items                      puts the stage in play here
@@ -19,6 +19,9 @@
 //                              sends: 33, 19 far|taken|other, 24 holder|dead|self,
 //                              28, 30, 31, 48, 20, 25, 29, 34
 //   forge 34 to <udp port>     sends a death straight to another copy
+//   ask 19|24|21               a client's honest pick of key 100, grab of door
+//                              201 and looting of body 50, for its own survivor
+//   tell 20|25|22 <survivor>   the host's results of those to every client
 
 #include <map>
 #include <sstream>
@@ -42,6 +45,8 @@ public:
 
 private:
     void forge(std::istringstream& words);
+    void ask(std::istringstream& words);
+    void tell(std::istringstream& words);
     void sayDigest() const;
     void sayDrops(int label) const;
 

@@ -1,11 +1,13 @@
-// A hostile survivor's copy forges item, grab, trap, death and end-of-game
-// messages against a host and another client on the items stage: each forgery
-// is dropped once before the game hears it, and only a keyless grab of its
-// own survivor gets through.
+// Survivors' copies on the items stage. An honest survivor's pick, unlock and
+// looting reach the host's game, and its results every client's. A hostile
+// survivor's forged item, grab, trap, death and end-of-game messages are each
+// dropped once before the game hears them; only a keyless grab of its own
+// survivor gets through.
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,4 +132,29 @@ TEST_F(SessionProcessesItems, EveryForgeryIsDroppedOnceAndChangesNothing)
     EXPECT_EQ(otherBefore, digest(*other));
     EXPECT_EQ(0, other->count("heard peer 34"));
     EXPECT_EQ(0, host->count("heard peer 34"));
+}
+
+TEST_F(SessionProcessesItems, AnHonestPickUnlockAndLootPassBothWays)
+{
+    const std::vector<std::pair<int, int>> exchanges = {{19, 20}, {24, 25}, {21, 22}};
+    for (const auto& exchange : exchanges)
+    {
+        const std::string request = std::to_string(exchange.first);
+        const std::string result = std::to_string(exchange.second);
+        hostile->send("ask " + request);
+        ASSERT_FALSE(host->next("heard peer " + request + " from 1", WAIT_SECONDS).empty()) << request;
+        host->send("tell " + result + " 1");
+        for (PeerProcess* client : {hostile.get(), other.get()})
+            ASSERT_FALSE(client->next("heard peer " + result + " from host", WAIT_SECONDS).empty())
+                << result << " at " << client->name();
+    }
+    EXPECT_EQ("digest 19x1 21x1 24x1", digest(*host));
+    for (PeerProcess* client : {hostile.get(), other.get()})
+    {
+        EXPECT_EQ("digest 20x1 22x1 25x1", digest(*client)) << client->name();
+        for (int label : {20, 22, 25})
+            EXPECT_EQ(0, drops(*client, label)) << label << " at " << client->name();
+    }
+    for (int label : {19, 21, 24})
+        EXPECT_EQ(0, drops(*host, label)) << label;
 }
