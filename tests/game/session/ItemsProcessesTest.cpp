@@ -98,10 +98,9 @@ TEST_F(SessionProcessesItems, EveryForgeryIsDroppedOnceAndChangesNothing)
     const std::string otherBefore = digest(*other);
     ASSERT_EQ("digest", hostBefore);
 
-    const std::vector<Forgery> forgeries = {
-        {33, ""},       {19, "far"}, {19, "taken"}, {19, "other"}, {24, "holder"}, {24, "dead"},
-        {28, ""},       {30, ""},    {31, ""},      {48, ""},      {20, ""},       {25, ""},
-        {29, ""},       {34, ""}};
+    const std::vector<Forgery> forgeries = {{33, ""},     {19, "far"},    {19, "taken"}, {19, "other"}, {24, "holder"},
+                                            {24, "dead"}, {28, ""},       {30, ""},      {31, ""},      {48, ""},
+                                            {20, ""},     {25, ""},       {29, ""},      {34, ""}};
     for (const Forgery& forgery : forgeries)
     {
         const std::string what = "forge " + std::to_string(forgery.label) + " " + forgery.variant;
@@ -129,6 +128,7 @@ TEST_F(SessionProcessesItems, EveryForgeryIsDroppedOnceAndChangesNothing)
     for (int label : {33, 28, 30, 31, 48, 20, 25, 29, 34})
         EXPECT_EQ(1, drops(*host, label)) << label;
     EXPECT_EQ("digest 24x2", digest(*host));
+    EXPECT_EQ(1, drops(*other, 34));
     EXPECT_EQ(otherBefore, digest(*other));
     EXPECT_EQ(0, other->count("heard peer 34"));
     EXPECT_EQ(0, host->count("heard peer 34"));
