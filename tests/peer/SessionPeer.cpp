@@ -21,6 +21,7 @@
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
+// "items" puts the items stage in play (its commands: tests/peer/ItemsMode.h).
 
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +52,7 @@
 #include "engine/network/network/UdpPeer.h"
 #include "engine/network/network/UpnpGateway.h"
 #include "engine/world/core/Core.h"
+#include "ItemsMode.h"
 #include "game/characters/ClientMonsterLink.h"
 #include "game/characters/CloneParts.h"
 #include "game/characters/StatueClonesSystem.h"
@@ -393,6 +395,7 @@ struct Copy
     boost::shared_ptr<const tolvek_network::SessionFacts> stageFacts;
     boost::shared_ptr<tolvek::VoiceChatHandler> voice;
     boost::shared_ptr<tolvek::StatueClonesSystem> clones;
+    boost::shared_ptr<items_mode::ItemsMode> items;
     std::vector<std::thread> feeders;
     std::set<int> heard;
 };
@@ -541,6 +544,10 @@ bool run(Copy& copy, const std::string& command)
     }
     else if (verb == "clones")
         sayClones(copy);
+    else if (verb == "items" && !copy.items)
+        copy.items = boost::make_shared<items_mode::ItemsMode>(copy.client);
+    else if (copy.items && items_mode::ItemsMode::handles(command))
+        copy.items->run(command);
     else if (verb == "forge")
         forge(client, words);
     else if (verb == "quit")

@@ -1,0 +1,306 @@
+#include "ItemsMode.h"
+
+#include <iostream>
+
+#include <boost/make_shared.hpp>
+
+#include "engine/network/network/AsioUdpAddress.h"
+#include "game/session/Authority.h"
+#include "game/session/NetworkObserver.h"
+#include "game/session/SessionFacts.h"
+#include "game/session/messages/AddDeadItems.h"
+#include "game/session/messages/AddDeadItemsRequest.h"
+#include "game/session/messages/AddItem.h"
+#include "game/session/messages/AddItemRequest.h"
+#include "game/session/messages/ArmScareTrap.h"
+#include "game/session/messages/ArmScareTrapRequest.h"
+#include "game/session/messages/EndGame.h"
+#include "game/session/messages/GrabObjectRequest.h"
+#include "game/session/messages/GrabObjectResponse.h"
+#include "game/session/messages/KillCharacter.h"
+#include "game/session/messages/KillCharacterRequest.h"
+#include "game/session/messages/ResetScareTrapRequest.h"
+#include "game/session/messages/TriggerScareTrap.h"
+
+namespace items_mode
+{
+
+namespace
+{
+
+using algebra::Vector3d;
+using tolvek_network::DropReason;
+
+const char* const LOOPBACK = "127.0.0.1";
+const int KEY_MASK = 5;
+const int DOOR_MASK = 1037;
+const int TRAP_MASK = 2500;
+const int SPECTRUM = tolvek::SPECTRUM;
+const int BODY = 50;
+const int FIRST_GAME_LABEL = 12;
+const int LAST_GAME_LABEL = 48;
+
+struct Placed
+{
+    int mask;
+    Vector3d position;
+};
+
+// Where the survivors, the Spectrum and the stage's objects stand.
+const std::map<int, Vector3d>& characters()
+{
+    static const std::map<int, Vector3d> places = {
+        {0, Vector3d(0, 0, 0)}, {1, Vector3d(10, 0, 0)}, {2, Vector3d(20, 0, 0)}, {SPECTRUM, Vector3d(30, 0, 0)}};
+    return places;
+}
+
+const std::map<int, Placed>& objects()
+{
+    static const std::map<int, Placed> placed = {
+        {100, {KEY_MASK, Vector3d(10, 0, 1)}},   {101, {KEY_MASK, Vector3d(10, 0, 8.5f)}},
+        {103, {KEY_MASK, Vector3d(20, 0, 1)}},   {200, {DOOR_MASK, Vector3d(0, 0, 1)}},
+        {201, {DOOR_MASK, Vector3d(10, 0, 1)}},  {300, {TRAP_MASK, Vector3d(30, 0, 1)}}};
+    return placed;
+}
+
+class ItemsStageFacts : public tolvek_network::SessionFacts
+{
+public:
+    bool stageLoaded() const override { return true; }
+    int stageLoadCount() const override { return 1; }
+    bool inGame() const override { return true; }
+    bool entityMask(int id, int& mask) const override
+    {
+        auto found = objects().find(id);
+        if (found == objects().end())
+            return false;
+        mask = found->second.mask;
+        return true;
+    }
+    bool entityPosition(int id, Vector3d& position) const override
+    {
+        auto found = objects().find(id);
+        if (found == objects().end())
+            return false;
+        position = found->second.position;
+        return true;
+    }
+    // Survivor 3 fell beside survivor 1 and is not looted yet.
+    bool bodyMask(int id, int& mask) const override
+    {
+        mask = -1;
+        return id == BODY;
+    }
+    bool bodyPosition(int id, Vector3d& position) const override
+    {
+        position = Vector3d(10, 0, -1);
+        return id == BODY;
+    }
+    int entityCount() const override { return static_cast<int>(objects().size()); }
+    bool isScareTrap(int id) const override { return id == 300; }
+    bool isItem(int id) const override { return id >= 1 && id <= 183 && id != 20; }
+    int rowCharacter(int playerId) const override
+    {
+        return playerId >= 0 && playerId <= 2 ? playerId : playerId == 3 ? SPECTRUM : -1;
+    }
+    int monsterPlayerIndex() const override { return 3; }
+    int listedMonsterType() const override { return SPECTRUM; }
+    bool isDeadSurvivor(int type) const override { return type == 3; }
+    bool survivorAlive(int type) const override { return type >= 0 && type <= 2; }
+    int monsterKind() const override { return SPECTRUM; }
+    int monsterControllerKind() const override { return 2; }
+    bool characterPosition(int type, Vector3d& position) const override
+    {
+        auto found = characters().find(type);
+        if (found == characters().end())
+            return false;
+        position = found->second;
+        return true;
+    }
+};
+
+// Counts the game messages that get past the rules to the game.
+class ReachCounter : public tolvek_network::NetworkObserver
+{
+public:
+    explicit ReachCounter(boost::shared_ptr<std::map<int, int>> reached)
+        : NetworkObserver(tolvek_network::ObserverPlace::ITEM_SYSTEM, true), reached(reached)
+    {
+    }
+    void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&) override
+    {
+        const int label = packet->label();
+        if (label >= FIRST_GAME_LABEL && label <= LAST_GAME_LABEL)
+            ++(*reached)[label];
+    }
+
+private:
+    boost::shared_ptr<std::map<int, int>> reached;
+};
+
+void say(const std::string& line)
+{
+    std::cout << ("\n" + line + "\n") << std::flush;
+}
+
+boost::shared_ptr<tolvek::GrabObjectRequest> grab(tolvek::CharacterType grabber, int objectId)
+{
+    auto request = boost::make_shared<tolvek::GrabObjectRequest>();
+    request->grabber = grabber;
+    request->objectId = objectId;
+    request->point = tolvek::Vector3dInfo(objects().at(objectId).position);
+    return request;
+}
+
+} // namespace
+
+ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client)
+    : client(client), reached(boost::make_shared<std::map<int, int>>())
+{
+    client->setSessionFacts(boost::make_shared<ItemsStageFacts>());
+    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    say("items on");
+}
+
+bool ItemsMode::handles(const std::string& command)
+{
+    std::istringstream words(command);
+    std::string verb;
+    int label = 0;
+    words >> verb;
+    return verb == "digest" || verb == "drops" || verb == "ask" || verb == "tell" ||
+           (verb == "forge" && (words >> label));
+}
+
+void ItemsMode::run(const std::string& command)
+{
+    std::istringstream words(command);
+    std::string verb;
+    words >> verb;
+    if (verb == "digest")
+        sayDigest();
+    else if (verb == "drops")
+    {
+        int label = 0;
+        words >> label;
+        sayDrops(label);
+    }
+    else if (verb == "forge")
+        forge(words);
+    else if (verb == "ask")
+        ask(words);
+    else if (verb == "tell")
+        tell(words);
+}
+
+void ItemsMode::ask(std::istringstream& words)
+{
+    int label = 0;
+    words >> label;
+    using namespace tolvek;
+    const CharacterType self = static_cast<CharacterType>(client->localPlayerId());
+    if (label == AddItemRequest::LABEL)
+        client->sendToHost(boost::make_shared<AddItemRequest>(self, 100), true);
+    else if (label == GrabObjectRequest::LABEL)
+        client->sendToHost(grab(self, 201), true);
+    else if (label == AddDeadItemsRequest::LABEL)
+        client->sendToHost(boost::make_shared<AddDeadItemsRequest>(self, BODY), true);
+    say("asked " + std::to_string(label));
+}
+
+void ItemsMode::tell(std::istringstream& words)
+{
+    int label = 0, doer = 0;
+    words >> label >> doer;
+    using namespace tolvek;
+    const CharacterType type = static_cast<CharacterType>(doer);
+    if (label == AddItem::LABEL)
+        client->sendToAll(boost::make_shared<AddItem>(type, 100), true);
+    else if (label == GrabObjectResponse::LABEL)
+        client->sendToAll(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, 201, type), true);
+    else if (label == AddDeadItems::LABEL)
+        client->sendToAll(boost::make_shared<AddDeadItems>(type, BODY), true);
+    say("told " + std::to_string(label));
+}
+
+void ItemsMode::forge(std::istringstream& words)
+{
+    int label = 0;
+    std::string variant;
+    words >> label >> variant;
+    using namespace tolvek;
+    switch (label)
+    {
+    case KillCharacterRequest::LABEL:
+        client->sendToHost(boost::make_shared<KillCharacterRequest>(SURVIVOR_2), true);
+        break;
+    case AddItemRequest::LABEL:
+        // Beyond reach, already taken (no such object), or for another survivor.
+        client->sendToHost(boost::make_shared<AddItemRequest>(variant == "other" ? SURVIVOR_2 : SURVIVOR_1,
+                                                              variant == "far" ? 101 : variant == "taken" ? 102 : 103),
+                           true);
+        break;
+    case GrabObjectRequest::LABEL:
+        // As the key-holder, as the dead survivor, or as itself, keyless.
+        client->sendToHost(variant == "holder" ? grab(SURVIVOR_0, 200)
+                                               : grab(variant == "dead" ? SURVIVOR_3 : SURVIVOR_1, 201),
+                           true);
+        break;
+    case ArmScareTrapRequest::LABEL:
+        client->sendToHost(boost::make_shared<ArmScareTrapRequest>(300), true);
+        break;
+    case TriggerScareTrap::LABEL:
+        client->sendToHost(boost::make_shared<TriggerScareTrap>(300), true);
+        break;
+    case ResetScareTrapRequest::LABEL:
+        client->sendToHost(boost::make_shared<ResetScareTrapRequest>(0.5f, true, 180.0f), true);
+        break;
+    case EndGame::LABEL:
+        client->sendToHost(boost::make_shared<EndGame>(MONSTER_WON), true);
+        break;
+    case AddItem::LABEL:
+        client->sendToHost(boost::make_shared<AddItem>(SURVIVOR_1, 100), true);
+        break;
+    case GrabObjectResponse::LABEL:
+        client->sendToHost(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, 201, SURVIVOR_1), true);
+        break;
+    case ArmScareTrap::LABEL:
+        client->sendToHost(boost::make_shared<ArmScareTrap>(300), true);
+        break;
+    case KillCharacter::LABEL:
+    {
+        auto death = boost::make_shared<KillCharacter>(SURVIVOR_2, 0);
+        int port = 0;
+        if (variant == "to" && (words >> port))
+            client->send(death, boost::make_shared<network::AsioUdpAddress>(LOOPBACK, port), true);
+        else
+            client->sendToHost(death, true);
+        break;
+    }
+    default:
+        say("forge unknown " + std::to_string(label));
+        return;
+    }
+    say("forged " + std::to_string(label) + (variant.empty() ? "" : " " + variant));
+}
+
+void ItemsMode::sayDigest() const
+{
+    std::string line = "digest";
+    for (const auto& entry : *reached)
+        line += " " + std::to_string(entry.first) + "x" + std::to_string(entry.second);
+    say(line);
+}
+
+void ItemsMode::sayDrops(int label) const
+{
+    const tolvek_network::Authority& authority = client->getAuthority();
+    int count = 0;
+    for (DropReason reason : {DropReason::UNKNOWN_LABEL, DropReason::WRONG_SENDER, DropReason::NOT_ADMITTED,
+                              DropReason::OUTSIDE_SESSION, DropReason::STAGE, DropReason::BAD_VALUES,
+                              DropReason::NOT_OWNER, DropReason::REPEAT, DropReason::RATE})
+        count += authority.dropCount(label, reason);
+    say("drops " + std::to_string(label) + " " + std::to_string(count));
+}
+
+} // namespace items_mode
