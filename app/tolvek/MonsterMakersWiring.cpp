@@ -25,9 +25,8 @@ void registerMonsterMakers(CharacterLoader& loader, boost::shared_ptr<core::Core
     makers.set(Monster::BLIND, [](const MonsterParts& parts) {
         return boost::make_shared<Blind>(parts.data, parts.moves, parts.actions);
     });
-    // Its scream and cry are not among the game's sounds: it goes without.
     makers.set(Monster::BERSERKER, [](const MonsterParts& parts) {
-        return boost::make_shared<Berserker>(parts.data, parts.moves, parts.actions, nullptr, nullptr);
+        return boost::make_shared<Berserker>(parts.data, parts.moves, parts.actions, parts.scream, parts.cry);
     });
     // The clones system outlives no run: the maker holds it weakly.
     const boost::weak_ptr<StatueClonesSystem> weakClones = clones;

@@ -33,6 +33,18 @@ const int TRAP_IDLE_VALUE = 20;
 const int TRAP_AIMED_VALUE = 21;
 const char* const GRASS_STEPS = "running_grass.ogg";
 const char* const FORM_SOUND = "monster_out.ogg";
+const char* const SCREAM_SOUND = "berserk_scream.ogg";
+const char* const CRY_SOUND = "berserk_cry.ogg";
+
+// A sound heard from the monster's place; a file that cannot be loaded is named.
+boost::shared_ptr<audio::Sound> monsterSound(generic_character::CharacterData& data, const char* name)
+{
+    const boost::shared_ptr<audio::Sound> sound = data.actor->getSoundSource()->createSound(name);
+    if (!sound)
+        throw std::runtime_error(std::string("The monster's sound \"") + name + "\" cannot be loaded.");
+    sound->setLoop(false);
+    return sound;
+}
 
 // A kind without its own class yet: it moves, grabs and attacks like any monster.
 class PlainMonster : public Monster
@@ -79,10 +91,7 @@ boost::shared_ptr<Monster> MonsterBuilder::buildSpectrum(boost::shared_ptr<gener
 {
     MonsterParts parts;
     parts.blackLakeWoods = blackLakeWoods;
-    parts.formSound = data->actor->getSoundSource()->createSound(FORM_SOUND);
-    if (!parts.formSound)
-        throw std::runtime_error(std::string("The monster's sound \"") + FORM_SOUND + "\" cannot be loaded.");
-    parts.formSound->setLoop(false);
+    parts.formSound = monsterSound(*data, FORM_SOUND);
     return build(Monster::SPECTRUM, data, {1.0f, 1.0f, 3.0f, 1.0f}, blackLakeWoods, parts);
 }
 
@@ -97,7 +106,10 @@ boost::shared_ptr<Monster> MonsterBuilder::buildBerserker(boost::shared_ptr<gene
                                                           bool blackLakeWoods)
 {
     const float slow = blackLakeWoods ? 1.2f : 0.64f;
-    return build(Monster::BERSERKER, data, {slow, slow, 10.0f, 10.0f}, blackLakeWoods, MonsterParts());
+    MonsterParts parts;
+    parts.scream = monsterSound(*data, SCREAM_SOUND);
+    parts.cry = monsterSound(*data, CRY_SOUND);
+    return build(Monster::BERSERKER, data, {slow, slow, 10.0f, 10.0f}, blackLakeWoods, parts);
 }
 
 boost::shared_ptr<Monster> MonsterBuilder::buildStatue(boost::shared_ptr<generic_character::CharacterData> data,

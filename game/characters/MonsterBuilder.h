@@ -40,6 +40,9 @@ struct MonsterParts
     boost::shared_ptr<MonsterActions> actions;
     // The Spectrum's form-change sound; empty for the other kinds.
     boost::shared_ptr<audio::Sound> formSound;
+    // The Berserker's frenzy scream and its cry; empty for the other kinds.
+    boost::shared_ptr<audio::Sound> scream;
+    boost::shared_ptr<audio::Sound> cry;
     bool blackLakeWoods = false;
     std::string stageName;
 };

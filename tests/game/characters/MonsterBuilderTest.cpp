@@ -52,9 +52,9 @@ const BuildCase buildCases[] = {
     {"BlindWithBothFlags", tolvek::BLIND, true, true, "Black_Lake_Woods", {1, 1, 3.25f, 1}, 0, "attack01", nullptr},
     {"BlindInFactory", tolvek::BLIND, false, true, "Factory", {1, 1, 3, 1}, 0, "attack01", nullptr},
     {"BlindElsewhere", tolvek::BLIND, false, false, "Hospital", {1, 1, 2.55f, 1}, 0, "attack01", nullptr},
-    {"BerserkerInWoods", tolvek::BERSERKER, true, false, "Black_Lake_Woods", {1.2f, 1.2f, 10, 10}, 10, "attack",
+    {"BerserkerInWoods", tolvek::BERSERKER, true, false, "Black_Lake_Woods", {1.2f, 1.2f, 10, 10}, 12, "attack",
      "berserkerIdle"},
-    {"BerserkerElsewhere", tolvek::BERSERKER, false, false, "Factory", {0.64f, 0.64f, 10, 10}, 0, "attack",
+    {"BerserkerElsewhere", tolvek::BERSERKER, false, false, "Factory", {0.64f, 0.64f, 10, 10}, 2, "attack",
      "berserkerIdle"},
     {"StatueInWoods", tolvek::STATUE, false, false, "Black_Lake_Woods", {3.25f, 3.25f, 3.25f, 3.25f}, 5, "attack",
      ""},
@@ -156,13 +156,16 @@ TEST_F(MonsterBuilderTest, KindsOwnConstructorReceivesTheParts)
     const auto spectrumData = placeMonster(tolvek::SPECTRUM);
     loader->buildSpectrum(spectrumData, true);
     loader->buildStatue(placeMonster(tolvek::STATUE), "Factory");
+    loader->buildBerserker(placeMonster(tolvek::BERSERKER), false);
 
-    ASSERT_EQ(2u, received.size());
+    ASSERT_EQ(3u, received.size());
     EXPECT_EQ(spectrumData, received[0].data);
     EXPECT_TRUE(received[0].moves && received[0].actions);
     EXPECT_TRUE(received[0].formSound);
     EXPECT_TRUE(received[0].blackLakeWoods);
     EXPECT_FALSE(received[1].formSound);
     EXPECT_EQ("Factory", received[1].stageName);
+    EXPECT_FALSE(received[1].scream || received[1].cry);
+    EXPECT_TRUE(received[2].scream && received[2].cry) << "the Berserker's frenzy scream and cry";
     EXPECT_THROW(loader->getMonsterMakers().set(4, tolvek::MonsterMakers::Maker()), std::runtime_error);
 }
