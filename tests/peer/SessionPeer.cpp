@@ -21,6 +21,8 @@
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
+// "berserker <monster player id> <game data folder>" puts that player's
+// Berserker on a stage (BerserkerMode.h), then "energy <value>", "teleport", "where".
 
 #include <chrono>
 #include <cstdlib>
@@ -39,6 +41,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "BerserkerMode.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
@@ -395,6 +398,7 @@ struct Copy
     boost::shared_ptr<tolvek::StatueClonesSystem> clones;
     std::vector<std::thread> feeders;
     std::set<int> heard;
+    std::unique_ptr<session_peer::BerserkerMode> berserker;
 };
 
 void startVoice(Copy& copy)
@@ -543,6 +547,17 @@ bool run(Copy& copy, const std::string& command)
         sayClones(copy);
     else if (verb == "forge")
         forge(client, words);
+    else if (verb == "berserker" && !copy.berserker)
+    {
+        int monsterPlayer = 1;
+        std::string gameData;
+        words >> monsterPlayer;
+        std::getline(words >> std::ws, gameData);
+        copy.berserker.reset(new session_peer::BerserkerMode(copy.client, monsterPlayer, gameData, say));
+    }
+    else if (copy.berserker && copy.berserker->run(verb, words))
+    {
+    }
     else if (verb == "quit")
         return false;
     return true;
