@@ -1,37 +1,31 @@
 #include "BerserkerMode.h"
+#include "PeerEngine.h"
 
 #include <map>
 
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
-#include "engine/core/events/EventSystem.h"
 #include "engine/media/graphics/GraphicsSystem.h"
-#include "engine/media/input/InputSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterData.h"
 #include "engine/world/old_entities/Actor.h"
-#include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/Berserker.h"
 #include "game/characters/BerserkerControllers.h"
 #include "game/characters/BerserkerFacts.h"
 #include "game/characters/BerserkerTeleportSystem.h"
-#include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/Energy.h"
-#include "game/characters/LoaderServices.h"
 #include "game/characters/MonsterBuilder.h"
 #include "game/characters/MonsterController.h"
 #include "game/characters/MonsterPlayerServices.h"
-#include "game/characters/NoSurvivorActions.h"
 #include "game/characters/RuleServices.h"
 #include "game/characters/SpectrumAndBerserker.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
-#include "harness/RenderHarness.h"
 
 namespace session_peer
 {
@@ -40,7 +34,6 @@ namespace
 {
 
 const char STAGE[] = "Old Asylum";
-const char INGAME[] = "Ingame";
 const int SPAWN_POINTS = 7;
 const int START_POINT = 0;
 const int NOWHERE = -1;
@@ -77,15 +70,18 @@ tolvek::BerserkerTeleportSystem::SpawnPoints makeSpawnPoints()
 
 struct BerserkerMode::Parts
 {
+    explicit Parts(const std::string& gameData) : world(gameData) {}
+
     // The game data's Berserker on the stage; the controller is its driver here.
     void createBerserker(bool localPlayer)
     {
-        loader->getMonsterMakers().set(tolvek::Monster::BERSERKER, [](const tolvek::MonsterParts& made) {
+        tolvek::CharacterLoader& loader = *world.loader;
+        loader.getMonsterMakers().set(tolvek::Monster::BERSERKER, [](const tolvek::MonsterParts& made) {
             return boost::make_shared<tolvek::Berserker>(made.data, made.moves, made.actions, nullptr, nullptr);
         });
         const scenes::SpawnPoint& start = *spawnPoints.at(START_POINT);
-        controller = localPlayer ? loader->createLocalMonster(tolvek::BERSERKER, start, false, false, STAGE)
-                                 : loader->createRemoteMonster(tolvek::BERSERKER, start, false, false, STAGE);
+        controller = localPlayer ? loader.createLocalMonster(tolvek::BERSERKER, start, false, false, STAGE)
+                                 : loader.createRemoteMonster(tolvek::BERSERKER, start, false, false, STAGE);
         kinds->onStageLoaded(STAGE, spawnPoints);
     }
 
@@ -108,15 +104,9 @@ struct BerserkerMode::Parts
         return line.str();
     }
 
-    harness::SetupFolder setup;
-    const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
-    const boost::shared_ptr<old_entities::EntitySystem> entities = old_entities::EntitySystem::getInstance();
-    const boost::shared_ptr<tolvek::CharacterHandler> characters = boost::make_shared<tolvek::CharacterHandler>();
+    PeerEngine world;
     const boost::shared_ptr<tolvek::Controls> controls = boost::make_shared<tolvek::Controls>();
     const tolvek::BerserkerTeleportSystem::SpawnPoints spawnPoints = makeSpawnPoints();
-    boost::shared_ptr<events::EventSystem> ingameEvents;
-    boost::shared_ptr<input::InputSystem> ingameInput;
-    boost::shared_ptr<tolvek::CharacterLoader> loader;
     boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
     boost::shared_ptr<tolvek::MonsterController> controller;
     boost::signals2::scoped_connection teleported;
@@ -125,30 +115,19 @@ struct BerserkerMode::Parts
 
 BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer,
                              const std::string& gameData, Say say)
-    : parts(new Parts)
+    : parts(new Parts(gameData))
 {
     Parts& made = *parts;
     made.say = say;
-    harness::prepareRenderer();
-    made.engine->initialise("Ombrix", made.setup.folder(), gameData);
-    made.engine->addResourceFolder(gameData + core::Core::RESOURCES_FOLDER);
-    made.engine->initialiseResourceGroups();
-    made.engine->createSoundSystem("AmbientMusic");
-    made.ingameEvents = made.engine->createEventSystem(INGAME);
-    made.ingameInput = made.engine->createInputSystem(INGAME);
-    made.loader = boost::make_shared<tolvek::CharacterLoader>(
-        made.characters, boost::make_shared<tolvek::NoScareTrapReset>(),
-        boost::make_shared<tolvek::NoSurvivorActions>(), boost::make_shared<tolvek::NoInsanityReset>(),
-        boost::make_shared<tolvek::NoDustParticles>(), nullptr, made.engine);
-
+    const boost::shared_ptr<core::Core> engine = made.world.engine;
     tolvek::MonsterPlayerServices services;
     services.deaths = boost::make_shared<tolvek::NoDeaths>();
     services.traps = boost::make_shared<tolvek::NoMonsterTraps>();
     services.spectator = boost::make_shared<tolvek::NoSpectatingStop>();
-    services.camera = made.engine->getGraphicsSystem()->getCamera();
+    services.camera = engine->getGraphicsSystem()->getCamera();
     services.controls = made.controls;
-    made.kinds = tolvek::registerSpectrumAndBerserker(made.engine, made.loader, made.characters, client,
-                                                      made.engine->getGraphicsSystem()->getPostProcessingSystem(),
+    made.kinds = tolvek::registerSpectrumAndBerserker(engine, made.world.loader, made.world.characters, client,
+                                                      engine->getGraphicsSystem()->getPostProcessingSystem(),
                                                       services);
     client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(
         boost::make_shared<BerserkerStageFacts>(monsterPlayer), made.kinds->teleports));
@@ -160,20 +139,16 @@ BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> cli
     say("berserker on");
 }
 
+// The engine goes last, with the parts.
 BerserkerMode::~BerserkerMode()
 {
     Parts& made = *parts;
     tolvek::setMessageSink(tolvek::MessageSink());
     made.teleported.disconnect();
     made.kinds->onStageUnloaded();
-    made.loader->removeMonsterController();
+    made.world.loader->removeMonsterController();
     made.controller.reset();
     made.kinds.reset();
-    made.loader.reset();
-    made.ingameInput.reset();
-    made.ingameEvents.reset();
-    made.entities->destroyAllObjects();
-    made.engine->shutdown();
 }
 
 bool BerserkerMode::run(const std::string& verb, std::istringstream& words)

@@ -67,8 +67,6 @@ TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndL
     const std::string onHost = host->last("teleported ");
     EXPECT_TRUE(onHost == "teleported 5 energy 1" || onHost == "teleported 6 energy 1") << onHost;
     EXPECT_EQ(joiner->last("teleported "), onHost);
-    EXPECT_EQ(host->count("heard peer 43 from 1"), 1);
-    EXPECT_EQ(joiner->count("heard peer 42 from host"), 1);
 
     // Nothing more moves either copy, and neither dropped anything: the
     // refused press asked nothing of the host.
@@ -80,6 +78,8 @@ TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndL
         EXPECT_EQ(copy->next("synced "), "synced 0") << copy->name();
         EXPECT_EQ(copy->count("teleported "), 1) << copy->name();
     }
+    EXPECT_EQ(host->count("heard peer 43 from 1"), 1);
+    EXPECT_EQ(joiner->count("heard peer 42 from host"), 1);
     EXPECT_EQ(joiner->count("shown "), 1);
     EXPECT_EQ(host->quit(), 0);
     EXPECT_EQ(joiner->quit(), 0);
