@@ -23,6 +23,8 @@
 // Statue's clones; "clones" says the ids held here.
 // "berserker <monster player id> <game data folder>" puts that player's
 // Berserker on a stage (BerserkerMode.h), then "energy <value>", "teleport", "where".
+// "blind <monster player id> <game data folder>" puts that player's Blind on a
+// stage beside this copy's survivor (BlindMode.h), then "flicker", "switch".
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +44,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "BerserkerMode.h"
+#include "BlindMode.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
@@ -399,6 +402,7 @@ struct Copy
     std::vector<std::thread> feeders;
     std::set<int> heard;
     std::unique_ptr<session_peer::BerserkerMode> berserker;
+    std::unique_ptr<session_peer::BlindMode> blind;
 };
 
 void startVoice(Copy& copy)
@@ -556,6 +560,17 @@ bool run(Copy& copy, const std::string& command)
         copy.berserker.reset(new session_peer::BerserkerMode(copy.client, monsterPlayer, gameData, say));
     }
     else if (copy.berserker && copy.berserker->run(verb, words))
+    {
+    }
+    else if (verb == "blind" && !copy.blind)
+    {
+        int monsterPlayer = 1;
+        std::string gameData;
+        words >> monsterPlayer;
+        std::getline(words >> std::ws, gameData);
+        copy.blind.reset(new session_peer::BlindMode(copy.client, monsterPlayer, gameData, say));
+    }
+    else if (copy.blind && copy.blind->run(verb, words))
     {
     }
     else if (verb == "quit")
