@@ -14,8 +14,10 @@ using session_processes::PeerProcess;
 namespace
 {
 
-// The engine's start under the sanitizers on a loaded machine.
-const double ENGINE_START_SECONDS = 120;
+// The engine's start and end under the sanitizers on a loaded machine.
+const double ENGINE_SECONDS = 120;
+// A message's way between the copies on a loaded machine.
+const double TRAVEL_SECONDS = 30;
 
 class SessionProcessesBerserker : public session_processes::PeersOnTheDouble
 {
@@ -34,7 +36,7 @@ protected:
         for (PeerProcess* copy : {host.get(), joiner.get()})
         {
             copy->send(std::string("berserker 1 ") + OMBRIX_GAME_DATA);
-            ASSERT_FALSE(copy->next("berserker on", ENGINE_START_SECONDS).empty()) << copy->name();
+            ASSERT_FALSE(copy->next("berserker on", ENGINE_SECONDS).empty()) << copy->name();
         }
     }
 
@@ -62,8 +64,8 @@ TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndL
 
     setEnergy("2");
     joiner->send("teleport");
-    ASSERT_TRUE(host->saw("teleported "));
-    ASSERT_TRUE(joiner->saw("teleported "));
+    ASSERT_TRUE(host->saw("teleported ", TRAVEL_SECONDS));
+    ASSERT_TRUE(joiner->saw("teleported ", TRAVEL_SECONDS));
     const std::string onHost = host->last("teleported ");
     EXPECT_TRUE(onHost == "teleported 5 energy 1" || onHost == "teleported 6 energy 1") << onHost;
     EXPECT_EQ(joiner->last("teleported "), onHost);
@@ -81,6 +83,6 @@ TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndL
     EXPECT_EQ(host->count("heard peer 43 from 1"), 1);
     EXPECT_EQ(joiner->count("heard peer 42 from host"), 1);
     EXPECT_EQ(joiner->count("shown "), 1);
-    EXPECT_EQ(host->quit(), 0);
-    EXPECT_EQ(joiner->quit(), 0);
+    EXPECT_EQ(host->quit(ENGINE_SECONDS), 0);
+    EXPECT_EQ(joiner->quit(ENGINE_SECONDS), 0);
 }

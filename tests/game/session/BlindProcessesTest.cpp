@@ -14,8 +14,10 @@ using session_processes::PeerProcess;
 namespace
 {
 
-// The engine's start under the sanitizers on a loaded machine.
-const double ENGINE_START_SECONDS = 120;
+// The engine's start and end under the sanitizers on a loaded machine.
+const double ENGINE_SECONDS = 120;
+// A message's way between the copies on a loaded machine.
+const double TRAVEL_SECONDS = 30;
 
 class SessionProcessesBlind : public session_processes::PeersOnTheDouble
 {
@@ -36,7 +38,7 @@ TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
     for (PeerProcess* copy : {host.get(), joiner.get()})
     {
         copy->send(std::string("blind 1 ") + OMBRIX_GAME_DATA);
-        ASSERT_FALSE(copy->next("blind on", ENGINE_START_SECONDS).empty()) << copy->name();
+        ASSERT_FALSE(copy->next("blind on", ENGINE_SECONDS).empty()) << copy->name();
     }
 
     host->send("flicker");
@@ -48,10 +50,10 @@ TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
     // The switch's message follows any the flicker sent, on the same path.
     host->send("switch");
     EXPECT_EQ(host->next("switched "), "switched on");
-    ASSERT_TRUE(joiner->saw("heard peer 41 from host"));
+    ASSERT_TRUE(joiner->saw("heard peer 41 from host", TRAVEL_SECONDS));
     joiner->send("sync");
     EXPECT_EQ(joiner->next("synced "), "synced 0");
     EXPECT_EQ(joiner->count("heard peer 41"), 1);
-    EXPECT_EQ(host->quit(), 0);
-    EXPECT_EQ(joiner->quit(), 0);
+    EXPECT_EQ(host->quit(ENGINE_SECONDS), 0);
+    EXPECT_EQ(joiner->quit(ENGINE_SECONDS), 0);
 }
