@@ -70,8 +70,6 @@ tolvek::BerserkerTeleportSystem::SpawnPoints makeSpawnPoints()
 
 struct BerserkerMode::Parts
 {
-    explicit Parts(const std::string& gameData) : world(gameData) {}
-
     // The game data's Berserker on the stage; the controller is its driver here.
     void createBerserker(bool localPlayer)
     {
@@ -113,9 +111,8 @@ struct BerserkerMode::Parts
     Say say;
 };
 
-BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer,
-                             const std::string& gameData, Say say)
-    : parts(new Parts(gameData))
+BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say)
+    : parts(new Parts)
 {
     Parts& made = *parts;
     made.say = say;

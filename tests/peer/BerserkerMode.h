@@ -29,8 +29,7 @@ public:
 
     // Says "teleported <spawn point> at <x> <z> energy <energy>" on every
     // teleport and "shown <text>" for what the player is told.
-    BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer,
-                  const std::string& gameData, Say say);
+    BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say);
     ~BerserkerMode();
     BerserkerMode(const BerserkerMode&) = delete;
     BerserkerMode& operator=(const BerserkerMode&) = delete;

@@ -85,7 +85,7 @@ const char* onOrOff(bool on)
 // The Blind's other copy.
 struct BlindMode::Parts
 {
-    Parts(boost::shared_ptr<tolvek_network::TolvekClient> client, const std::string& gameData) : world(gameData)
+    explicit Parts(boost::shared_ptr<tolvek_network::TolvekClient> client)
     {
         tolvek::CharacterLoader& loader = *world.loader;
         loader.getMonsterMakers().set(tolvek::Monster::BLIND, [](const tolvek::MonsterParts& made) {
@@ -141,13 +141,12 @@ struct BlindMode::Parts
     boost::shared_ptr<tolvek::FlashlightFlashingEffect> flicker;
 };
 
-BlindMode::BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer,
-                     const std::string& gameData, Say say)
+BlindMode::BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say)
     : say(say)
 {
     client->setSessionFacts(boost::make_shared<BlindStageFacts>(monsterPlayer));
     if (client->localPlayerId() != monsterPlayer)
-        parts.reset(new Parts(client, gameData));
+        parts.reset(new Parts(client));
     say("blind on");
 }
 

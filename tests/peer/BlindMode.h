@@ -27,8 +27,7 @@ class BlindMode
 public:
     typedef std::function<void(const std::string&)> Say;
 
-    BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer,
-              const std::string& gameData, Say say);
+    BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say);
     ~BlindMode();
     BlindMode(const BlindMode&) = delete;
     BlindMode& operator=(const BlindMode&) = delete;

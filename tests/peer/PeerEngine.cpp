@@ -10,6 +10,7 @@
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/NoSurvivorActions.h"
+#include "harness/GameDataEngine.h"
 
 namespace session_peer
 {
@@ -19,15 +20,12 @@ namespace
 const char INGAME[] = "Ingame";
 }
 
-PeerEngine::PeerEngine(const std::string& gameData)
+PeerEngine::PeerEngine()
     : engine(core::Core::getInstance()),
       entities(old_entities::EntitySystem::getInstance()),
       characters(boost::make_shared<tolvek::CharacterHandler>())
 {
-    harness::prepareRenderer();
-    engine->initialise("Ombrix", setup.folder(), gameData);
-    engine->addResourceFolder(gameData + core::Core::RESOURCES_FOLDER);
-    engine->initialiseResourceGroups();
+    harness::startWithGameData(*engine, setup);
     engine->createSoundSystem("AmbientMusic");
     ingameEvents = engine->createEventSystem(INGAME);
     ingameInput = engine->createInputSystem(INGAME);

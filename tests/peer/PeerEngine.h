@@ -1,10 +1,8 @@
 #pragma once
 
-// The engine started on the game data (a window on the display), with the
+// The engine started on the built game data (a window on the display), with the
 // frame loop's systems the character loader registers in, and the loader.
 // Nothing runs the frame loop: the peer's modes step what they need.
-
-#include <string>
 
 #include <boost/shared_ptr.hpp>
 
@@ -41,7 +39,7 @@ namespace session_peer
 
 struct PeerEngine
 {
-    explicit PeerEngine(const std::string& gameData);
+    PeerEngine();
     // The monster's controller goes first, then every entity, then the engine.
     ~PeerEngine();
     PeerEngine(const PeerEngine&) = delete;

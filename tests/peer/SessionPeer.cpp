@@ -9,6 +9,8 @@
 //   chat <text>   ping <udp port> <value>   pending   state   sync   quit
 //   voice   tone <frequency> <blocks>
 //   statue <monster player id>   arm <trap id>   spawn <x> <z>   clones
+//   berserker <monster player id>   energy <value>   teleport   where (BerserkerMode.h)
+//   blind <monster player id>   flicker   switch (BlindMode.h)
 //   forge settings   forge stage <name> <seed>   forge greet <player id> <name>
 //   forge flood <count>
 // The forge commands send what an honest copy never sends: a client's lobby
@@ -21,10 +23,6 @@
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
-// "berserker <monster player id> <game data folder>" puts that player's
-// Berserker on a stage (BerserkerMode.h), then "energy <value>", "teleport", "where".
-// "blind <monster player id> <game data folder>" puts that player's Blind on a
-// stage beside this copy's survivor (BlindMode.h), then "flicker", "switch".
 
 #include <chrono>
 #include <cstdlib>
@@ -554,10 +552,8 @@ bool run(Copy& copy, const std::string& command)
     else if (verb == "berserker" && !copy.berserker)
     {
         int monsterPlayer = 1;
-        std::string gameData;
         words >> monsterPlayer;
-        std::getline(words >> std::ws, gameData);
-        copy.berserker.reset(new session_peer::BerserkerMode(copy.client, monsterPlayer, gameData, say));
+        copy.berserker.reset(new session_peer::BerserkerMode(copy.client, monsterPlayer, say));
     }
     else if (copy.berserker && copy.berserker->run(verb, words))
     {
@@ -565,10 +561,8 @@ bool run(Copy& copy, const std::string& command)
     else if (verb == "blind" && !copy.blind)
     {
         int monsterPlayer = 1;
-        std::string gameData;
         words >> monsterPlayer;
-        std::getline(words >> std::ws, gameData);
-        copy.blind.reset(new session_peer::BlindMode(copy.client, monsterPlayer, gameData, say));
+        copy.blind.reset(new session_peer::BlindMode(copy.client, monsterPlayer, say));
     }
     else if (copy.blind && copy.blind->run(verb, words))
     {

@@ -35,7 +35,7 @@ protected:
         ASSERT_FALSE(host->next("heard peer 0 from 1").empty());
         for (PeerProcess* copy : {host.get(), joiner.get()})
         {
-            copy->send(std::string("berserker 1 ") + OMBRIX_GAME_DATA);
+            copy->send("berserker 1");
             ASSERT_FALSE(copy->next("berserker on", ENGINE_SECONDS).empty()) << copy->name();
         }
     }

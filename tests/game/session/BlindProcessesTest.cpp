@@ -37,7 +37,7 @@ TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
     ASSERT_FALSE(host->next("heard peer 0 from 1").empty());
     for (PeerProcess* copy : {host.get(), joiner.get()})
     {
-        copy->send(std::string("blind 1 ") + OMBRIX_GAME_DATA);
+        copy->send("blind 1");
         ASSERT_FALSE(copy->next("blind on", ENGINE_SECONDS).empty()) << copy->name();
     }
 
