@@ -1,8 +1,6 @@
 #include "BerserkerMode.h"
 #include "PeerEngine.h"
 
-#include <map>
-
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
@@ -108,14 +106,12 @@ struct BerserkerMode::Parts
     boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
     boost::shared_ptr<tolvek::MonsterController> controller;
     boost::signals2::scoped_connection teleported;
-    Say say;
 };
 
 BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say)
-    : parts(new Parts)
+    : parts(new Parts), say(say)
 {
     Parts& made = *parts;
-    made.say = say;
     const boost::shared_ptr<core::Core> engine = made.world.engine;
     tolvek::MonsterPlayerServices services;
     services.deaths = boost::make_shared<tolvek::NoDeaths>();
@@ -158,7 +154,7 @@ bool BerserkerMode::run(const std::string& verb, std::istringstream& words)
         made.berserker()->getEnergy()->clampCurrent(value);
         std::ostringstream line;
         line << "energy " << made.berserker()->getEnergy()->getCurrent();
-        made.say(line.str());
+        say(line.str());
     }
     else if (verb == "teleport")
     {
@@ -166,10 +162,10 @@ bool BerserkerMode::run(const std::string& verb, std::istringstream& words)
         if (player)
             player->buttonPressed(made.controls->teleport, 0, 0);
         else
-            made.say("no player here");
+            say("no player here");
     }
     else if (verb == "where")
-        made.say("where " + made.describe());
+        say("where " + made.describe());
     else
         return false;
     return true;

@@ -41,6 +41,7 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> parts;
+    Say say;
 };
 
 } // namespace session_peer

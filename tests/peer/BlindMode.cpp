@@ -91,8 +91,8 @@ struct BlindMode::Parts
         loader.getMonsterMakers().set(tolvek::Monster::BLIND, [](const tolvek::MonsterParts& made) {
             return boost::make_shared<tolvek::Blind>(made.data, made.moves, made.actions);
         });
-        loader.createRemoteMonster(tolvek::BLIND, scenes::SpawnPoint(algebra::Vector3d(0, 0, 0), algebra::Quaternion::IDENTITY),
-                                   false, false, STAGE);
+        const scenes::SpawnPoint blindPoint(algebra::Vector3d(0, 0, 0), algebra::Quaternion::IDENTITY);
+        loader.createRemoteMonster(tolvek::BLIND, blindPoint, false, false, STAGE);
         survivor = loader.createLocalHuman(
             tolvek::SURVIVOR_1,
             scenes::SpawnPoint(algebra::Vector3d(SURVIVOR_DISTANCE, 0, 0), algebra::Quaternion::IDENTITY), false);
