@@ -9,6 +9,8 @@
 //   chat <text>   ping <udp port> <value>   pending   state   sync   quit
 //   voice   tone <frequency> <blocks>
 //   statue <monster player id>   arm <trap id>   spawn <x> <z>   clones
+//   berserker <monster player id>   energy <value>   teleport   where (BerserkerMode.h)
+//   blind <monster player id>   flicker   switch (BlindMode.h)
 //   forge settings   forge stage <name> <seed>   forge greet <player id> <name>
 //   forge flood <count>
 // The forge commands send what an honest copy never sends: a client's lobby
@@ -40,6 +42,8 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "BerserkerMode.h"
+#include "BlindMode.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
@@ -398,6 +402,8 @@ struct Copy
     boost::shared_ptr<items_mode::ItemsMode> items;
     std::vector<std::thread> feeders;
     std::set<int> heard;
+    std::unique_ptr<session_peer::BerserkerMode> berserker;
+    std::unique_ptr<session_peer::BlindMode> blind;
 };
 
 void startVoice(Copy& copy)
@@ -550,6 +556,24 @@ bool run(Copy& copy, const std::string& command)
         copy.items->run(command);
     else if (verb == "forge")
         forge(client, words);
+    else if (verb == "berserker" && !copy.berserker)
+    {
+        int monsterPlayer = 1;
+        words >> monsterPlayer;
+        copy.berserker.reset(new session_peer::BerserkerMode(copy.client, monsterPlayer, say));
+    }
+    else if (copy.berserker && copy.berserker->run(verb, words))
+    {
+    }
+    else if (verb == "blind" && !copy.blind)
+    {
+        int monsterPlayer = 1;
+        words >> monsterPlayer;
+        copy.blind.reset(new session_peer::BlindMode(copy.client, monsterPlayer, say));
+    }
+    else if (copy.blind && copy.blind->run(verb, words))
+    {
+    }
     else if (verb == "quit")
         return false;
     return true;

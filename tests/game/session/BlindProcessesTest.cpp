@@ -1,0 +1,59 @@
+// The host's survivor stands beside a client's Blind: its hallucinated
+// flicker reaches nobody, while a real switch of its flashlight is heard.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PeerProcess.h"
+#include "PeersOnTheDouble.h"
+
+using session_processes::PeerProcess;
+
+namespace
+{
+
+// The engine's start and end under the sanitizers on a loaded machine.
+const double ENGINE_SECONDS = 120;
+// A message's way between the copies on a loaded machine.
+const double TRAVEL_SECONDS = 30;
+
+class SessionProcessesBlind : public session_processes::PeersOnTheDouble
+{
+};
+
+} // namespace
+
+TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    host->send("host Night");
+    ASSERT_EQ(host->next("heard master 401"), "heard master 401 hostinfo -1");
+    joiner->send("join 1");
+    ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo 1 -1");
+    ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
+    ASSERT_FALSE(host->next("heard peer 0 from 1").empty());
+    for (PeerProcess* copy : {host.get(), joiner.get()})
+    {
+        copy->send("blind 1");
+        ASSERT_FALSE(copy->next("blind on", ENGINE_SECONDS).empty()) << copy->name();
+    }
+
+    host->send("flicker");
+    const std::string flickered = host->next("flickered ");
+    ASSERT_FALSE(flickered.empty());
+    EXPECT_NE(flickered.find(" flashlight off"), std::string::npos) << "the flashlight ends as it was: " << flickered;
+    EXPECT_GT(std::stoi(flickered.substr(std::string("flickered ").size())), 10) << flickered;
+
+    // The switch's message follows any the flicker sent, on the same path.
+    host->send("switch");
+    EXPECT_EQ(host->next("switched "), "switched on");
+    ASSERT_TRUE(joiner->saw("heard peer 41 from host", TRAVEL_SECONDS));
+    joiner->send("sync");
+    EXPECT_EQ(joiner->next("synced "), "synced 0");
+    EXPECT_EQ(joiner->count("heard peer 41"), 1);
+    EXPECT_EQ(host->quit(ENGINE_SECONDS), 0);
+    EXPECT_EQ(joiner->quit(ENGINE_SECONDS), 0);
+}
