@@ -110,7 +110,7 @@ TEST(TestStageDataTest, ShippedStagesKeepTheirIdsAndTheTestStagesFollow)
 
 TEST(TestStageDataTest, PlayStageLinesTheSurvivorsUpBeforeTheExitWithTheMonsterBeside)
 {
-    const Scene scene = readScene("Zz_Test_Play");
+    Scene scene = readScene("Zz_Test_Play");
     ASSERT_EQ(7u, scene.spawns.size());
     ASSERT_EQ(1u, scene.objectsByEntry.at("stage_exit").size());
     const Pose exit = scene.objectsByEntry.at("stage_exit").front();
