@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/HeldKey.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
+#include "engine/core/steam/LocalSteamApi.h"
 
 namespace fs = boost::filesystem;
 using program_test::HeldKey;
@@ -99,7 +101,10 @@ protected:
             accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
                      << '\n';
         accounts.close();
-        masterPort = startMasterDouble(master, {"127.0.0.1", store.string()}, folder);
+        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
+        if (overSteam)
+            arguments.push_back("steam-only");
+        masterPort = startMasterDouble(master, arguments, folder);
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
@@ -131,7 +136,11 @@ protected:
         // This copy plays on the test tree: the shipped stages and the test stages.
         fs::remove(player->work / "OmbrixData");
         fs::create_symlink(OMBRIX_TEST_GAME_DATA, player->work / "OmbrixData");
-        player->start(masterPort);
+        std::vector<std::string> steamUser;
+        if (overSteam)
+            steamUser = {"OMBRIX_STEAM_LOCAL=" + steamFolder().string(),
+                         "OMBRIX_STEAM_USER=" + std::to_string(accountOf(name))};
+        player->start(masterPort, steamUser);
         EXPECT_TRUE(player->waitForLoginWindow()) << player->console();
         player->typeLogin(name, PASSWORD);
         player->click(at("Login.layout", "LoginButton"));
@@ -152,25 +161,25 @@ protected:
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->usable(at("Lobby.layout", "BackButton")); }));
     }
 
-    // The host chooses the one stage the matches play on.
+    // The host chooses the one stage the matches play on: in that mode the
+    // stage window closes on the stage's box.
     void chooseTheTestStage()
     {
         Rectangle button = at("Lobby.layout", "StageSelectionCombobox");
         button.left += button.width - 24;
         button.width = 24;
-        const Rectangle ok = stageWindowAt("OKButton");
-        for (int attempt = 0; attempt < 3 && !host->usable(ok); ++attempt)
+        const Rectangle box = stageWindowAt("Stage" + std::to_string(stageId(PLAY_STAGE)) + "Checkbox");
+        for (int attempt = 0; attempt < 3 && !host->usable(box); ++attempt)
         {
             host->click(button);
             host->display.pressKey(XK_Down);
             host->display.pressKey(XK_Return);
-            waitFor(5, [&] { return host->usable(ok); });
+            waitFor(5, [&] { return host->usable(box); });
         }
-        ASSERT_TRUE(host->usable(ok)) << host->console();
-        host->click(stageWindowAt("Stage" + std::to_string(stageId(PLAY_STAGE)) + "Checkbox"));
+        ASSERT_TRUE(host->usable(box)) << host->console();
         host->keepScreenshot("match-host-stage-window.png");
-        host->click(ok);
-        ASSERT_TRUE(waitFor(10, [&] { return !host->usable(ok); }));
+        host->click(box);
+        ASSERT_TRUE(waitFor(10, [&] { return !host->usable(box); }));
     }
 
     void joinSession()
@@ -243,13 +252,15 @@ protected:
         ASSERT_TRUE(waitFor(PLAY_SECONDS, [&] { return masterCount(ended) > endingsBefore; }))
             << masterOutput() << host->console() << joiner->console();
         const Rectangle endMessage = at("EndGame.layout", "MessageTextbox");
+        // The end-game window's text, with its countdown, is written on both.
         for (Player* copy : {host.get(), joiner.get()})
-            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return copy->brightness(endMessage) > 10; }))
-                << copy->console();
+            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !flat(copy->pixels(endMessage)); })) << copy->console();
         host->keepScreenshot("match-" + row + "-host-end.png");
         {
+            const Rectangle list = at("Players.layout", "PlayersMultiList");
+            const std::vector<unsigned char> before = joiner->pixels(list);
             HeldKey tab(joiner->display.name(), XK_Tab);
-            EXPECT_TRUE(waitFor(10, [&] { return joiner->brightness(at("Players.layout", "PlayersMultiList")) > 10; }));
+            EXPECT_TRUE(waitFor(10, [&] { return joiner->pixels(list) != before; }));
             joiner->keepScreenshot("match-" + row + "-joiner-players.png");
         }
         for (Player* copy : {host.get(), joiner.get()})
@@ -262,6 +273,32 @@ protected:
         EXPECT_TRUE(host->run->isRunning() && joiner->run->isRunning());
     }
 
+    // The Steam stand-in's account of each player, and what it stored for it.
+    static int accountOf(const std::string& name) { return name == HOST_NAME ? 1 : 2; }
+    fs::path steamFolder() const { return folder / "steam"; }
+    std::map<std::string, std::string> storedStats(const std::string& name) const
+    {
+        return steam::LocalSteamApi::readStoredStats(steamFolder().string(), accountOf(name));
+    }
+    int storedInt(const std::string& name, const std::string& stat) const
+    {
+        const auto stats = storedStats(name);
+        const auto found = stats.find("int " + stat);
+        return found == stats.end() ? 0 : std::stoi(found->second);
+    }
+    // Statistics files anywhere in the copies' folders.
+    int statsFiles() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".stats")
+                ++count;
+        return count;
+    }
+
+    void playAKillThenAnEscape();
+
+    bool overSteam = false;
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-matches-%%%%-%%%%");
     const fs::path store = folder / "accounts.txt";
     std::unique_ptr<program_test::ProgramRun> master;
@@ -275,16 +312,16 @@ protected:
 // Two games in a row on the test stage. First the joiner's Blind walks up to
 // the host's survivor beside it and kills it; then the roles turn, and the
 // joiner's survivor walks straight ahead into the exit and escapes.
-TEST_F(MatchProgramTest, AKillThenAnEscapeOverPlainUdp)
+void MatchProgramTest::playAKillThenAnEscape()
 {
-    hostSession();
-    chooseTheTestStage();
-    joinSession();
+    ASSERT_NO_FATAL_FAILURE(hostSession());
+    ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
+    ASSERT_NO_FATAL_FAILURE(joinSession());
 
-    chooseCharacter(*host, "Char0Button", 0);
-    chooseCharacter(*joiner, "Monster1Button", 1);
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
     host->keepScreenshot("match-kill-host-lobby-chosen.png");
-    startTheGame("kill");
+    ASSERT_NO_FATAL_FAILURE(startTheGame("kill"));
     const int killsBefore = masterCount("ended: 0");
     {
         HeldKey forward(joiner->display.name(), XK_w);
@@ -293,15 +330,56 @@ TEST_F(MatchProgramTest, AKillThenAnEscapeOverPlainUdp)
             return masterCount("ended: 0") > killsBefore;
         });
     }
-    finishTheGame("kill", 0, killsBefore);
+    ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
+    if (overSteam)
+    {
+        // The killer's copy counts the kill once; the victim won nothing.
+        EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
+        EXPECT_EQ(1, storedInt(JOINER_NAME, "characters_killed"));
+        EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
+        EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
+    }
 
-    chooseCharacter(*joiner, "Char1Button", 1);
-    chooseCharacter(*host, "Monster1Button", 0);
-    startTheGame("escape");
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char1Button", 1));
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
+    ASSERT_NO_FATAL_FAILURE(startTheGame("escape"));
     const int escapesBefore = masterCount("ended: 1");
     {
         HeldKey forward(joiner->display.name(), XK_w);
         waitFor(PLAY_SECONDS, [&] { return masterCount("ended: 1") > escapesBefore; });
     }
     finishTheGame("escape", 1, escapesBefore);
+}
+    if (overSteam)
+    {
+        // The survivor's copy counts its win once; the kills stay as they were.
+        EXPECT_EQ(1, storedInt(JOINER_NAME, "games_won"));
+        EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
+        EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
+        EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
+    }
+    else
+        EXPECT_EQ(0, statsFiles());
+}
+
+TEST_F(MatchProgramTest, AKillThenAnEscapeOverPlainUdp)
+{
+    playAKillThenAnEscape();
+}
+
+class MatchOverSteamTest : public MatchProgramTest
+{
+protected:
+    MatchOverSteamTest()
+    {
+        overSteam = true;
+        fs::create_directories(steamFolder());
+    }
+};
+
+// The same with the copies reaching each other only through the Steam
+// stand-in, whose stored statistics tell who was awarded what.
+TEST_F(MatchOverSteamTest, AKillThenAnEscapeWithTheirAwards)
+{
+    playAKillThenAnEscape();
 }
