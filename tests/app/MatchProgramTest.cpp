@@ -177,7 +177,7 @@ protected:
             waitFor(5, [&] { return host->usable(box); });
         }
         ASSERT_TRUE(host->usable(box)) << host->console();
-        host->keepScreenshot("match-host-stage-window.png");
+        host->keepScreenshot(picture() + "host-stage-window.png");
         host->click(box);
         ASSERT_TRUE(waitFor(10, [&] { return !host->usable(box); }));
     }
@@ -236,12 +236,34 @@ protected:
         EXPECT_TRUE(waitFor(ANSWER_SECONDS,
                             [&] { return masterCount("Game session 1 plays " + PLAY_STAGE) > stagesAnnounced; }))
             << masterOutput();
-        host->keepScreenshot("match-" + row + "-host-pregame.png");
-        joiner->keepScreenshot("match-" + row + "-joiner-pregame.png");
+        host->keepScreenshot(picture() + row + "-host-pregame.png");
+        joiner->keepScreenshot(picture() + row + "-joiner-pregame.png");
         const std::vector<unsigned char> shownWindow = joiner->pixels(message);
         host->display.pressKey(XK_Return);
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->pixels(message) != shownWindow; }))
             << joiner->console();
+    }
+
+    // The player walks ahead, attacking all the while if it is the monster,
+    // until the condition holds. The game may take the first press before its
+    // character is ready to walk: the key is pressed afresh every second.
+    template <class Condition>
+    void walkUntil(Player& player, const std::string& row, bool attacking, Condition done)
+    {
+        bool pictured = false;
+        waitFor(PLAY_SECONDS, [&] {
+            {
+                HeldKey forward(player.display.name(), XK_w);
+                if (waitFor(1, done))
+                    return true;
+                if (attacking)
+                    player.display.pressButton();
+            }
+            if (!pictured)
+                player.keepScreenshot(picture() + row + "-joiner-playing.png");
+            pictured = true;
+            return done();
+        });
     }
 
     // The end as the master hears it, the end-game screen on both copies and
@@ -255,19 +277,19 @@ protected:
         // The end-game window's text, with its countdown, is written on both.
         for (Player* copy : {host.get(), joiner.get()})
             EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !flat(copy->pixels(endMessage)); })) << copy->console();
-        host->keepScreenshot("match-" + row + "-host-end.png");
+        host->keepScreenshot(picture() + row + "-host-end.png");
         {
             const Rectangle list = at("Players.layout", "PlayersMultiList");
             const std::vector<unsigned char> before = joiner->pixels(list);
             HeldKey tab(joiner->display.name(), XK_Tab);
             EXPECT_TRUE(waitFor(10, [&] { return joiner->pixels(list) != before; }));
-            joiner->keepScreenshot("match-" + row + "-joiner-players.png");
+            joiner->keepScreenshot(picture() + row + "-joiner-players.png");
         }
         for (Player* copy : {host.get(), joiner.get()})
             EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return copy->usable(at("Lobby.layout", "BackButton")); }))
                 << copy->console();
-        host->keepScreenshot("match-" + row + "-host-lobby.png");
-        joiner->keepScreenshot("match-" + row + "-joiner-lobby.png");
+        host->keepScreenshot(picture() + row + "-host-lobby.png");
+        joiner->keepScreenshot(picture() + row + "-joiner-lobby.png");
         // Each game ends once.
         EXPECT_EQ(endingsBefore + 1, masterCount(ended)) << masterOutput();
         EXPECT_TRUE(host->run->isRunning() && joiner->run->isRunning());
@@ -297,6 +319,8 @@ protected:
     }
 
     void playAKillThenAnEscape();
+    // The kept pictures' names start with the transport's.
+    std::string picture() const { return overSteam ? "steam-match-" : "match-"; }
 
     bool overSteam = false;
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-matches-%%%%-%%%%");
@@ -320,16 +344,10 @@ void MatchProgramTest::playAKillThenAnEscape()
 
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
-    host->keepScreenshot("match-kill-host-lobby-chosen.png");
+    host->keepScreenshot(picture() + "kill-host-lobby-chosen.png");
     ASSERT_NO_FATAL_FAILURE(startTheGame("kill"));
     const int killsBefore = masterCount("ended: 0");
-    {
-        HeldKey forward(joiner->display.name(), XK_w);
-        waitFor(PLAY_SECONDS, [&] {
-            joiner->display.pressButton();
-            return masterCount("ended: 0") > killsBefore;
-        });
-    }
+    walkUntil(*joiner, "kill", true, [&] { return masterCount("ended: 0") > killsBefore; });
     ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
     if (overSteam)
     {
@@ -344,12 +362,8 @@ void MatchProgramTest::playAKillThenAnEscape()
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
     ASSERT_NO_FATAL_FAILURE(startTheGame("escape"));
     const int escapesBefore = masterCount("ended: 1");
-    {
-        HeldKey forward(joiner->display.name(), XK_w);
-        waitFor(PLAY_SECONDS, [&] { return masterCount("ended: 1") > escapesBefore; });
-    }
-    finishTheGame("escape", 1, escapesBefore);
-}
+    walkUntil(*joiner, "escape", false, [&] { return masterCount("ended: 1") > escapesBefore; });
+    ASSERT_NO_FATAL_FAILURE(finishTheGame("escape", 1, escapesBefore));
     if (overSteam)
     {
         // The survivor's copy counts its win once; the kills stay as they were.
