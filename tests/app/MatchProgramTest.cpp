@@ -3,10 +3,12 @@
 // stage, play by held keys, the end-game screen and the lobby again.
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -242,6 +244,13 @@ protected:
         host->display.pressKey(XK_Return);
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->pixels(message) != shownWindow; }))
             << joiner->console();
+        // The players' list, held up by the tab key in the running game.
+        // Right of its short title the window's face is one flat colour.
+        const Rectangle title = at("Players.layout", "PlayersTitleText");
+        const Rectangle listFace{title.left + title.width - 240, title.top + 4, 200, title.height - 8};
+        HeldKey tab(host->display.name(), XK_Tab);
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return flat(host->pixels(listFace)); })) << host->console();
+        host->keepScreenshot(picture() + row + "-host-players.png");
     }
 
     // The player walks ahead, attacking all the while if it is the monster,
@@ -274,17 +283,17 @@ protected:
         ASSERT_TRUE(waitFor(PLAY_SECONDS, [&] { return masterCount(ended) > endingsBefore; }))
             << masterOutput() << host->console() << joiner->console();
         const Rectangle endMessage = at("EndGame.layout", "MessageTextbox");
-        // The end-game window's text, with its countdown, is written on both.
+        // The end-game window counts down on both: its text changes from one
+        // second to the next.
         for (Player* copy : {host.get(), joiner.get()})
-            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !flat(copy->pixels(endMessage)); })) << copy->console();
+            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+                const std::vector<unsigned char> before = copy->pixels(endMessage);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                const std::vector<unsigned char> after = copy->pixels(endMessage);
+                return !flat(after) && after != before;
+            })) << copy->console();
         host->keepScreenshot(picture() + row + "-host-end.png");
-        {
-            const Rectangle list = at("Players.layout", "PlayersMultiList");
-            const std::vector<unsigned char> before = joiner->pixels(list);
-            HeldKey tab(joiner->display.name(), XK_Tab);
-            EXPECT_TRUE(waitFor(10, [&] { return joiner->pixels(list) != before; }));
-            joiner->keepScreenshot(picture() + row + "-joiner-players.png");
-        }
+        joiner->keepScreenshot(picture() + row + "-joiner-end.png");
         for (Player* copy : {host.get(), joiner.get()})
             EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return copy->usable(at("Lobby.layout", "BackButton")); }))
                 << copy->console();
