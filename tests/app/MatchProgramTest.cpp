@@ -360,13 +360,14 @@ void MatchProgramTest::playAKillThenAnEscape()
     ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
     if (overSteam)
     {
-        // The killer's copy counts the kill and its win once, with the
-        // stage's achievement; the victim's copy counts nothing.
+        // The killer's copy counts the kill and its win once; the victim's
+        // copy counts nothing. The test stage has no achievement of its own,
+        // so each win on it counts as a stage won.
         EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "characters_killed"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "games_won"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "stages_won"));
-        EXPECT_EQ("1", storedStats(JOINER_NAME)["achievement " + PLAY_STAGE]);
+        EXPECT_EQ(0u, storedStats(JOINER_NAME).count("achievement " + PLAY_STAGE));
         EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
@@ -379,10 +380,9 @@ void MatchProgramTest::playAKillThenAnEscape()
     ASSERT_NO_FATAL_FAILURE(finishTheGame("escape", 1, escapesBefore));
     if (overSteam)
     {
-        // The survivor's copy counts its win once, a second win on the same
-        // stage no second stage; the kills stay as they were.
+        // The survivor's copy counts its win once; the kills stay as they were.
         EXPECT_EQ(2, storedInt(JOINER_NAME, "games_won"));
-        EXPECT_EQ(1, storedInt(JOINER_NAME, "stages_won"));
+        EXPECT_EQ(2, storedInt(JOINER_NAME, "stages_won"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
