@@ -253,26 +253,30 @@ protected:
         host->keepScreenshot(picture() + row + "-host-players.png");
     }
 
-    // The player walks ahead, attacking all the while if it is the monster,
-    // until the condition holds. The game may take the first press before its
-    // character is ready to walk: the key is pressed afresh every second.
+    // The player walks ahead until the condition holds. The game may take the
+    // first press before its character is ready to walk: the key is pressed
+    // afresh each time. A monster walks in short steps and attacks after each,
+    // so that it strikes once beside its victim rather than pushing past it.
     template <class Condition>
     void walkUntil(Player& player, const std::string& row, bool attacking, Condition done)
     {
+        const double step = attacking ? 0.3 : 1.0;
         bool pictured = false;
-        waitFor(PLAY_SECONDS, [&] {
+        const bool reached = waitFor(PLAY_SECONDS, [&] {
             {
                 HeldKey forward(player.display.name(), XK_w);
-                if (waitFor(1, done))
+                if (waitFor(step, done))
                     return true;
-                if (attacking)
-                    player.display.pressButton();
             }
+            if (attacking)
+                player.display.pressButton();
             if (!pictured)
                 player.keepScreenshot(picture() + row + "-joiner-playing.png");
             pictured = true;
             return done();
         });
+        if (!reached)
+            player.keepScreenshot(picture() + row + "-joiner-stuck.png");
     }
 
     // The end as the master hears it, the end-game screen on both copies and
