@@ -32,11 +32,12 @@ using Player = program_test::GameCopy;
 namespace
 {
 
-const double ANSWER_SECONDS = 30;
-// Loading a stage under the sanitizers on a loaded machine.
-const double LOAD_SECONDS = 120;
-// Walking, killing and the end-game countdown back to the lobby.
-const double PLAY_SECONDS = 60;
+// Generous: the sanitized copies share a loaded two-core machine.
+const double ANSWER_SECONDS = 60;
+const double START_SECONDS = 240;
+const double LOAD_SECONDS = 240;
+// Walking up to the victim or into the exit.
+const double PLAY_SECONDS = 120;
 const int HEADER_HEIGHT = 22;
 const int LINE_HEIGHT = 22;
 const int PING_COLUMN_WIDTH = 80;
@@ -143,11 +144,13 @@ protected:
             steamUser = {"OMBRIX_STEAM_LOCAL=" + steamFolder().string(),
                          "OMBRIX_STEAM_USER=" + std::to_string(accountOf(name))};
         player->start(masterPort, steamUser);
-        EXPECT_TRUE(player->waitForLoginWindow()) << player->console();
+        EXPECT_TRUE(waitFor(START_SECONDS, [&] { return player->loginWindowUsable() || !player->run->isRunning(); }) &&
+                    player->run->isRunning())
+            << player->console();
         player->typeLogin(name, PASSWORD);
         player->click(at("Login.layout", "LoginButton"));
         EXPECT_TRUE(waitForMaster("logged in as " + name)) << masterOutput() << player->console();
-        EXPECT_TRUE(waitFor(10, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
         return player;
     }
 
@@ -155,7 +158,7 @@ protected:
     {
         host = startAndLogIn(HOST_NAME, "host");
         host->click(at("Title.layout", "HostGameButton"));
-        ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
         host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
         host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
         host->click(at("Host.layout", "StartGameSessionButton"));
@@ -176,12 +179,12 @@ protected:
             host->click(button);
             host->display.pressKey(XK_Down);
             host->display.pressKey(XK_Return);
-            waitFor(5, [&] { return host->usable(box); });
+            waitFor(10, [&] { return host->usable(box); });
         }
         ASSERT_TRUE(host->usable(box)) << host->console();
         host->keepScreenshot(picture() + "host-stage-window.png");
         host->click(box);
-        ASSERT_TRUE(waitFor(10, [&] { return !host->usable(box); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !host->usable(box); }));
     }
 
     void joinSession()
@@ -191,10 +194,10 @@ protected:
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
             return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
         }));
-        ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Join.layout", "SelectHostButton")); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Join.layout", "SelectHostButton")); }));
         joiner->click(sessionLine(0));
         joiner->click(at("Join.layout", "SelectHostButton"));
-        ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("GamePassword.layout", "ConnectButton")); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("GamePassword.layout", "ConnectButton")); }));
         joiner->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
         joiner->click(at("GamePassword.layout", "ConnectButton"));
         ASSERT_TRUE(waitForMaster("joins game session 1 as player 1")) << masterOutput();
@@ -211,7 +214,7 @@ protected:
         const Rectangle picture = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
         const std::vector<unsigned char> before = host->pixels(picture);
         player.click(at("Lobby.layout", "ChooseCharacterButton"));
-        ASSERT_TRUE(waitFor(10, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
         player.click(at("_CharacterSelection.layout", button));
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(picture) != before; })) << host->console();
     }
