@@ -284,6 +284,11 @@ struct Furnishing
     std::vector<std::string> random;
 };
 
+bool isExitSpawn(const StageLayout& layout, int spawn)
+{
+    return std::find(layout.exitSpawns.begin(), layout.exitSpawns.end(), spawn) != layout.exitSpawns.end();
+}
+
 void addDoorway(const StageLayout& layout, Cell cell, const std::string& name, const std::string& entry,
                 float halfHeight, Furnishing& furnishing)
 {
@@ -323,7 +328,7 @@ Furnishing furnish(const StageLayout& layout)
                 SceneObject{name, "stage_crate", Placement{centreX(column), 0.35f, centreZ(row), 0}});
             furnishing.random.push_back(name);
         }
-        else if (cell == '!')
+        else if (cell == '!' || (isSpawn(cell) && isExitSpawn(layout, cell - '0')))
         {
             const Direction* wall = firstWall(layout, here);
             if (!wall)
@@ -444,6 +449,14 @@ StageLayout readStageLayout(std::istream& input, const std::string& source)
             layout.ambient = readColour(words);
         else if (key == "light")
             layout.light = readColour(words);
+        else if (key == "exit_on_spawn")
+        {
+            int spawn = -1;
+            words >> spawn;
+            if (spawn < 0 || spawn > 9)
+                words.setstate(std::ios::failbit);
+            layout.exitSpawns.push_back(spawn);
+        }
         else if (key == "lock")
         {
             Lock lock;
@@ -489,7 +502,8 @@ void checkStageLayout(const StageLayout& layout)
             fail(layout, "spawn point " + std::to_string(index) + " has no clear floor ahead (" + where(cell) + ")");
     }
 
-    const std::vector<Cell> exits = cellsOf(layout, [](char cell) { return cell == '!'; });
+    const std::vector<Cell> exits =
+        cellsOf(layout, [&](char cell) { return cell == '!' || (isSpawn(cell) && isExitSpawn(layout, cell - '0')); });
     if (exits.empty())
         fail(layout, "no exit");
 

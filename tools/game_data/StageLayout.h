@@ -53,6 +53,9 @@ struct StageLayout
     Colour light{1, 0.85f, 0.7f};
     std::vector<Lock> locks;
     std::vector<Loot> loot;
+    // Spawn points that also hold an exit ("exit_on_spawn 0"): a survivor
+    // placed there escapes at once.
+    std::vector<int> exitSpawns;
     std::vector<std::string> rows;
 };
 

@@ -305,7 +305,10 @@ void MasterServerDouble::onGameSessionPacket(Session& session, const network::Tc
         if (auto stage = rebuild<tolvek_network::GameSessionStageName>(packet))
             for (auto& entry : gameSessions)
                 if (entry.second.hostUserId == userId && stage->stageName.size() <= MAX_TEXT_BYTES)
+                {
                     entry.second.stageName = stage->stageName;
+                    std::cout << "\nGame session " << entry.second.id << " plays " << stage->stageName << std::flush;
+                }
         break;
     case tolvek_network::GameEnded::LABEL:
         if (auto ended = rebuild<tolvek_network::GameEnded>(packet))
