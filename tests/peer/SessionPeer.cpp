@@ -21,6 +21,8 @@
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
+// "stage" starts the engine with the game's systems on a stage; StageMode.h
+// lists its commands.
 
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +77,7 @@
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
 #include "game/session/messages/StageInfo.h"
+#include "StageMode.h"
 
 namespace
 {
@@ -362,6 +365,7 @@ struct Copy
     }
     ~Copy()
     {
+        stage.reset();
         for (std::thread& feeder : feeders)
             feeder.join();
         if (voice)
@@ -395,6 +399,7 @@ struct Copy
     boost::shared_ptr<tolvek::StatueClonesSystem> clones;
     std::vector<std::thread> feeders;
     std::set<int> heard;
+    std::unique_ptr<stage_peer::StageMode> stage;
 };
 
 void startVoice(Copy& copy)
@@ -543,6 +548,8 @@ bool run(Copy& copy, const std::string& command)
         sayClones(copy);
     else if (verb == "forge")
         forge(client, words);
+    else if (copy.stage && copy.stage->run(verb, words))
+        return true;
     else if (verb == "quit")
         return false;
     return true;
@@ -571,6 +578,8 @@ int main(int argc, char** argv)
             copy.client->setSessionFacts(copy.stageFacts);
         }
         copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
+        if (argc > 3)
+            copy.stage.reset(new stage_peer::StageMode(copy.client, argv[3]));
         say("ready " + std::to_string(copy.udp->localPort()));
         CommandQueue commands;
         for (;;)
@@ -583,6 +592,8 @@ int main(int argc, char** argv)
             tickVoice(copy);
             if (copy.clones)
                 copy.clones->handle(TICK_SECONDS);
+            if (copy.stage)
+                copy.stage->tick(TICK_SECONDS);
             std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
         }
     }

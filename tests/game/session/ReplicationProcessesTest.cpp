@@ -1,0 +1,168 @@
+// Copies of the game on a stage in processes of their own: the host plays
+// survivor 0, the client survivor 1, the computer the Blind. Their survivors
+// walk, the host pushes a door, and once all stops every copy holds the same
+// poses.
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PeerProcess.h"
+#include "PeersOnTheDouble.h"
+
+using session_processes::PeerProcess;
+
+namespace
+{
+
+// A start under the sanitizers on a loaded machine takes its time.
+const double START_SECONDS = 120;
+const double TOLERANCE = 0.05;
+
+typedef std::map<std::string, std::vector<float>> View;
+
+View parseView(const std::string& line)
+{
+    View view;
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    std::string key;
+    while (words >> word)
+    {
+        if (word[0] == 'h' || word[0] == 'm' || word[0] == 'o')
+            key = word;
+        else if (!key.empty())
+            view[key].push_back(std::stof(word));
+    }
+    return view;
+}
+
+// The same keys, every value within the tolerance; an orientation may come
+// with its opposite sign.
+bool agree(const View& a, const View& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return false;
+    for (const auto& entry : a)
+    {
+        const auto other = b.find(entry.first);
+        if (other == b.end() || other->second.size() != entry.second.size())
+            return false;
+        for (std::size_t i = 0; i < entry.second.size(); ++i)
+        {
+            const float sign = i >= 3 && entry.second.size() == 7 && entry.second[3] * other->second[3] < 0 ? -1 : 1;
+            if (std::fabs(entry.second[i] - sign * other->second[i]) > TOLERANCE)
+                return false;
+        }
+    }
+    return true;
+}
+
+float distance(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float sum = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum);
+}
+
+class SessionProcessesReplication : public session_processes::PeersOnTheDouble
+{
+protected:
+    std::unique_ptr<PeerProcess> startCopy(const std::string& name)
+    {
+        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name, OMBRIX_GAME_DATA));
+        peer->send("stage");
+        EXPECT_FALSE(peer->next("stage ready", START_SECONDS).empty()) << name << " started no engine";
+        return peer;
+    }
+
+    // Every copy knows every row: survivors 0, 1, 2 in slots 0, 1, 2, the Blind for the computer.
+    static void giveRows(PeerProcess& peer)
+    {
+        for (int row = 0; row < 3; ++row)
+            peer.send("row " + std::to_string(row) + " " + std::to_string(row) + " " + std::to_string(row));
+        peer.send("monster 5");
+    }
+
+    View viewOf(PeerProcess& peer)
+    {
+        peer.send("view");
+        return parseView(peer.next("view ", 30));
+    }
+
+    // Polls both until their views agree; the last views in any case.
+    bool awaitAgreement(const std::vector<PeerProcess*>& peers, double seconds, std::vector<View>& views)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;)
+        {
+            views.clear();
+            bool same = true;
+            for (PeerProcess* peer : peers)
+            {
+                views.push_back(viewOf(*peer));
+                same = same && agree(views.front(), views.back());
+            }
+            if (same || std::chrono::steady_clock::now() > deadline)
+                return same;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    void formSession(PeerProcess& host, PeerProcess& client, int playerId)
+    {
+        client.send("join 1");
+        ASSERT_FALSE(client.next("heard master 405", 30).empty());
+        ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId), 60).empty());
+    }
+};
+
+TEST_F(SessionProcessesReplication, WalkingSurvivorsAndAPushedDoorLookTheSameOnBothCopies)
+{
+    auto host = startCopy("Anna");
+    auto client = startCopy("Boris");
+    host->send("host Night");
+    ASSERT_FALSE(host->next("heard master 401", 30).empty());
+    formSession(*host, *client, 1);
+    giveRows(*host);
+    giveRows(*client);
+
+    host->send("load Factory");
+    for (PeerProcess* peer : {host.get(), client.get()})
+        for (const char* created : {"created -1", "created 0", "created 1"})
+            ASSERT_TRUE(peer->saw(created, START_SECONDS)) << peer->name() << " lacks " << created;
+    std::vector<View> before;
+    awaitAgreement({host.get(), client.get()}, 60, before);
+
+    host->send("walk forward 90");
+    client->send("walk left 60");
+    host->send("push door_00 40");
+    ASSERT_FALSE(host->next("walked", 60).empty());
+    ASSERT_FALSE(client->next("walked", 60).empty());
+
+    std::vector<View> after;
+    ASSERT_TRUE(awaitAgreement({host.get(), client.get()}, 60, after));
+    EXPECT_GT(distance(before[0]["h0"], after[0]["h0"]), 0.5f);
+    EXPECT_GT(distance(before[0]["h1"], after[0]["h1"]), 0.5f);
+    ASSERT_EQ(1u, after[0].count("m"));
+    ASSERT_EQ(1u, after[0].count("odoor_00"));
+    EXPECT_FALSE(agree({{"d", before[0]["odoor_00"]}}, {{"d", after[0]["odoor_00"]}})) << "the door never moved";
+
+    // Each character was made once on each copy; the client asked for the stage's state once and announced itself once.
+    for (PeerProcess* peer : {host.get(), client.get()})
+        for (const char* created : {"created -1", "created 0", "created 1"})
+            EXPECT_EQ(1, peer->count(created)) << peer->name() << " " << created;
+    EXPECT_EQ(1, host->count("heard peer 11 from 1"));
+    EXPECT_EQ(1, host->count("heard peer 12 from 1"));
+}
+
+} // namespace
