@@ -4,6 +4,7 @@
 #include <iostream>
 #include <set>
 
+#include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <btBulletDynamicsCommon.h>
 #include <ois/OISKeyboard.h>
@@ -154,6 +155,10 @@ void StageMode::start()
 {
     if (engine)
         return;
+    // The game reads its stages and items below the working folder, as the program does.
+    const boost::filesystem::path data = boost::filesystem::absolute(gameData);
+    boost::filesystem::current_path(data.parent_path());
+    gameData = data.string();
     harness::prepareRenderer();
     engine.reset(new Engine);
     const boost::shared_ptr<core::Core> core = engine->core;
@@ -233,7 +238,8 @@ bool StageMode::run(const std::string& verb, std::istringstream& words)
         std::string name;
         float impulse = 0;
         words >> name >> impulse;
-        for (const auto& object : *old_entities::EntitySystem::getInstance()->getAllObjects())
+        const auto objects = old_entities::EntitySystem::getInstance()->getAllObjects();
+        for (const auto& object : *objects)
             if (object->getName() == name && object->getRigidBody())
             {
                 object->getRigidBody()->activate(true);
@@ -305,7 +311,8 @@ std::string StageMode::view() const
         line << " m";
         writePose(line, monster->getMonster()->getActor()->getPosition());
     }
-    for (const auto& object : *old_entities::EntitySystem::getInstance()->getAllObjects())
+    const auto objects = old_entities::EntitySystem::getInstance()->getAllObjects();
+    for (const auto& object : *objects)
         if (object->getName().compare(0, 5, "door_") == 0)
         {
             line << " o" << object->getName();

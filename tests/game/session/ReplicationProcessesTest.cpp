@@ -23,7 +23,7 @@ namespace
 {
 
 // A start under the sanitizers on a loaded machine takes its time.
-const double START_SECONDS = 120;
+const double START_SECONDS = 40;
 const double TOLERANCE = 0.05;
 
 typedef std::map<std::string, std::vector<float>> View;
@@ -77,6 +77,23 @@ float distance(const std::vector<float>& a, const std::vector<float>& b)
 class SessionProcessesReplication : public session_processes::PeersOnTheDouble
 {
 protected:
+    // What each copy heard of the stage and holds, for a failure's message.
+    static std::string describe(const std::vector<PeerProcess*>& peers)
+    {
+        std::ostringstream out;
+        for (PeerProcess* peer : peers)
+        {
+            out << "\n" << peer->name() << ":";
+            for (const char* label : {"9", "10", "11", "12", "13", "14", "17"})
+                out << " heard " << label << " x" << peer->count(std::string("heard peer ") + label + " ");
+            out << " created x" << peer->count("created");
+            peer->send("sync");
+            out << " " << peer->next("synced", 5);
+            peer->send("view");
+            out << " " << peer->next("view", 5);
+        }
+        return out.str();
+    }
     std::unique_ptr<PeerProcess> startCopy(const std::string& name)
     {
         std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name, OMBRIX_GAME_DATA));
@@ -139,7 +156,7 @@ TEST_F(SessionProcessesReplication, WalkingSurvivorsAndAPushedDoorLookTheSameOnB
     host->send("load Factory");
     for (PeerProcess* peer : {host.get(), client.get()})
         for (const char* created : {"created -1", "created 0", "created 1"})
-            ASSERT_TRUE(peer->saw(created, START_SECONDS)) << peer->name() << " lacks " << created;
+            ASSERT_TRUE(peer->saw(created, START_SECONDS)) << peer->name() << " lacks " << created << describe({host.get(), client.get()});
     std::vector<View> before;
     awaitAgreement({host.get(), client.get()}, 60, before);
 
