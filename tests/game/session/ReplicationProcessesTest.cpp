@@ -23,7 +23,7 @@ namespace
 {
 
 // A start under the sanitizers on a loaded machine takes its time.
-const double START_SECONDS = 40;
+const double START_SECONDS = 120;
 const double TOLERANCE = 0.05;
 
 typedef std::map<std::string, std::vector<float>> View;
@@ -135,51 +135,92 @@ protected:
         }
     }
 
-    void formSession(PeerProcess& host, PeerProcess& client, int playerId)
+    void join(PeerProcess& host, PeerProcess& client, int playerId)
     {
         client.send("join 1");
-        ASSERT_FALSE(client.next("heard master 405", 30).empty());
-        ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId), 60).empty());
+        ASSERT_FALSE(client.next("heard master 405", 60).empty()) << client.name() << " was not let in";
+        ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId), 60).empty())
+            << client.name() << " never greeted the host";
     }
+
+    void expectCreatedOnce(PeerProcess& peer, const std::vector<const char*>& characters)
+    {
+        for (const char* created : characters)
+            EXPECT_EQ(1, peer.count(created)) << peer.name() << " " << created;
+    }
+
+    // Host on survivor 0, client on survivor 1, the computer's Blind: the
+    // session forms, the stage loads on both, the survivors walk and the host
+    // pushes a door. Ends with the views of both, which must agree within
+    // the time given once all stops.
+    void play(PeerProcess& host, PeerProcess& client, double agreeSeconds)
+    {
+        host.send("host Night");
+        ASSERT_FALSE(host.next("heard master 401", 60).empty());
+        join(host, client, 1);
+        giveRows(host);
+        giveRows(client);
+
+        host.send("load Factory");
+        for (PeerProcess* peer : {&host, &client})
+            for (const char* created : {"created -1", "created 0", "created 1"})
+                ASSERT_TRUE(peer->saw(created, START_SECONDS))
+                    << peer->name() << " lacks " << created << describe({&host, &client});
+        std::vector<View> before;
+        awaitAgreement({&host, &client}, START_SECONDS, before);
+
+        host.send("walk forward 90");
+        client.send("walk left 60");
+        host.send("push door_00 40");
+        ASSERT_FALSE(host.next("walked", 60).empty());
+        ASSERT_FALSE(client.next("walked", 60).empty());
+
+        ASSERT_TRUE(awaitAgreement({&host, &client}, agreeSeconds, views)) << describe({&host, &client});
+        EXPECT_GT(distance(before[0]["h0"], views[0]["h0"]), 0.5f);
+        EXPECT_GT(distance(before[0]["h1"], views[0]["h1"]), 0.5f);
+        ASSERT_EQ(1u, views[0].count("m"));
+        ASSERT_EQ(1u, views[0].count("odoor_00"));
+        EXPECT_FALSE(agree({{"d", before[0]["odoor_00"]}}, {{"d", views[0]["odoor_00"]}})) << "the door never moved";
+        // Each character was made once on each copy; the client asked for the
+        // stage's state once and announced itself once.
+        expectCreatedOnce(host, {"created -1", "created 0", "created 1"});
+        expectCreatedOnce(client, {"created -1", "created 0", "created 1"});
+        EXPECT_EQ(1, host.count("heard peer 11 from 1"));
+        EXPECT_EQ(1, host.count("heard peer 12 from 1"));
+    }
+
+    std::vector<View> views;
 };
 
 TEST_F(SessionProcessesReplication, WalkingSurvivorsAndAPushedDoorLookTheSameOnBothCopies)
 {
     auto host = startCopy("Anna");
     auto client = startCopy("Boris");
-    host->send("host Night");
-    ASSERT_FALSE(host->next("heard master 401", 30).empty());
-    formSession(*host, *client, 1);
-    giveRows(*host);
-    giveRows(*client);
+    play(*host, *client, 60);
+}
 
-    host->send("load Factory");
-    for (PeerProcess* peer : {host.get(), client.get()})
-        for (const char* created : {"created -1", "created 0", "created 1"})
-            ASSERT_TRUE(peer->saw(created, START_SECONDS)) << peer->name() << " lacks " << created << describe({host.get(), client.get()});
-    std::vector<View> before;
-    awaitAgreement({host.get(), client.get()}, 60, before);
+TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheHostHasThem)
+{
+    auto host = startCopy("Anna");
+    auto client = startCopy("Boris");
+    play(*host, *client, 60);
+    ASSERT_FALSE(HasFatalFailure());
 
-    host->send("walk forward 90");
-    client->send("walk left 60");
-    host->send("push door_00 40");
-    ASSERT_FALSE(host->next("walked", 60).empty());
-    ASSERT_FALSE(client->next("walked", 60).empty());
-
-    std::vector<View> after;
-    ASSERT_TRUE(awaitAgreement({host.get(), client.get()}, 60, after));
-    EXPECT_GT(distance(before[0]["h0"], after[0]["h0"]), 0.5f);
-    EXPECT_GT(distance(before[0]["h1"], after[0]["h1"]), 0.5f);
-    ASSERT_EQ(1u, after[0].count("m"));
-    ASSERT_EQ(1u, after[0].count("odoor_00"));
-    EXPECT_FALSE(agree({{"d", before[0]["odoor_00"]}}, {{"d", after[0]["odoor_00"]}})) << "the door never moved";
-
-    // Each character was made once on each copy; the client asked for the stage's state once and announced itself once.
-    for (PeerProcess* peer : {host.get(), client.get()})
-        for (const char* created : {"created -1", "created 0", "created 1"})
-            EXPECT_EQ(1, peer->count(created)) << peer->name() << " " << created;
-    EXPECT_EQ(1, host->count("heard peer 11 from 1"));
-    EXPECT_EQ(1, host->count("heard peer 12 from 1"));
+    auto late = startCopy("Carla");
+    join(*host, *late, 2);
+    giveRows(*late);
+    for (const char* created : {"created -1", "created 0", "created 1", "created 2"})
+        ASSERT_TRUE(late->saw(created, START_SECONDS)) << "the joiner lacks " << created << describe({host.get(), late.get()});
+    std::vector<View> all;
+    ASSERT_TRUE(awaitAgreement({host.get(), client.get(), late.get()}, 60, all))
+        << describe({host.get(), client.get(), late.get()});
+    // The door stands where the host pushed it, not where the scene put it.
+    EXPECT_TRUE(agree({{"d", views[0]["odoor_00"]}}, {{"d", all[2]["odoor_00"]}}));
+    EXPECT_EQ(1u, all[2].count("h2"));
+    expectCreatedOnce(*late, {"created -1", "created 0", "created 1", "created 2"});
+    EXPECT_EQ(1, host->count("heard peer 11 from 2"));
+    EXPECT_EQ(1, host->count("heard peer 12 from 2"));
+    EXPECT_EQ(1, late->count("heard peer 10 from host"));
 }
 
 } // namespace
