@@ -21,6 +21,7 @@
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
+// With OMBRIX_STEAM_LOCAL and OMBRIX_STEAM_USER set it is that local Steam user.
 // "stage" starts the engine with the game's systems on a stage; StageMode.h
 // lists its commands.
 
@@ -41,7 +42,6 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -340,8 +340,9 @@ void feedTone(boost::shared_ptr<tolvek::VoiceChatHandler> voice, float frequency
 struct Copy
 {
     explicit Copy(int masterPort)
-        : steamApi(boost::make_shared<steam::NoSteamApi>()),
-          steamSystem(boost::make_shared<steam::SteamSystem>(steamApi)),
+        // The process's one Steam service: the game's systems reach it too.
+        : steamApi(steam::SteamSystem::getInstance()->getApi()),
+          steamSystem(steam::SteamSystem::getInstance()),
           masterAddress(boost::make_shared<network::AsioUdpAddress>(LOOPBACK, masterPort)),
           tcp(boost::make_shared<network::TcpClient>()),
           udp(boost::make_shared<network::UdpPeer>(network::UpnpGateway::fromEnvironment(), steamApi)),

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include "PeerProcess.h"
@@ -97,6 +98,16 @@ protected:
     std::unique_ptr<PeerProcess> startCopy(const std::string& name)
     {
         std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name, OMBRIX_GAME_DATA));
+        // The double reaches it over UDP before it hosts or joins.
+        const int expected = ++started;
+        EXPECT_TRUE(server.waitFor(
+            [expected](const master_server::MasterServerDouble::State& state) {
+                int reached = 0;
+                for (const auto& user : state.users)
+                    reached += user.publicAddress.empty() ? 0 : 1;
+                return reached >= expected;
+            },
+            60000));
         peer->send("stage");
         EXPECT_FALSE(peer->next("stage ready", START_SECONDS).empty()) << name << " started no engine";
         return peer;
@@ -221,6 +232,42 @@ TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheH
     EXPECT_EQ(1, host->count("heard peer 11 from 2"));
     EXPECT_EQ(1, host->count("heard peer 12 from 2"));
     EXPECT_EQ(1, late->count("heard peer 10 from host"));
+}
+
+// Only the local Steam stand-in joins the copies: the double tells them no
+// UDP address of each other.
+class SessionProcessesReplicationOverSteam : public SessionProcessesReplication
+{
+protected:
+    SessionProcessesReplicationOverSteam()
+    {
+        boost::filesystem::create_directories(steamFolder);
+        ::setenv("OMBRIX_STEAM_LOCAL", steamFolder.string().c_str(), 1);
+        server.hideUdpAddresses();
+    }
+    ~SessionProcessesReplicationOverSteam() override
+    {
+        ::unsetenv("OMBRIX_STEAM_LOCAL");
+        ::unsetenv("OMBRIX_STEAM_USER");
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(steamFolder, ignored);
+    }
+    std::unique_ptr<PeerProcess> startSteamUser(const std::string& name)
+    {
+        ::setenv("OMBRIX_STEAM_USER", std::to_string(++steamUsers).c_str(), 1);
+        return startCopy(name);
+    }
+
+    const boost::filesystem::path steamFolder =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-steam-%%%%-%%%%");
+    int steamUsers = 0;
+};
+
+TEST_F(SessionProcessesReplicationOverSteam, WalkingSurvivorsAndAPushedDoorLookTheSameOnBothCopies)
+{
+    auto host = startSteamUser("Anna");
+    auto client = startSteamUser("Boris");
+    play(*host, *client, 60);
 }
 
 } // namespace
