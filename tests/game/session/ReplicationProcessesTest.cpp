@@ -15,6 +15,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include "LossyRelay.h"
 #include "PeerProcess.h"
 #include "PeersOnTheDouble.h"
 
@@ -146,6 +147,21 @@ protected:
         }
     }
 
+    // Until two of the host's views half a second apart hold the same poses.
+    void awaitStill(PeerProcess& host)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        View last = viewOf(host);
+        for (;;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const View now = viewOf(host);
+            if (agree(last, now) || std::chrono::steady_clock::now() > deadline)
+                return;
+            last = now;
+        }
+    }
+
     void join(PeerProcess& host, PeerProcess& client, int playerId)
     {
         client.send("join 1");
@@ -186,6 +202,7 @@ protected:
         ASSERT_FALSE(host.next("walked", 60).empty());
         ASSERT_FALSE(client.next("walked", 60).empty());
 
+        awaitStill(host);
         ASSERT_TRUE(awaitAgreement({&host, &client}, agreeSeconds, views)) << describe({&host, &client});
         EXPECT_GT(distance(before[0]["h0"], views[0]["h0"]), 0.5f);
         EXPECT_GT(distance(before[0]["h1"], views[0]["h1"]), 0.5f);
@@ -268,6 +285,26 @@ TEST_F(SessionProcessesReplicationOverSteam, WalkingSurvivorsAndAPushedDoorLookT
     auto host = startSteamUser("Anna");
     auto client = startSteamUser("Boris");
     play(*host, *client, 60);
+}
+
+// The copies reach each other only through a relay that loses a fifth of the
+// packets, repeats some and reorders them.
+TEST_F(SessionProcessesReplication, ThroughALossyRelayTheViewsAgreeSoonAfterAllStops)
+{
+    auto host = startCopy("Anna");
+    auto client = startCopy("Boris");
+    session_processes::LossyRelay::Faults faults;
+    faults.loss = 0.2;
+    faults.duplication = 0.1;
+    faults.minDelayMs = 1;
+    faults.maxDelayMs = 30;
+    session_processes::LossyRelay relay(host->udpPort(), client->udpPort(), faults, 24);
+    // Users 1 and 2 in the order they came.
+    server.announceAt(1, 2, "127.0.0.1", relay.portForFirst());
+    server.announceAt(2, 1, "127.0.0.1", relay.portForSecond());
+    play(*host, *client, 2);
+    EXPECT_GT(relay.lost(), 0);
+    EXPECT_GT(relay.repeated(), 0);
 }
 
 } // namespace
