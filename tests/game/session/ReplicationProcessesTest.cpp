@@ -215,6 +215,8 @@ protected:
         expectCreatedOnce(client, {"created -1", "created 0", "created 1"});
         EXPECT_EQ(1, host.count("heard peer 11 from 1"));
         EXPECT_EQ(1, host.count("heard peer 12 from 1"));
+        EXPECT_EQ(1, client.count("heard peer 9 from host"));
+        EXPECT_EQ(1, client.count("heard peer 10 from host"));
     }
 
     std::vector<View> views;
