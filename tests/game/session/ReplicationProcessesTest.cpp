@@ -184,9 +184,9 @@ protected:
     {
         host.send("host Night");
         ASSERT_FALSE(host.next("heard master 401", 60).empty());
-        join(host, client, 1);
         giveRows(host);
         giveRows(client);
+        join(host, client, 1);
 
         host.send("load Factory");
         for (PeerProcess* peer : {&host, &client})
@@ -237,10 +237,11 @@ TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheH
     ASSERT_FALSE(HasFatalFailure());
 
     auto late = startCopy("Carla");
-    join(*host, *late, 2);
     giveRows(*late);
+    join(*host, *late, 2);
     for (const char* created : {"created -1", "created 0", "created 1", "created 2"})
-        ASSERT_TRUE(late->saw(created, START_SECONDS)) << "the joiner lacks " << created << describe({host.get(), late.get()});
+        ASSERT_TRUE(late->saw(created, START_SECONDS))
+            << "the joiner lacks " << created << describe({host.get(), late.get()});
     std::vector<View> all;
     ASSERT_TRUE(awaitAgreement({host.get(), client.get(), late.get()}, 60, all))
         << describe({host.get(), client.get(), late.get()});
