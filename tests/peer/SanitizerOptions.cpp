@@ -1,0 +1,7 @@
+// OGRE's PNG codec (Codec_STBI) releases with delete[] what it took with
+// malloc; the copies that start the engine load the game data's pictures. The
+// mismatch is the library's; this program tolerates it.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
