@@ -24,6 +24,9 @@
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
 // "items" puts the items stage in play (its commands: tests/peer/ItemsMode.h).
+// With OMBRIX_STEAM_LOCAL and OMBRIX_STEAM_USER set it is that local Steam user.
+// "stage" starts the engine with the game's systems on a stage; StageMode.h
+// lists its commands.
 
 #include <chrono>
 #include <cstdlib>
@@ -44,7 +47,6 @@
 
 #include "BerserkerMode.h"
 #include "BlindMode.h"
-#include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -81,6 +83,7 @@
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
 #include "game/session/messages/StageInfo.h"
+#include "StageMode.h"
 
 namespace
 {
@@ -343,8 +346,9 @@ void feedTone(boost::shared_ptr<tolvek::VoiceChatHandler> voice, float frequency
 struct Copy
 {
     explicit Copy(int masterPort)
-        : steamApi(boost::make_shared<steam::NoSteamApi>()),
-          steamSystem(boost::make_shared<steam::SteamSystem>(steamApi)),
+        // The process's one Steam service: the game's systems reach it too.
+        : steamApi(steam::SteamSystem::getInstance()->getApi()),
+          steamSystem(steam::SteamSystem::getInstance()),
           masterAddress(boost::make_shared<network::AsioUdpAddress>(LOOPBACK, masterPort)),
           tcp(boost::make_shared<network::TcpClient>()),
           udp(boost::make_shared<network::UdpPeer>(network::UpnpGateway::fromEnvironment(), steamApi)),
@@ -368,6 +372,7 @@ struct Copy
     }
     ~Copy()
     {
+        stage.reset();
         for (std::thread& feeder : feeders)
             feeder.join();
         if (voice)
@@ -404,6 +409,7 @@ struct Copy
     std::set<int> heard;
     std::unique_ptr<session_peer::BerserkerMode> berserker;
     std::unique_ptr<session_peer::BlindMode> blind;
+    std::unique_ptr<stage_peer::StageMode> stage;
 };
 
 void startVoice(Copy& copy)
@@ -574,6 +580,8 @@ bool run(Copy& copy, const std::string& command)
     else if (copy.blind && copy.blind->run(verb, words))
     {
     }
+    else if (copy.stage && copy.stage->run(verb, words))
+        return true;
     else if (verb == "quit")
         return false;
     return true;
@@ -602,6 +610,8 @@ int main(int argc, char** argv)
             copy.client->setSessionFacts(copy.stageFacts);
         }
         copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
+        if (argc > 3)
+            copy.stage.reset(new stage_peer::StageMode(copy.client, argv[3]));
         say("ready " + std::to_string(copy.udp->localPort()));
         CommandQueue commands;
         for (;;)
@@ -614,6 +624,8 @@ int main(int argc, char** argv)
             tickVoice(copy);
             if (copy.clones)
                 copy.clones->handle(TICK_SECONDS);
+            if (copy.stage)
+                copy.stage->tick(TICK_SECONDS);
             std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
         }
     }

@@ -262,9 +262,22 @@ void MasterServerDouble::onPunchRequest(int userId, boost::shared_ptr<network::T
     std::cout << "\nUser " << userId << " punching toward user " << request->userId << std::flush;
 }
 
+void MasterServerDouble::announceAt(int toUserId, int aboutUserId, const std::string& host, int port)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    announcedAddresses[{toUserId, aboutUserId}] = boost::make_shared<network::AsioUdpAddress>(host, port);
+}
+
 void MasterServerDouble::introduce(Session& to, const Session& about)
 {
-    to.connection->send(userInfo(about));
+    boost::shared_ptr<game_network::UserInfo> info = userInfo(about);
+    const auto announced = announcedAddresses.find({to.user.id, about.user.id});
+    if (announced != announcedAddresses.end())
+    {
+        info->publicAddress = announced->second;
+        info->localAddress = announced->second;
+    }
+    to.connection->send(info);
 }
 
 boost::shared_ptr<game_network::UserInfo> MasterServerDouble::userInfo(const Session& about) const

@@ -111,6 +111,9 @@ public:
     // From now on users learn no UDP address of each other, as when only
     // Steam reaches them: their copies fall back to Steam addresses.
     void hideUdpAddresses() { udpAddressesHidden = true; }
+    // From now on a punch between the two tells the first user that the
+    // second is at this address, public and local both (a relay's, say).
+    void announceAt(int toUserId, int aboutUserId, const std::string& host, int port);
     // Tests hold the hasher's thread with work of their own.
     PasswordHasher& passwordHasher() { return *hasher; }
     State state() const;
@@ -187,6 +190,8 @@ private:
     mutable std::condition_variable stateChanged;
     std::map<int, Session> sessions;
     std::map<int, GameSession> gameSessions;
+    // By (to user, about user): the address a punch announces instead.
+    std::map<std::pair<int, int>, boost::shared_ptr<network::AsioUdpAddress>> announcedAddresses;
     State seen; // all but the users, which live in sessions
     AccountStore accounts;
     std::unique_ptr<PasswordHasher> hasher;

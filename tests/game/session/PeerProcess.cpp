@@ -15,6 +15,7 @@ namespace
 {
 
 const int HIGHEST_INHERITED_FD = 1024;
+const double READY_SECONDS = 90;
 
 bool startsWith(const std::string& line, const std::string& prefix)
 {
@@ -53,9 +54,17 @@ PeerProcess::PeerProcess(int masterPort, const std::string& name, const std::str
     if (process < 0)
         throw std::runtime_error("the peer did not start");
     reader = std::thread([this] { readOutput(); });
-    const std::string ready = next("ready ");
+    // A start under the sanitizers on a loaded machine takes its time.
+    const std::string ready = next("ready ", READY_SECONDS);
     if (ready.empty())
+    {
+        // The destructor does not run for a constructor that throws.
+        kill();
+        ::close(input);
+        reader.join();
+        ::close(output);
         throw std::runtime_error("the peer never got ready");
+    }
     port = std::stoi(ready.substr(6));
 }
 
