@@ -19,6 +19,7 @@
 // settings that name them pass its checks.
 // With voice on, it feeds tone blocks to voice chat as the microphone would,
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
+// "awards ..." runs this copy as a scripted host of a game (AwardsHostMode.h).
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
 
@@ -39,6 +40,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "AwardsHostMode.h"
 #include "engine/core/steam/NoSteamApi.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
@@ -543,6 +545,8 @@ bool run(Copy& copy, const std::string& command)
         sayClones(copy);
     else if (verb == "forge")
         forge(client, words);
+    else if (verb == "awards")
+        session_peer::runAwardsCommand(copy.client, copy.stageFacts, words);
     else if (verb == "quit")
         return false;
     return true;
@@ -581,6 +585,7 @@ int main(int argc, char** argv)
                     return 0;
             copy.client->handle(TICK_SECONDS);
             tickVoice(copy);
+            session_peer::tickAwards();
             if (copy.clones)
                 copy.clones->handle(TICK_SECONDS);
             std::this_thread::sleep_for(std::chrono::duration<float>(TICK_SECONDS));
