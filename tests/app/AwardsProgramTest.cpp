@@ -2,6 +2,7 @@
 // scripts the game, the program joins it through its windows as the local
 // Steam stand-in's user, and the stand-in's file shows what was counted.
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,15 @@ Rectangle listCell(int line, int left, int width)
 {
     const Rectangle list = at("Join.layout", "GameSessionsMultiList");
     return Rectangle{list.left + left, list.top + HEADER_HEIGHT + 2 + line * LINE_HEIGHT + 3, width, LINE_HEIGHT - 6};
+}
+
+// Every pixel of the area has the same colour.
+bool flat(const std::vector<unsigned char>& pixels)
+{
+    for (std::size_t i = 3; i < pixels.size(); ++i)
+        if (pixels[i] != pixels[i % 3])
+            return false;
+    return pixels.size() >= 3;
 }
 
 Rectangle pingCell(int line)
@@ -145,21 +155,40 @@ protected:
         ASSERT_FALSE(host->next("awards greeted 1", ANSWER_SECONDS).empty()) << player->console();
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
             << player->console();
-        host->send("awards cast " + std::to_string(character));
-        ASSERT_TRUE(host->saw("awards cast done"));
+        playTheStage(character);
     }
 
-    // The host sends the stage; the program loads it, asks for its state and
-    // joins the game, which the host then starts.
-    void playTheStage()
+    // The host casts the rows again and sends the stage; the program loads it,
+    // asks for its state and joins the game, which the host then starts.
+    void playTheStage(int character)
     {
+        const int casts = host->count("awards cast done");
         const int requests = host->count("awards requested");
         const int joins = host->count("awards joined");
+        host->send("awards cast " + std::to_string(character));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->count("awards cast done") > casts; }));
         host->send("awards stage " + STAGE + " 7");
         ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] { return host->count("awards requested") > requests; }))
             << player->console();
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->count("awards joined") > joins; }))
             << player->console();
+    }
+
+    // The end-game screen shows its result and the seconds left.
+    void keepTheEndGameScreen(const std::string& keptName)
+    {
+        // The window's face left of the text box is one colour, which the
+        // text box's corner shares; the text, drawn in its middle, is not.
+        const Rectangle window = at("EndGame.layout", "EndGameWindow");
+        const Rectangle face{window.left + 4, window.top + 4, 12, window.height - 8};
+        const Rectangle text = at("EndGame.layout", "MessageTextbox");
+        const Rectangle corner{text.left, text.top, 1, 1};
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            const std::vector<unsigned char> shown = player->pixels(face);
+            return flat(shown) && player->pixels(corner) == std::vector<unsigned char>(shown.begin(), shown.begin() + 3) &&
+                   !flat(player->pixels(text));
+        })) << player->console();
+        player->keepScreenshot(keptName);
     }
 
     // The end-game screen counts down, then the lobby is back.
@@ -186,12 +215,11 @@ protected:
 TEST_F(AwardsProgramTest, TheMonstersKillAndWinAreCountedOnce)
 {
     joinTheScriptedHost(true, SPECTRUM);
-    playTheStage();
     host->send("awards kill 0 1");
     ASSERT_TRUE(waitForStat("survivors_killed", "1")) << player->console();
     host->send("awards end " + std::to_string(MONSTER_WON));
     ASSERT_TRUE(waitForStat("games_won", "1")) << player->console();
-    player->keepScreenshot("awards-monster-end-game.png");
+    keepTheEndGameScreen("awards-monster-end-game.png");
     backToTheLobby();
 
     EXPECT_EQ("1", stat("survivors_killed"));
@@ -201,4 +229,49 @@ TEST_F(AwardsProgramTest, TheMonstersKillAndWinAreCountedOnce)
     EXPECT_EQ("1", achievement("Lurker"));
     EXPECT_EQ("1", achievement(STAGE));
     EXPECT_EQ("0", achievement("Scott"));
+}
+
+// As a survivor: the players' list shows while Tab is held. The escape wins
+// the game and the stage; a second escape on the same stage counts another
+// game won but not another stage.
+TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
+{
+    joinTheScriptedHost(true, SURVIVOR_1);
+    // The host's answer to the list's ping request fills its lines.
+    const Rectangle list = at("Players.layout", "PlayersMultiList");
+    const Rectangle firstLine{list.left + 4, list.top + HEADER_HEIGHT + 2, list.width / 2, LINE_HEIGHT - 4};
+    const Rectangle belowLines{list.left + 4, list.top + list.height - 40, list.width - 8, 30};
+    player->display.holdKey(XK_Tab, true);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return flat(player->pixels(belowLines)) && !flat(player->pixels(firstLine));
+    })) << player->console();
+    player->keepScreenshot("awards-players-list.png");
+    player->display.holdKey(XK_Tab, false);
+
+    host->send("awards end " + std::to_string(SURVIVORS_ESCAPED));
+    ASSERT_TRUE(waitForStat("games_won", "1")) << player->console();
+    keepTheEndGameScreen("awards-survivor-end-game.png");
+    EXPECT_EQ("1", stat("stages_won"));
+    EXPECT_EQ("1", achievement(STAGE));
+    backToTheLobby();
+    player->keepScreenshot("awards-survivor-lobby.png");
+
+    playTheStage(SURVIVOR_1);
+    host->send("awards end " + std::to_string(SURVIVORS_ESCAPED));
+    ASSERT_TRUE(waitForStat("games_won", "2")) << player->console();
+    EXPECT_EQ("1", stat("stages_won"));
+    EXPECT_EQ("0", achievement("Lurker"));
+    backToTheLobby();
+}
+
+// Without the Steam stand-in the same game writes no statistics anywhere.
+TEST_F(AwardsProgramTest, APlainClientWritesNoStatistics)
+{
+    joinTheScriptedHost(false, SPECTRUM);
+    host->send("awards kill 0 1");
+    host->send("awards end " + std::to_string(MONSTER_WON));
+    keepTheEndGameScreen("awards-plain-end-game.png");
+    backToTheLobby();
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        EXPECT_NE(".stats", entry.path().extension().string()) << entry.path();
 }

@@ -13,6 +13,8 @@
 #include "game/session/messages/KillCharacter.h"
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayerJoinedGame.h"
+#include "game/session/messages/PlayersPing.h"
+#include "game/session/messages/PlayersPingRequest.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/StageInfo.h"
 #include "game/session/messages/StageState.h"
@@ -157,8 +159,8 @@ void AwardsHostMode::tick()
         sendSnapshot();
 }
 
-// The host's survivor, if it plays one, stands at the origin; a monster
-// record always travels.
+// The host's survivor, if it plays one, stands at the origin looking ahead; a
+// monster record always travels.
 void AwardsHostMode::sendSnapshot()
 {
     const boost::shared_ptr<tolvek_network::TolvekClient> held = client.lock();
@@ -169,6 +171,7 @@ void AwardsHostMode::sendSnapshot()
     {
         auto human = boost::make_shared<tolvek::HumanInfo>();
         human->type = hostCharacter;
+        human->lookDirection = tolvek::Vector3dInfo(0, 0, 1);
         state->humans.push_back(human);
     }
     state->humanCount = static_cast<std::int32_t>(state->humans.size());
@@ -198,6 +201,16 @@ void AwardsHostMode::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, 
         inPlay = true;
         say("awards requested");
         break;
+    case tolvek::PlayersPingRequest::LABEL:
+    {
+        // A measurement as the host's would end: the host itself, the
+        // joiner's answer, nobody else.
+        auto pings = boost::make_shared<tolvek::PlayersPing>();
+        pings->pings = {0, 20, -1, -1, -1};
+        client->sendToAll(pings, true);
+        say("awards pinged");
+        break;
+    }
     case tolvek::PlayerJoinedGame::LABEL:
         client->sendToAll(boost::make_shared<tolvek::StartGame>(), true);
         say("awards joined");

@@ -3,7 +3,8 @@
 // The peer program as the host of a game for one joiner: it casts the rows,
 // sends the stage, answers the joiner's stage-state request and its arrival
 // in the game, keeps sending a characters' snapshot while the stage is in
-// play, and sends a kill verdict and the game's end when told.
+// play, and sends a kill verdict and the game's end when told. It answers a
+// players' list request with pings of its own.
 //   awards start (before anyone joins)   awards cast <joiner's character>   awards stage <name> <seed>
 //   awards kill <victim> <lives>       awards end <result>
 // It says "awards greeted <id>", "awards requested", "awards joined" and
