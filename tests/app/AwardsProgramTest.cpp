@@ -29,7 +29,9 @@ using session_processes::PeerProcess;
 namespace
 {
 
-const double ANSWER_SECONDS = 30;
+// Generous: the double's password check and the copies' answers share two
+// loaded cores with the rest of the suite.
+const double ANSWER_SECONDS = 90;
 // A stage's load under the sanitizers on a loaded machine.
 const double LOAD_SECONDS = 150;
 const int HEADER_HEIGHT = 22;
@@ -155,7 +157,7 @@ protected:
         ASSERT_FALSE(host->next("awards greeted 1", ANSWER_SECONDS).empty()) << player->console();
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
             << player->console();
-        playTheStage(character);
+        ASSERT_NO_FATAL_FAILURE(playTheStage(character));
     }
 
     // The host casts the rows again and sends the stage; the program loads it,
@@ -214,7 +216,7 @@ protected:
 // character with the victim's name; the win awards the monster's name.
 TEST_F(AwardsProgramTest, TheMonstersKillAndWinAreCountedOnce)
 {
-    joinTheScriptedHost(true, SPECTRUM);
+    ASSERT_NO_FATAL_FAILURE(joinTheScriptedHost(true, SPECTRUM));
     host->send("awards kill 0 1");
     ASSERT_TRUE(waitForStat("survivors_killed", "1")) << player->console();
     host->send("awards end " + std::to_string(MONSTER_WON));
@@ -236,7 +238,7 @@ TEST_F(AwardsProgramTest, TheMonstersKillAndWinAreCountedOnce)
 // game won but not another stage.
 TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
 {
-    joinTheScriptedHost(true, SURVIVOR_1);
+    ASSERT_NO_FATAL_FAILURE(joinTheScriptedHost(true, SURVIVOR_1));
     // The host's answer to the list's ping request fills its lines.
     const Rectangle list = at("Players.layout", "PlayersMultiList");
     const Rectangle firstLine{list.left + 4, list.top + HEADER_HEIGHT + 2, list.width / 2, LINE_HEIGHT - 4};
@@ -256,7 +258,7 @@ TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
     backToTheLobby();
     player->keepScreenshot("awards-survivor-lobby.png");
 
-    playTheStage(SURVIVOR_1);
+    ASSERT_NO_FATAL_FAILURE(playTheStage(SURVIVOR_1));
     host->send("awards end " + std::to_string(SURVIVORS_ESCAPED));
     ASSERT_TRUE(waitForStat("games_won", "2")) << player->console();
     EXPECT_EQ("1", stat("stages_won"));
@@ -267,7 +269,7 @@ TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
 // Without the Steam stand-in the same game writes no statistics anywhere.
 TEST_F(AwardsProgramTest, APlainClientWritesNoStatistics)
 {
-    joinTheScriptedHost(false, SPECTRUM);
+    ASSERT_NO_FATAL_FAILURE(joinTheScriptedHost(false, SPECTRUM));
     host->send("awards kill 0 1");
     host->send("awards end " + std::to_string(MONSTER_WON));
     keepTheEndGameScreen("awards-plain-end-game.png");

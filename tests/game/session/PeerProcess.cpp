@@ -53,9 +53,17 @@ PeerProcess::PeerProcess(int masterPort, const std::string& name, const std::str
     if (process < 0)
         throw std::runtime_error("the peer did not start");
     reader = std::thread([this] { readOutput(); });
-    const std::string ready = next("ready ");
+    // A start under the sanitizers on a loaded machine takes its time.
+    const std::string ready = next("ready ", 60);
     if (ready.empty())
+    {
+        // No destructor runs for a constructor that throws: end the peer here.
+        kill();
+        reader.join();
+        ::close(input);
+        ::close(output);
         throw std::runtime_error("the peer never got ready");
+    }
     port = std::stoi(ready.substr(6));
 }
 
