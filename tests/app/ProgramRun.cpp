@@ -157,6 +157,12 @@ void PrivateDisplay::pressKey(unsigned long keysym)
     pause(100);
 }
 
+void PrivateDisplay::holdKey(unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, 0);
+    XSync(display, False);
+}
+
 void PrivateDisplay::typeText(const std::string& text)
 {
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);

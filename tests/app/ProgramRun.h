@@ -40,6 +40,8 @@ public:
     // point in a few steps and lets go there: a slider's thumb dragged.
     void dragTo(int x, int y);
     void pressKey(unsigned long keysym);
+    // Presses a key, or lets it go: a key held while something else happens.
+    void holdKey(unsigned long keysym, bool down);
     // Types printable ASCII text key by key, with shift where the text needs it.
     void typeText(const std::string& text);
 

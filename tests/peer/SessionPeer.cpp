@@ -21,6 +21,7 @@
 // settings that name them pass its checks.
 // With voice on, it feeds tone blocks to voice chat as the microphone would,
 // and says "hears <player id> pitch <pitch>" when a player's voice first plays.
+// "awards ..." runs this copy as a scripted host of a game (AwardsHostMode.h).
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
 // "items" puts the items stage in play (its commands: tests/peer/ItemsMode.h).
@@ -45,6 +46,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "AwardsHostMode.h"
 #include "BerserkerMode.h"
 #include "BlindMode.h"
 #include "engine/core/steam/SteamSystem.h"
@@ -582,6 +584,8 @@ bool run(Copy& copy, const std::string& command)
     }
     else if (copy.stage && copy.stage->run(verb, words))
         return true;
+    else if (verb == "awards")
+        session_peer::runAwardsCommand(copy.client, copy.stageFacts, words);
     else if (verb == "quit")
         return false;
     return true;
@@ -622,6 +626,7 @@ int main(int argc, char** argv)
                     return 0;
             copy.client->handle(TICK_SECONDS);
             tickVoice(copy);
+            session_peer::tickAwards();
             if (copy.clones)
                 copy.clones->handle(TICK_SECONDS);
             if (copy.stage)
