@@ -701,7 +701,7 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
 
     for (const char* forged : {"pick 3 2", "pick 1 1", "pick 4 1", "pick 6 1", "pick 9 1", "kick 0", "kick 2",
                                       "start", "joined 1 3", "joined 2 2"})
-        intruder.send("forge " + forged);
+        intruder.send(std::string("forge ") + forged);
     intruderPicks(2);
     EXPECT_EQ(rowsHeard + 1, witness.count(rowsPrefix));
     EXPECT_EQ(settingsHeard, intruder.count(settingsPrefix));
