@@ -696,8 +696,13 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
     ASSERT_TRUE(rowsNow(withCode(witness.last(rowsPrefix), "witness", 1))) << witness.last(rowsPrefix);
     const int rowsHeard = witness.count(rowsPrefix);
     const int settingsHeard = intruder.count(settingsPrefix);
+    // The witness's row on A's screen: drawn in its survivor's picture, no
+    // longer the intruder's random one.
+    const Rectangle intruderRowBox = at("Lobby.layout", "Player1Imagebox");
+    const Rectangle witnessRowBox = at("Lobby.layout", "Player2Imagebox");
+    ASSERT_TRUE(waitFor(10, [&] { return host->pixels(witnessRowBox) != host->pixels(intruderRowBox); }));
     const std::vector<unsigned char> hostRow = host->pixels(at("Lobby.layout", "Player0Imagebox"));
-    const std::vector<unsigned char> witnessRow = host->pixels(at("Lobby.layout", "Player2Imagebox"));
+    const std::vector<unsigned char> witnessRow = host->pixels(witnessRowBox);
 
     for (const char* forged : {"pick 3 2", "pick 1 1", "pick 4 1", "pick 6 1", "pick 9 1", "kick 0", "kick 2",
                                       "start", "joined 1 3", "joined 2 2"})
@@ -709,7 +714,7 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
         for (const char* label : {"46", "47", "12"})
             EXPECT_EQ(0, peer->count(std::string("heard peer ") + label + " from")) << peer->name() << " " << label;
     EXPECT_EQ(hostRow, host->pixels(at("Lobby.layout", "Player0Imagebox")));
-    EXPECT_EQ(witnessRow, host->pixels(at("Lobby.layout", "Player2Imagebox")));
+    EXPECT_EQ(witnessRow, host->pixels(witnessRowBox));
     EXPECT_TRUE(host->usable(at("Lobby.layout", "StartGameButton")));
     EXPECT_FALSE(masterSaid("now hosts")) << masterOutput();
 
@@ -734,6 +739,7 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
     EXPECT_LE(witness.count(chatPrefix) - floodHeard, 5 * (floodSeconds + 1)) << floodSeconds;
 
     // Kicked, the intruder goes on as if nothing happened.
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
     host->click(at("Lobby.layout", "Player1KickButton"));
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
         return witness.last(rowsPrefix).find("intruder") == std::string::npos;
