@@ -174,8 +174,9 @@ Rectangle monsterLine(const std::string& listbox, int line)
 // A peer's printed rows with one player's character code replaced.
 std::string withCode(std::string rows, const std::string& name, int code)
 {
-    const std::size_t at = rows.find(" " + name + ":") != std::string::npos ? rows.find(" " + name + ":")
-                                                                              : rows.find("|" + name + ":");
+    std::size_t at = rows.find(" " + name + ":");
+    if (at == std::string::npos)
+        at = rows.find("|" + name + ":");
     if (at == std::string::npos)
         return "no row of " + name;
     const std::size_t digits = at + name.size() + 2;
@@ -264,6 +265,10 @@ protected:
             host->click(monsterLine("AllowedMonstersListbox", line));
             host->click(at("AllowedMonsters.layout", "RemoveMonsterButton"));
         }
+        // The list's second line is as empty as its last.
+        const Rectangle second = monsterLine("AllowedMonstersListbox", 1);
+        const Rectangle last = monsterLine("AllowedMonstersListbox", 7);
+        EXPECT_TRUE(waitFor(10, [&] { return host->pixels(second) == host->pixels(last); }));
         host->keepScreenshot("session-host-allowed-monsters.png");
         host->click(ok);
         ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "StartGameButton")); }));
@@ -323,10 +328,6 @@ protected:
     std::unique_ptr<Player> joiner;
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
     std::vector<std::unique_ptr<PeerProcess>> peers;
-    // Copies that reach each other only through the local Steam stand-in.
-    // A hosts, B joins and takes the character of the button, A a survivor: A's
-    // start loads the stage on both, which wait in the pre-game window until A's
-    // start key starts B too.
     // Steps of a run that happen in the lobby: before the players choose, and
     // once both have chosen.
     struct LobbySteps
@@ -334,6 +335,10 @@ protected:
         std::function<void()> beforeChoosing;
         std::function<void()> beforeStart;
     };
+    // Copies that reach each other only through the local Steam stand-in.
+    // A hosts, B joins and takes the character of the button, A a survivor: A's
+    // start loads the stage on both, which wait in the pre-game window until A's
+    // start key starts B too.
     void startTogether(const std::string& joinerChoice, const std::string& prefix,
                        const std::string& hostChoice = "Char0Button", const LobbySteps& steps = LobbySteps())
     {
