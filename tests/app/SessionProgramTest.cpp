@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -328,19 +327,12 @@ protected:
     std::unique_ptr<Player> joiner;
     std::vector<std::unique_ptr<SeatTaker>> seatTakers;
     std::vector<std::unique_ptr<PeerProcess>> peers;
-    // Steps of a run that happen in the lobby: before the players choose, and
-    // once both have chosen.
-    struct LobbySteps
-    {
-        std::function<void()> beforeChoosing;
-        std::function<void()> beforeStart;
-    };
     // Copies that reach each other only through the local Steam stand-in.
     // A hosts, B joins and takes the character of the button, A a survivor: A's
     // start loads the stage on both, which wait in the pre-game window until A's
     // start key starts B too.
     void startTogether(const std::string& joinerChoice, const std::string& prefix,
-                       const std::string& hostChoice = "Char0Button", const LobbySteps& steps = LobbySteps())
+                       const std::string& hostChoice = "Char0Button")
     {
         hostSession();
         joiner = startAndLogIn(JOINER_NAME, "joiner");
@@ -353,12 +345,8 @@ protected:
         const Rectangle row = at("Lobby.layout", "Player1Imagebox");
         const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
-        if (steps.beforeChoosing)
-            steps.beforeChoosing();
         chooseCharacter(*joiner, joinerChoice, row);
         chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
-        if (steps.beforeStart)
-            steps.beforeStart();
 
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
         // The lobby's back button as it shows: gone once those pixels change. A
@@ -516,8 +504,10 @@ void SessionProgramTest::joinInClientModeAndWatchTheSettings()
     EXPECT_TRUE(shows(lives, noLives));
 }
 
-// B takes row 1 of A's lobby, picks the second survivor and writes a chat
-// line that reaches A; A kicks B, whose copy goes back to the title window.
+// B takes row 1 of A's lobby; A allows the Phantom alone, so B's selection
+// window offers no other monster. B picks the second survivor and writes a
+// chat line that reaches A with B's name in B's colour; A kicks B, whose copy
+// goes back to the title window.
 TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 {
     hostSession();
@@ -538,17 +528,30 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }))
         << host->console();
     const std::vector<unsigned char> random = host->pixels(row);
+    allowOnlyPhantom();
+    // The open window follows the host's settings as they come.
     joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
     ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("_CharacterSelection.layout", "Char1Button")); }));
+    const auto face = [&](const std::string& button) {
+        return joiner->faceBrightness(at("_CharacterSelection.layout", button));
+    };
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        for (const char* other : {"Monster0Button", "Monster2Button", "Monster3Button"})
+            if (face("Monster1Button") <= face(other) + 5)
+                return false;
+        return true;
+    })) << face("Monster0Button") << " " << face("Monster1Button");
     joiner->keepScreenshot("session-joiner-character-selection.png");
     joiner->click(at("_CharacterSelection.layout", "Char1Button"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != random; })) << host->console();
 
+    // B's name is drawn in B's red.
     const Rectangle lines = at("Chat.layout", "ChatWindow");
-    const std::vector<unsigned char> quiet = host->pixels(lines);
+    const int redBefore = redPixels(host->pixels(lines));
     joiner->typeInto(at("Chat.layout", "ChatEditbox"), "hello");
     joiner->display.pressKey(XK_Return);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(lines) != quiet; })) << host->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redBefore + 10; }))
+        << host->console();
     host->keepScreenshot("session-host-chat.png");
 
     ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
@@ -560,38 +563,10 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
 }
 
-// Both players on survivors, so the computer plays the monster, of the one
-// kind A allows. B's selection window offers only that kind, and B's chat line
-// reaches A with B's name in B's colour.
+// Both players on survivors, so the computer plays the monster.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    LobbySteps steps;
-    steps.beforeChoosing = [&] {
-        allowOnlyPhantom();
-        // The open window follows the host's settings as they come.
-        joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
-        const auto face = [&](const std::string& button) {
-            return joiner->faceBrightness(at("_CharacterSelection.layout", button));
-        };
-        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-            return face("Monster1Button") > face("Monster0Button") + 5 &&
-                   face("Monster1Button") > face("Monster2Button") + 5 &&
-                   face("Monster1Button") > face("Monster3Button") + 5 && joiner->usable(at("_CharacterSelection.layout", "Char1Button"));
-        })) << face("Monster0Button") << " " << face("Monster1Button");
-        joiner->keepScreenshot("session-joiner-phantom-only.png");
-        joiner->click(at("_CharacterSelection.layout", "CancelButton"));
-        ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Lobby.layout", "ChooseCharacterButton")); }));
-    };
-    steps.beforeStart = [&] {
-        const Rectangle lines = at("Chat.layout", "ChatWindow");
-        const int redBefore = redPixels(host->pixels(lines));
-        joiner->typeInto(at("Chat.layout", "ChatEditbox"), "ready");
-        joiner->display.pressKey(XK_Return);
-        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redBefore + 10; }))
-            << host->console();
-        host->keepScreenshot("session-host-chat-colour.png");
-    };
-    startTogether("Char1Button", "session", "Char0Button", steps);
+    startTogether("Char1Button", "session");
 }
 
 // B plays a monster kind: its copy sets the kind up for its player and runs on.
