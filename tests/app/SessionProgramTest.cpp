@@ -684,8 +684,8 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
     const std::vector<unsigned char> hostRow = host->pixels(at("Lobby.layout", "Player0Imagebox"));
     const std::vector<unsigned char> witnessRow = host->pixels(witnessRowBox);
 
-    for (const char* forged : {"pick 3 2", "pick 1 1", "pick 4 1", "pick 6 1", "pick 9 1", "kick 0", "kick 2",
-                                      "start", "joined 1 3", "joined 2 2"})
+    for (const char* forged : {"pick 3 2", "pick 1 1", "pick 4 1", "pick 6 1", "pick 9 1", "kick 0", "kick 2", "start",
+                               "joined 1 3", "joined 2 2"})
         intruder.send(std::string("forge ") + forged);
     intruderPicks(2);
     EXPECT_EQ(rowsHeard + 1, witness.count(rowsPrefix));
@@ -726,10 +726,11 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
     })) << witness.last(rowsPrefix);
     const std::string rowsAfterKick = witness.last(rowsPrefix);
     const int kickedHeard = witness.count(chatPrefix);
+    const int greetingsForged = intruder.count("forged greet");
     intruder.send("forge chat 3 #ff0000intruder: #ccccccstill here");
     intruder.send("forge pick 0 1");
     intruder.send("forge greet 1 intruder");
-    ASSERT_TRUE(intruder.saw("forged greet"));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.count("forged greet") > greetingsForged; }));
     // The witness's own line, sent after all of that, is the only one relayed.
     witness.send("chat #00ff00witness: #cccccclast");
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return witness.count(chatPrefix) > kickedHeard; }));
