@@ -149,6 +149,40 @@ bool visiblyChanged(const std::vector<unsigned char>& before, const std::vector<
     return changed * 50 >= before.size();
 }
 
+// Pixels of a chat line's name drawn in a player's colour: only that
+// colour's strong channels are lit.
+int colourPixels(const std::vector<unsigned char>& pixels, bool red, bool green, bool blue)
+{
+    int found = 0;
+    const auto lit = [](unsigned char value, bool wanted) { return wanted ? value > 150 : value < 80; };
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if (lit(pixels[i], red) && lit(pixels[i + 1], green) && lit(pixels[i + 2], blue))
+            ++found;
+    return found;
+}
+int redPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, true, false, false); }
+int greenPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, false, true, false); }
+
+// One line of a list box of the allowed-monsters window.
+Rectangle monsterLine(const std::string& listbox, int line)
+{
+    const Rectangle list = program_test::gameWidget("AllowedMonsters.layout", listbox);
+    return Rectangle{list.left + 4, list.top + 2 + line * LINE_HEIGHT + 2, 120, LINE_HEIGHT - 4};
+}
+
+// A peer's printed rows with one player's character code replaced.
+std::string withCode(std::string rows, const std::string& name, int code)
+{
+    std::size_t at = rows.find(" " + name + ":");
+    if (at == std::string::npos)
+        at = rows.find("|" + name + ":");
+    if (at == std::string::npos)
+        return "no row of " + name;
+    const std::size_t digits = at + name.size() + 2;
+    rows.replace(digits, rows.find_first_not_of("0123456789", digits) - digits, std::to_string(code));
+    return rows;
+}
+
 class SessionProgramTest : public ::testing::Test
 {
 protected:
@@ -207,6 +241,7 @@ protected:
     }
 
     void joinInClientModeAndWatchTheSettings();
+    void hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, PeerProcess& witness);
 
     // A player picks a character; the host's lobby shows it in that player's row.
     void chooseCharacter(Player& player, const std::string& button, const Rectangle& row)
@@ -217,6 +252,27 @@ protected:
         player.click(at("_CharacterSelection.layout", button));
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != before; })) << host->console();
     }
+    // The host's allowed-monsters window keeps the Phantom alone: of Lurker,
+    // Phantom, Mary and Fallen it removes the first line, then the second twice.
+    void allowOnlyPhantom()
+    {
+        host->click(at("Lobby.layout", "AllowedMonstersButton"));
+        const Rectangle ok = at("AllowedMonsters.layout", "OkButton");
+        ASSERT_TRUE(waitFor(10, [&] { return host->usable(ok); })) << host->console();
+        for (int line : {0, 1, 1})
+        {
+            host->click(monsterLine("AllowedMonstersListbox", line));
+            host->click(at("AllowedMonsters.layout", "RemoveMonsterButton"));
+        }
+        // The list's second line is as empty as its last.
+        const Rectangle second = monsterLine("AllowedMonstersListbox", 1);
+        const Rectangle last = monsterLine("AllowedMonstersListbox", 7);
+        EXPECT_TRUE(waitFor(10, [&] { return host->pixels(second) == host->pixels(last); }));
+        host->keepScreenshot("session-host-allowed-monsters.png");
+        host->click(ok);
+        ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "StartGameButton")); }));
+    }
+
     // Kept pictures of the Steam runs have names of their own.
     std::string picture(const std::string& name) const { return (overSteam ? "steam-" : "") + name; }
 
@@ -448,8 +504,10 @@ void SessionProgramTest::joinInClientModeAndWatchTheSettings()
     EXPECT_TRUE(shows(lives, noLives));
 }
 
-// B takes row 1 of A's lobby, picks the second survivor and writes a chat
-// line that reaches A; A kicks B, whose copy goes back to the title window.
+// B takes row 1 of A's lobby; A allows the Phantom alone, so B's selection
+// window offers no other monster. B picks the second survivor and writes a
+// chat line that reaches A with B's name in B's colour; A kicks B, whose copy
+// goes back to the title window.
 TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 {
     hostSession();
@@ -470,17 +528,30 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }))
         << host->console();
     const std::vector<unsigned char> random = host->pixels(row);
+    allowOnlyPhantom();
+    // The open window follows the host's settings as they come.
     joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
     ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("_CharacterSelection.layout", "Char1Button")); }));
+    const auto face = [&](const std::string& button) {
+        return joiner->faceBrightness(at("_CharacterSelection.layout", button));
+    };
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        for (const char* other : {"Monster0Button", "Monster2Button", "Monster3Button"})
+            if (face("Monster1Button") <= face(other) + 5)
+                return false;
+        return true;
+    })) << face("Monster0Button") << " " << face("Monster1Button");
     joiner->keepScreenshot("session-joiner-character-selection.png");
     joiner->click(at("_CharacterSelection.layout", "Char1Button"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != random; })) << host->console();
 
+    // B's name is drawn in B's red.
     const Rectangle lines = at("Chat.layout", "ChatWindow");
-    const std::vector<unsigned char> quiet = host->pixels(lines);
+    const int redBefore = redPixels(host->pixels(lines));
     joiner->typeInto(at("Chat.layout", "ChatEditbox"), "hello");
     joiner->display.pressKey(XK_Return);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(lines) != quiet; })) << host->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redBefore + 10; }))
+        << host->console();
     host->keepScreenshot("session-host-chat.png");
 
     ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
@@ -575,5 +646,97 @@ TEST_F(SessionProgramTest, HostileLobbyPeerChangesNothing)
     // Three hundred greetings made no broadcasts: only the witness's did.
     EXPECT_EQ(settingsBefore + 1, intruder.count(settingsPrefix));
     host->keepScreenshot("session-host-lobby-after-hostile-peer.png");
+    EXPECT_TRUE(host->run->isRunning()) << host->console();
+
+    hostileRequestsLeaveRowsAndHost(intruder, witness);
+}
+
+// The intruder (player 1) asks for the witness's row, for a taken code and
+// for codes it may not have, kicks the host and the witness, starts the game
+// and says it joined one, again and again. None of it shows: the rows the
+// witness hears next come from the intruder's own honest choice. Its chat
+// lines go out under its own name and colour, no faster than the host's rate;
+// once kicked, nothing of it reaches anyone, whatever it keeps sending.
+void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, PeerProcess& witness)
+{
+    const std::string rowsPrefix = "heard peer 1 from host rows";
+    const std::string chatPrefix = "heard peer 4 from host";
+    const std::string settingsPrefix = "heard peer 7 from host settings ";
+    // A row gets the same code as the one it had only if all was dropped.
+    const auto rowsNow = [&](const std::string& rows) {
+        return waitFor(ANSWER_SECONDS, [&] { return witness.last(rowsPrefix) == rows; });
+    };
+    const auto intruderPicks = [&](int code) {
+        const std::string rows = withCode(witness.last(rowsPrefix), "intruder", code);
+        intruder.send("forge pick " + std::to_string(code) + " 1");
+        EXPECT_TRUE(rowsNow(rows)) << rows << "\n" << witness.last(rowsPrefix);
+    };
+    allowOnlyPhantom();
+    witness.send("forge pick 1 2");
+    ASSERT_TRUE(rowsNow(withCode(witness.last(rowsPrefix), "witness", 1))) << witness.last(rowsPrefix);
+    const int rowsHeard = witness.count(rowsPrefix);
+    const int settingsHeard = intruder.count(settingsPrefix);
+    // The witness's row on A's screen: drawn in its survivor's picture, no
+    // longer the intruder's random one.
+    const Rectangle intruderRowBox = at("Lobby.layout", "Player1Imagebox");
+    const Rectangle witnessRowBox = at("Lobby.layout", "Player2Imagebox");
+    ASSERT_TRUE(waitFor(10, [&] { return host->pixels(witnessRowBox) != host->pixels(intruderRowBox); }));
+    const std::vector<unsigned char> hostRow = host->pixels(at("Lobby.layout", "Player0Imagebox"));
+    const std::vector<unsigned char> witnessRow = host->pixels(witnessRowBox);
+
+    for (const char* forged : {"pick 3 2", "pick 1 1", "pick 4 1", "pick 6 1", "pick 9 1", "kick 0", "kick 2", "start",
+                               "joined 1 3", "joined 2 2"})
+        intruder.send(std::string("forge ") + forged);
+    intruderPicks(2);
+    EXPECT_EQ(rowsHeard + 1, witness.count(rowsPrefix));
+    EXPECT_EQ(settingsHeard, intruder.count(settingsPrefix));
+    for (PeerProcess* peer : {&intruder, &witness})
+        for (const char* label : {"46", "47", "12"})
+            EXPECT_EQ(0, peer->count(std::string("heard peer ") + label + " from")) << peer->name() << " " << label;
+    EXPECT_EQ(hostRow, host->pixels(at("Lobby.layout", "Player0Imagebox")));
+    EXPECT_EQ(witnessRow, host->pixels(witnessRowBox));
+    EXPECT_TRUE(host->usable(at("Lobby.layout", "StartGameButton")));
+    EXPECT_FALSE(masterSaid("now hosts")) << masterOutput();
+
+    // A line under the witness's name and colour is relayed under the
+    // intruder's; one with a colour code in its text is not relayed.
+    const Rectangle lines = at("Chat.layout", "ChatWindow");
+    const int chatHeard = witness.count(chatPrefix);
+    intruder.send("forge chat 1 #ff0000intruder: #cccccc#00ff00painted");
+    intruder.send("forge chat 1 #00ff00witness: #cccccchello");
+    intruderPicks(3);
+    EXPECT_EQ(chatHeard + 1, witness.count(chatPrefix));
+    EXPECT_TRUE(waitFor(10, [&] { return redPixels(host->pixels(lines)) > 10; }));
+    EXPECT_EQ(0, greenPixels(host->pixels(lines)));
+    host->keepScreenshot("session-host-forged-chat.png");
+
+    // A flood: at most the rate's five a second, and five more held in hand.
+    const int floodHeard = witness.count(chatPrefix);
+    const auto floodStart = std::chrono::steady_clock::now();
+    intruder.send("forge chat 100 #ff0000intruder: #ccccccagain");
+    intruderPicks(2);
+    const double floodSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - floodStart).count();
+    EXPECT_LE(witness.count(chatPrefix) - floodHeard, 5 * (floodSeconds + 1)) << floodSeconds;
+
+    // Kicked, the intruder goes on as if nothing happened.
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
+    host->click(at("Lobby.layout", "Player1KickButton"));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return witness.last(rowsPrefix).find("intruder") == std::string::npos;
+    })) << witness.last(rowsPrefix);
+    const std::string rowsAfterKick = witness.last(rowsPrefix);
+    const int kickedHeard = witness.count(chatPrefix);
+    const int greetingsForged = intruder.count("forged greet");
+    intruder.send("forge chat 3 #ff0000intruder: #ccccccstill here");
+    intruder.send("forge pick 0 1");
+    intruder.send("forge greet 1 intruder");
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.count("forged greet") > greetingsForged; }));
+    // The witness's own line, sent after all of that, is the only one relayed.
+    witness.send("chat #00ff00witness: #cccccclast");
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return witness.count(chatPrefix) > kickedHeard; }));
+    EXPECT_TRUE(waitFor(10, [&] { return greenPixels(host->pixels(lines)) > 10; }));
+    EXPECT_EQ(kickedHeard + 1, witness.count(chatPrefix));
+    EXPECT_EQ(rowsAfterKick, witness.last(rowsPrefix));
+    host->keepScreenshot("session-host-after-kick.png");
     EXPECT_TRUE(host->run->isRunning()) << host->console();
 }

@@ -12,10 +12,13 @@
 //   berserker <monster player id>   energy <value>   teleport   where (BerserkerMode.h)
 //   blind <monster player id>   flicker   switch (BlindMode.h)
 //   forge settings   forge stage <name> <seed>   forge greet <player id> <name>
-//   forge flood <count>
+//   forge flood <count>   forge pick <code> <player id>   forge kick <player id>
+//   forge start   forge chat <count> <text>   forge joined <player id> <count>
 // The forge commands send what an honest copy never sends: a client's lobby
 // settings or stage, a greeting for another row or with a bad name, and a
-// flood of greetings. It prints the host's settings and rows as they come.
+// flood of greetings; a character request for any row, a kick, a start, chat
+// lines as written (many at once) and repeated joined-game notes. A pick for
+// the copy's own row is also how a scripted player chooses honestly. It prints the host's settings and rows as they come.
 // It answers the host's JoinAccepted with its greeting, as the lobby does.
 // Given the game data, it knows the stages as the program does, so the host's
 // settings that name them pass its checks.
@@ -70,6 +73,10 @@
 #include "game/session/messages/ArmScareTrapRequest.h"
 #include "game/session/VoiceChatHandler.h"
 #include "game/session/messages/ChatMessage.h"
+#include "game/session/messages/CharSelectionRequest.h"
+#include "game/session/messages/KickPlayer.h"
+#include "game/session/messages/PlayerJoinedGame.h"
+#include "game/session/messages/StartGame.h"
 #include "game/session/messages/GameCreationRequest.h"
 #include "game/session/messages/GameSessionList.h"
 #include "game/session/messages/GameSessionListRequest.h"
@@ -224,6 +231,37 @@ void forge(tolvek_network::TolvekClient& client, std::istringstream& words)
         words >> count;
         for (int sent = 0; sent < count; ++sent)
             client.sendToHost(boost::make_shared<tolvek::Greetings>("flood", client.localPlayerId()), false);
+    }
+    else if (what == "pick")
+    {
+        int code = 0, playerId = 0;
+        words >> code >> playerId;
+        client.sendToHost(
+            boost::make_shared<tolvek::CharSelectionRequest>(static_cast<tolvek::CharacterType>(code), playerId), true);
+    }
+    else if (what == "kick")
+    {
+        int playerId = 0;
+        words >> playerId;
+        client.sendToHost(boost::make_shared<tolvek::KickPlayer>(playerId), true);
+    }
+    else if (what == "start")
+        client.sendToHost(boost::make_shared<tolvek::StartGame>(), true);
+    else if (what == "chat")
+    {
+        int count = 0;
+        std::string text;
+        words >> count;
+        std::getline(words >> std::ws, text);
+        for (int sent = 0; sent < count; ++sent)
+            client.sendToHost(boost::make_shared<tolvek::ChatMessage>(text), true);
+    }
+    else if (what == "joined")
+    {
+        int playerId = 0, count = 0;
+        words >> playerId >> count;
+        for (int sent = 0; sent < count; ++sent)
+            client.sendToHost(boost::make_shared<tolvek::PlayerJoinedGame>(playerId), true);
     }
     say("forged " + what);
 }
