@@ -139,7 +139,10 @@ protected:
                            "OMBRIX_STEAM_USER=" + std::to_string(STEAM_USER)};
         player->start(masterPort, environment);
         ASSERT_TRUE(player->waitForLoginWindow()) << player->console();
-        ASSERT_TRUE(logIn()) << masterOutput() << player->console();
+        ASSERT_TRUE(player->logIn(PLAYER_NAME, PASSWORD,
+                                  [&] { return masterOutput().find("logged in as " + PLAYER_NAME) != std::string::npos; },
+                                  ANSWER_SECONDS / 2))
+            << masterOutput() << player->console();
         ASSERT_TRUE(waitFor(10, [&] { return player->usable(at("Title.layout", "JoinGameButton")); }));
         player->click(at("Title.layout", "JoinGameButton"));
         // The host's answer to the window's ping writes the first line's ping cell.
@@ -156,35 +159,6 @@ protected:
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
             << player->console();
         ASSERT_NO_FATAL_FAILURE(playTheStage(character));
-    }
-
-    // On a loaded machine a click can reach the program before the pointer's
-    // move did, and the typed text goes nowhere: while the login window is
-    // still usable, the fields are typed again.
-    bool logIn()
-    {
-        const std::string loggedIn = "logged in as " + PLAYER_NAME;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (!player->loginWindowUsable())
-            {
-                if (waitFor(ANSWER_SECONDS / 2, [&] { return masterOutput().find(loggedIn) != std::string::npos; }))
-                    return true;
-                continue;
-            }
-            for (const auto& field : {std::make_pair("UsernameOrEmailEditbox", PLAYER_NAME),
-                                      std::make_pair("PasswordEditbox", PASSWORD)})
-            {
-                player->click(at("Login.layout", field.first));
-                for (int key = 0; key < 16; ++key)
-                    player->display.pressKey(XK_BackSpace);
-                player->display.typeText(field.second);
-            }
-            player->click(at("Login.layout", "LoginButton"));
-            if (waitFor(ANSWER_SECONDS / 2, [&] { return masterOutput().find(loggedIn) != std::string::npos; }))
-                return true;
-        }
-        return false;
     }
 
     // The host casts the rows again and sends the stage; the program loads it,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,33 @@ struct GameCopy
     {
         typeInto(gameWidget("Login.layout", "UsernameOrEmailEditbox"), name);
         typeInto(gameWidget("Login.layout", "PasswordEditbox"), password);
+    }
+
+    // Types the login and presses its button until the master server tells of
+    // it. On a loaded machine a click can reach the program before the
+    // pointer's move did, and the typed text goes nowhere: while the login
+    // window is still usable, its fields are emptied and typed again.
+    bool logIn(const std::string& name, const std::string& password, const std::function<bool()>& loggedIn,
+               double seconds)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (loginWindowUsable())
+            {
+                for (const auto& field : {std::make_pair("UsernameOrEmailEditbox", name),
+                                          std::make_pair("PasswordEditbox", password)})
+                {
+                    click(gameWidget("Login.layout", field.first));
+                    for (std::size_t key = 0; key < 16 + field.second.size(); ++key)
+                        display.pressKey(XK_BackSpace);
+                    display.typeText(field.second);
+                }
+                click(gameWidget("Login.layout", "LoginButton"));
+            }
+            if (waitFor(seconds, loggedIn))
+                return true;
+        }
+        return false;
     }
 
     // Print-screen saves the window; the picture is kept beside the tests.

@@ -147,9 +147,8 @@ protected:
         EXPECT_TRUE(waitFor(START_SECONDS, [&] { return player->loginWindowUsable() || !player->run->isRunning(); }) &&
                     player->run->isRunning())
             << player->console();
-        player->typeLogin(name, PASSWORD);
-        player->click(at("Login.layout", "LoginButton"));
-        EXPECT_TRUE(waitForMaster("logged in as " + name)) << masterOutput() << player->console();
+        EXPECT_TRUE(player->logIn(name, PASSWORD, [&] { return masterCount("logged in as " + name) > 0; }, ANSWER_SECONDS))
+            << masterOutput() << player->console();
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
         return player;
     }

@@ -297,10 +297,8 @@ protected:
         player->start(masterPort, steamUser);
         const Rectangle options = at("Login.layout", "OptionsButton");
         EXPECT_TRUE(waitFor(Player::START_SECONDS, [&] { return player->usable(options) || !player->run->isRunning(); }));
-        player->typeInto(at("Login.layout", "UsernameOrEmailEditbox"), name);
-        player->typeInto(at("Login.layout", "PasswordEditbox"), PASSWORD);
-        player->click(at("Login.layout", "LoginButton"));
-        EXPECT_TRUE(waitForMaster("logged in as " + name)) << masterOutput() << player->console();
+        EXPECT_TRUE(player->logIn(name, PASSWORD, [&] { return masterSaid("logged in as " + name); }, ANSWER_SECONDS))
+            << masterOutput() << player->console();
         EXPECT_TRUE(waitFor(10, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
         return player;
     }
