@@ -19,7 +19,7 @@ const double ENGINE_SECONDS = 120;
 // A message's way between the copies on a loaded machine.
 const double TRAVEL_SECONDS = 30;
 
-class SessionProcessesBlind : public session_processes::PeersOnTheDouble
+class SessionProcessesBlind : public session_processes::SteamPeersOnTheDouble
 {
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include "MasterServerDouble.h"
@@ -29,17 +30,66 @@ protected:
     {
         std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name));
         const int expected = ++started;
-        EXPECT_TRUE(server.waitFor([expected](const master_server::MasterServerDouble::State& state) {
-            int reached = 0;
-            for (const auto& user : state.users)
-                reached += user.publicAddress.empty() ? 0 : 1;
-            return reached >= expected;
-        }));
+        EXPECT_TRUE(server.waitFor(
+            [expected](const master_server::MasterServerDouble::State& state) {
+                int reached = 0;
+                for (const auto& user : state.users)
+                    reached += user.publicAddress.empty() ? 0 : 1;
+                return reached >= expected;
+            },
+            REACH_MILLISECONDS));
         return peer;
     }
 
+    // A peer's start on a loaded machine, under the sanitizers.
+    static constexpr int REACH_MILLISECONDS = 60000;
+
     master_server::MasterServerDouble server{"127.0.0.1", 0};
     int started = 0;
+};
+
+// Users of the local Steam stand-in, in a folder of their own: each peer
+// started after `next` is the next user.
+class LocalSteamUsers
+{
+public:
+    LocalSteamUsers()
+    {
+        boost::filesystem::create_directories(folder);
+        ::setenv("OMBRIX_STEAM_LOCAL", folder.string().c_str(), 1);
+    }
+    ~LocalSteamUsers()
+    {
+        ::unsetenv("OMBRIX_STEAM_LOCAL");
+        ::unsetenv("OMBRIX_STEAM_USER");
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(folder, ignored);
+    }
+    LocalSteamUsers(const LocalSteamUsers&) = delete;
+    LocalSteamUsers& operator=(const LocalSteamUsers&) = delete;
+
+    void next() { ::setenv("OMBRIX_STEAM_USER", std::to_string(++users).c_str(), 1); }
+
+private:
+    const boost::filesystem::path folder =
+        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-steam-%%%%-%%%%");
+    int users = 0;
+};
+
+// The same copies joined only through the local Steam stand-in: the double
+// tells them no UDP address of each other.
+class SteamPeersOnTheDouble : public PeersOnTheDouble
+{
+protected:
+    SteamPeersOnTheDouble() { server.hideUdpAddresses(); }
+
+    std::unique_ptr<PeerProcess> start(const std::string& name)
+    {
+        steamUsers.next();
+        return PeersOnTheDouble::start(name);
+    }
+
+    LocalSteamUsers steamUsers;
 };
 
 } // namespace session_processes

@@ -259,28 +259,14 @@ TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheH
 class SessionProcessesReplicationOverSteam : public SessionProcessesReplication
 {
 protected:
-    SessionProcessesReplicationOverSteam()
-    {
-        boost::filesystem::create_directories(steamFolder);
-        ::setenv("OMBRIX_STEAM_LOCAL", steamFolder.string().c_str(), 1);
-        server.hideUdpAddresses();
-    }
-    ~SessionProcessesReplicationOverSteam() override
-    {
-        ::unsetenv("OMBRIX_STEAM_LOCAL");
-        ::unsetenv("OMBRIX_STEAM_USER");
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(steamFolder, ignored);
-    }
+    SessionProcessesReplicationOverSteam() { server.hideUdpAddresses(); }
     std::unique_ptr<PeerProcess> startSteamUser(const std::string& name)
     {
-        ::setenv("OMBRIX_STEAM_USER", std::to_string(++steamUsers).c_str(), 1);
+        steamUsers.next();
         return startCopy(name);
     }
 
-    const boost::filesystem::path steamFolder =
-        boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-steam-%%%%-%%%%");
-    int steamUsers = 0;
+    session_processes::LocalSteamUsers steamUsers;
 };
 
 TEST_F(SessionProcessesReplicationOverSteam, WalkingSurvivorsAndAPushedDoorLookTheSameOnBothCopies)

@@ -11,7 +11,7 @@ using session_processes::PeerProcess;
 namespace
 {
 
-class SessionProcessesStatueClones : public session_processes::PeersOnTheDouble
+class SessionProcessesStatueClones : public session_processes::SteamPeersOnTheDouble
 {
 };
 
