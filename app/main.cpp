@@ -29,6 +29,7 @@
 #include "game/accounts/ProfileWindowHandler.h"
 #include "game/accounts/RegisterWindowHandler.h"
 #include "game/accounts/ResetPasswordWindowHandler.h"
+#include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/MenuSceneLoader.h"
@@ -646,7 +647,9 @@ void runGame()
     LobbyWindows lobbyWindows = buildLobbyWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
-                             lobbyWindows.lobby});
+                             lobbyWindows.lobby,
+                             boost::make_shared<tolvek::GameStateSelection>(gameSystems.state.stateHandler,
+                                                                            gameSystems.state.loader)});
     tolvek::addGameEndingRooms(gameSystems, systemsParts);
     tolvek::wireAchievements({core, &layouts, tolvekClient, stageHandler, gameSystems.endGame, gameSystems.death,
                               gameSystems.state.loader, steamSystem});

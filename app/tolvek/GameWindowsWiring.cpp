@@ -100,7 +100,7 @@ void wireCharacterSelection(const GameWindowsParts& parts, boost::shared_ptr<Ses
         layouts.get("Lobby.layout"),
         layouts.get("_CharacterSelection.layout"),
         outbox,
-        boost::make_shared<NoSelectionGameState>(),
+        parts.gameState ? parts.gameState : boost::make_shared<NoSelectionGameState>(),
         parts.profile,
         namedSound(*parts.core, "lobby_enter.ogg", DEFAULT, false)};
     boost::shared_ptr<CharacterSelectionWindowHandler> window =

@@ -24,6 +24,7 @@ class ExitTrigger;
 class LobbyWindowHandler;
 class PauseHandler;
 class PlayerProfile;
+class SelectionGameState;
 class StageHandler;
 class TolvekSave;
 
@@ -39,6 +40,8 @@ struct GameWindowsParts
     boost::shared_ptr<PlayerProfile> profile;
     boost::shared_ptr<ExitTrigger> exitTrigger;
     boost::shared_ptr<LobbyWindowHandler> lobby;
+    // The running game the character selection reads and creates in.
+    boost::shared_ptr<SelectionGameState> gameState;
 };
 
 // Builds the character selection, chat, pre-game, pause and credits windows

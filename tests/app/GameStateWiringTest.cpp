@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "StageWiringFixture.h"
+#include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameStateWiring.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/world/core/Core.h"
@@ -15,10 +16,13 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "engine/world/scenes/Scene.h"
+#include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/NoSurvivorActions.h"
+#include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/GameStateHandler.h"
 #include "game/session/SessionHarness.h"
@@ -47,6 +51,20 @@ public:
         calls.push_back("computer " + std::to_string(type) + " on " + stageName + (factory ? " factory" : ""));
         return nullptr;
     }
+    boost::shared_ptr<tolvek::LocalPlayerHumanController> createLocalHuman(tolvek::CharacterType type,
+                                                                           const scenes::SpawnPoint& point,
+                                                                           bool) override
+    {
+        calls.push_back("survivor " + std::to_string(type));
+        spawnPoint = &point;
+        return nullptr;
+    }
+    boost::shared_ptr<tolvek::MonsterController> takeOverMonster(bool, bool factory) override
+    {
+        calls.push_back(std::string("take over") + (factory ? " factory" : ""));
+        return nullptr;
+    }
+    const scenes::SpawnPoint* spawnPoint = nullptr;
     std::vector<std::string> calls;
 };
 
@@ -79,11 +97,44 @@ TEST_F(GameStateWiringTest, TheRegistryHoldsTheStageBeforeReplicationCreatesOnIt
     tick();
     ASSERT_TRUE(stageHandler->getStage());
     EXPECT_EQ(stageHandler->getStage(), state.stateHandler->getStage());
-    EXPECT_EQ(std::vector<std::string>{"computer 5 on Factory factory"}, loader->calls);
+    EXPECT_EQ((std::vector<std::string>{"computer 5 on Factory factory", "survivor 0"}), loader->calls);
 
     stageHandler->requestStageUnload();
     tick();
     EXPECT_FALSE(state.stateHandler->getStage());
+}
+
+// A player who joins the running stage gets the character granted: a survivor
+// at its row's spawn point, or the computer's monster taken over. Without a
+// stage nothing is made.
+TEST_F(GameStateWiringTest, AJoinersCharacterIsMadeOnTheRunningStage)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::SURVIVOR_0;
+    players->monsterType = tolvek::BLIND;
+    tolvek::GameStateServices services;
+    services.characterHandler = boost::make_shared<tolvek::CharacterHandler>();
+    auto loader = boost::make_shared<RecordingLoader>(services.characterHandler, engine);
+    services.loader = loader;
+    const tolvek::GameState state = tolvek::createGameState(engine, client, stageHandler, nullptr, nullptr, services);
+    tolvek::GameStateSelection selection(state.stateHandler, loader);
+
+    selection.createLocalSurvivor(tolvek::SURVIVOR_2, 2);
+    selection.takeOverMonster();
+    EXPECT_TRUE(loader->calls.empty()) << "no stage yet";
+
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    loader->calls.clear();
+    selection.createLocalSurvivor(tolvek::SURVIVOR_2, 2);
+    selection.takeOverMonster();
+    EXPECT_EQ((std::vector<std::string>{"survivor 2", "take over factory"}), loader->calls);
+    EXPECT_EQ(stageHandler->getStage()->getScene()->getSpawnPoint(2).get(), loader->spawnPoint);
+    EXPECT_FALSE(selection.isCharacterInGame(tolvek::SURVIVOR_2)) << "the loader made nothing here";
+
+    stageHandler->requestStageUnload();
+    tick();
 }
 
 } // namespace
