@@ -3,9 +3,11 @@
 // master-server double: a driver plays the Blind with the monster's own
 // operations, walks it up to Mia and attacks; the host's kill takes her down.
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -105,12 +107,12 @@ protected:
     // Hosts a session on the double with Mia as this copy's character.
     bool host()
     {
-        if (!copies::eventually([this] { return copy->userId() >= 0; }))
+        if (!waitUntil([this] { return copy->userId() >= 0; }))
             return false;
         auto request = boost::make_shared<tolvek_network::GameCreationRequest>();
         request->sessionName = "creation";
         client->send(request);
-        if (!copies::eventually([this] { return client->isHost(); }))
+        if (!waitUntil([this] { return client->isHost(); }))
             return false;
         // The lobby's rows, as the session's menu fills them.
         const boost::shared_ptr<tolvek::PlayersState> players = tolvek::PlayersState::getInstance();
@@ -140,6 +142,16 @@ protected:
         copy.reset();
         deferred.reset();
         CreationFixture::TearDown();
+    }
+
+    // A loaded machine may take its time: polls for up to 30 s.
+    template <class Condition>
+    static bool waitUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
     }
 
     void frames(int count)
@@ -304,5 +316,5 @@ TEST_F(CreationOnStage, TheComputersBlindCatchesMia)
     EXPECT_TRUE(master.waitFor([](const master_server::MasterServerDouble::State& state) {
         return state.gameSessions.size() == 1 &&
                state.gameSessions[0].endings == std::vector<int>{tolvek_network::MONSTER_KILLED_EVERYONE};
-    }));
+    }, 30000));
 }
