@@ -1,10 +1,13 @@
 // The computer's Blind and the local Mia created on a shipped stage by the
-// loader's entries, in "Ingame": a driver plays the Blind with the monster's
-// own operations, walks it up to Mia and attacks; the kill takes her down.
+// loader's entries, in "Ingame", in a session this process hosts on the
+// master-server double: a driver plays the Blind with the monster's own
+// operations, walks it up to Mia and attacks; the host's kill takes her down.
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -21,7 +24,7 @@
 #include "engine/media/game_shading/TolvekPassProperties.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/input/FakeDevices.h"
-#include "engine/network/game_network/UdpPunchThroughClient.h"
+#include "engine/network/game_network/NetworkCopy.h"
 #include "engine/world/animations/Animation.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/old_entities/Actor.h"
@@ -37,11 +40,19 @@
 #include "game/characters/LocalPlayerHumanController.h"
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/RemotePlayerHumanController.h"
 #include "game/characters/RuleServices.h"
+#include "game/rules/DeathSystem.h"
+#include "game/rules/EndGameHandler.h"
+#include "game/rules/GameModeSystem.h"
 #include "game/rules/MenuBackground.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
+#include "game/session/messages/GameCreationRequest.h"
+#include "game/session/messages/GameEnded.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
 
 namespace
 {
@@ -52,30 +63,8 @@ const char* const PICTURE_FOLDER = "creation_pictures";
 const float DT = 1.0f / 60;
 const int MONSTER_SPAWN = 4;
 const int SURVIVOR_SPAWN = 0;
-
-// Kills at once, as the host's death rules do, and tells who died.
-class ImmediateDeaths : public tolvek::NoDeaths
-{
-public:
-    explicit ImmediateDeaths(boost::shared_ptr<tolvek::CharacterHandler> handler) : handler(handler) {}
-    void requestKill(tolvek::CharacterType type) override
-    {
-        requests.push_back(type);
-        kill(type, false);
-    }
-    void kill(tolvek::CharacterType type, bool silent) override
-    {
-        const boost::shared_ptr<tolvek::Human> human = handler->getHuman(type);
-        if (!human || human->isDead())
-            return;
-        human->die(silent);
-        died(human);
-    }
-    std::vector<int> requests;
-
-private:
-    boost::shared_ptr<tolvek::CharacterHandler> handler;
-};
+// Off the Blind's way.
+const int PARTNER_SPAWN = 6;
 
 class CreationOnStage : public creation_test::CreationFixture
 {
@@ -83,7 +72,8 @@ protected:
     void SetUp() override
     {
         CreationFixture::SetUp();
-        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE,
+                                 tolvek::EndGameHandler::POSGAME_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
         const auto ingame = boost::make_shared<core::CoreState>(INGAME, true, true);
         ingame->addEventSystem(INGAME);
@@ -98,27 +88,70 @@ protected:
         graphics.getCamera()->setNearClipDistance(0.05f);
         graphics.getCamera()->setFarClipDistance(40);
 
-        client = boost::make_shared<tolvek_network::TolvekClient>(
-            boost::make_shared<game_network::UdpPunchThroughClient>());
+        copies::aimAtMasterServer(master.port());
+        copy.reset(new copies::NetworkCopy(master));
+        client = boost::make_shared<tolvek_network::TolvekClient>(copy->punch);
+        copy->tcp->addObserver(client);
+        copy->udp->addObserver(client);
+        copy->start(master);
         stages = boost::make_shared<tolvek::StageHandler>(
             engine, boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, ""),
             boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
             boost::make_shared<tolvek::MenuBackground>(), client);
+        endGame = boost::make_shared<tolvek::EndGameHandler>(stages, client);
+        deaths = boost::make_shared<tolvek::DeathSystem>(
+            handler, client, boost::make_shared<tolvek::GameModeSystem>(endGame, handler, client));
         deaths->connectDied([this](boost::shared_ptr<tolvek::Human> human) { handler->onHumanDied(human); });
+    }
+
+    // Hosts a session on the double with Mia as this copy's character.
+    bool host()
+    {
+        if (!waitUntil([this] { return copy->userId() >= 0; }))
+            return false;
+        auto request = boost::make_shared<tolvek_network::GameCreationRequest>();
+        request->sessionName = "creation";
+        client->send(request);
+        if (!waitUntil([this] { return client->isHost(); }))
+            return false;
+        // The lobby's rows, as the session's menu fills them.
+        const boost::shared_ptr<tolvek::PlayersState> players = tolvek::PlayersState::getInstance();
+        for (int row = 0; row < tolvek::PlayersState::ROWS; ++row)
+            players->addPlayer(boost::make_shared<tolvek::PlayerInfo>());
+        players->getPlayer(client->localPlayerId())->character = tolvek::SURVIVOR_0;
+        players->getPlayer(1)->character = tolvek::SURVIVOR_1;
+        return true;
     }
 
     void TearDown() override
     {
         if (survivor)
             loader->removeHuman(survivor);
+        if (partner)
+            loader->removeHuman(partner);
         survivor.reset();
+        partner.reset();
         loader->removeMonsterController();
         if (eyes)
             engine->getSceneManager()->destroyCamera(eyes);
+        tolvek::PlayersState::getInstance()->players.clear();
+        deaths.reset();
+        endGame.reset();
         stages.reset();
         client.reset();
+        copy.reset();
         deferred.reset();
         CreationFixture::TearDown();
+    }
+
+    // A loaded machine may take its time: polls for up to 30 s.
+    template <class Condition>
+    static bool waitUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
     }
 
     void frames(int count)
@@ -171,11 +204,16 @@ protected:
         return animation && animation->isEnabled() && !animation->hasEnded();
     }
 
+    master_server::MasterServerDouble master{"127.0.0.1", 0};
+    std::unique_ptr<copies::NetworkCopy> copy;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
     boost::shared_ptr<tolvek::StageHandler> stages;
     std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred;
-    const boost::shared_ptr<ImmediateDeaths> deaths = boost::make_shared<ImmediateDeaths>(handler);
+    boost::shared_ptr<tolvek::EndGameHandler> endGame;
+    boost::shared_ptr<tolvek::DeathSystem> deaths;
     boost::shared_ptr<tolvek::LocalPlayerHumanController> survivor;
+    // A second player's survivor keeps the game going after Mia's death.
+    boost::shared_ptr<tolvek::RemotePlayerHumanController> partner;
     Ogre::Camera* eyes = nullptr;
     fakes::FakeKeyboard keyboard;
     fakes::FakeMouse mouse;
@@ -185,6 +223,7 @@ protected:
 
 TEST_F(CreationOnStage, TheComputersBlindCatchesMia)
 {
+    ASSERT_TRUE(host());
     stages->requestStageLoad(STAGE);
     for (int tick = 0; tick < tolvek::StageHandler::COUNTDOWN; ++tick)
         stages->handle(1.0f / tolvek::StageHandler::FREQUENCY);
@@ -192,10 +231,15 @@ TEST_F(CreationOnStage, TheComputersBlindCatchesMia)
     ASSERT_TRUE(stage);
     const auto monsterSpawn = stage->getScene()->getSpawnPoint(MONSTER_SPAWN);
     const auto survivorSpawn = stage->getScene()->getSpawnPoint(SURVIVOR_SPAWN);
-    ASSERT_TRUE(monsterSpawn && survivorSpawn);
+    const auto partnerSpawn = stage->getScene()->getSpawnPoint(PARTNER_SPAWN);
+    ASSERT_TRUE(monsterSpawn && survivorSpawn && partnerSpawn);
+    deaths->onStageLoaded(stage);
 
     const auto computer = loader->createAiMonster(tolvek::BLIND, *monsterSpawn, false, false, STAGE);
     survivor = loader->createLocalHuman(tolvek::SURVIVOR_0, *survivorSpawn, false);
+    partner = loader->createRemoteHuman(tolvek::SURVIVOR_1, false);
+    ASSERT_TRUE(partner);
+    partner->getHuman()->getActor()->moveTo(partnerSpawn->getPosition(), -1);
     ASSERT_TRUE(computer && survivor);
     ASSERT_EQ(tolvek::MonsterController::COMPUTER, computer->getKind());
     survivor->setKeyboard(&keyboard);
@@ -241,7 +285,6 @@ TEST_F(CreationOnStage, TheComputersBlindCatchesMia)
     EXPECT_TRUE(playing(blind, "attack01"));
 
     deaths->requestKill(tolvek::CharacterType(attack.getTargetId()));
-    EXPECT_EQ(std::vector<int>{0}, deaths->requests);
     EXPECT_TRUE(mia->isDead());
     int screams = 0;
     for (const boost::shared_ptr<audio::Sound>& sound : miaActor->getSoundSource()->getSounds())
@@ -265,4 +308,13 @@ TEST_F(CreationOnStage, TheComputersBlindCatchesMia)
     EXPECT_EQ(tolvek::Die::BODY_COLLISION_FLAGS, miaActor->getCollisionObject()->getCollisionFlags());
     EXPECT_EQ(tolvek::CharacterHandler::FIRST_BODY_ID, miaActor->getId());
     takePicture("after");
+
+    // The last survivor's death ends the game, and the host tells the master server.
+    EXPECT_EQ(INGAME, engine->getCurrentStateName());
+    deaths->requestKill(tolvek::SURVIVOR_1);
+    EXPECT_EQ(tolvek::EndGameHandler::POSGAME_STATE, engine->getCurrentStateName());
+    EXPECT_TRUE(master.waitFor([](const master_server::MasterServerDouble::State& state) {
+        return state.gameSessions.size() == 1 &&
+               state.gameSessions[0].endings == std::vector<int>{tolvek_network::MONSTER_KILLED_EVERYONE};
+    }, 30000));
 }
