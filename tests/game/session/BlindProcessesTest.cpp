@@ -29,12 +29,7 @@ TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
 {
     auto host = start("Anna");
     auto joiner = start("Boris");
-    host->send("host Night");
-    ASSERT_EQ(host->next("heard master 401"), "heard master 401 hostinfo -1");
-    joiner->send("join 1");
-    ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo 1 -1");
-    ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
-    ASSERT_FALSE(host->next("heard peer 0 from 1").empty());
+    gather(*host, {joiner.get()});
     for (PeerProcess* copy : {host.get(), joiner.get()})
     {
         copy->send("blind 1");

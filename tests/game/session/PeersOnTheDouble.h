@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
@@ -25,10 +26,11 @@ protected:
         ::setenv("OMBRIX_UPNP", "0", 1);
     }
 
-    // A peer the master server already reaches over UDP.
-    std::unique_ptr<PeerProcess> start(const std::string& name)
+    // A peer the master server already reaches over UDP; with the game data it
+    // knows the stages as the program does.
+    std::unique_ptr<PeerProcess> start(const std::string& name, const std::string& gameData = std::string())
     {
-        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name));
+        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name, gameData));
         const int expected = ++started;
         EXPECT_TRUE(server.waitFor(
             [expected](const master_server::MasterServerDouble::State& state) {
@@ -39,6 +41,22 @@ protected:
             },
             REACH_MILLISECONDS));
         return peer;
+    }
+
+    // The host of session 1 with the joiners given, every greeting through.
+    void gather(PeerProcess& host, const std::vector<PeerProcess*>& joiners)
+    {
+        host.send("host Night");
+        ASSERT_EQ(host.next("heard master 401"), "heard master 401 hostinfo -1");
+        int playerId = 0;
+        for (PeerProcess* joiner : joiners)
+        {
+            joiner->send("join 1");
+            ++playerId;
+            ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo " + std::to_string(playerId) + " -1");
+            ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
+            ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId)).empty());
+        }
     }
 
     // A peer's start on a loaded machine, under the sanitizers.
@@ -83,10 +101,10 @@ class SteamPeersOnTheDouble : public PeersOnTheDouble
 protected:
     SteamPeersOnTheDouble() { server.hideUdpAddresses(); }
 
-    std::unique_ptr<PeerProcess> start(const std::string& name)
+    std::unique_ptr<PeerProcess> start(const std::string& name, const std::string& gameData = std::string())
     {
         steamUsers.next();
-        return PeersOnTheDouble::start(name);
+        return PeersOnTheDouble::start(name, gameData);
     }
 
     LocalSteamUsers steamUsers;

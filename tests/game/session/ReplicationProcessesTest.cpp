@@ -98,17 +98,8 @@ protected:
     }
     std::unique_ptr<PeerProcess> startCopy(const std::string& name)
     {
-        std::unique_ptr<PeerProcess> peer(new PeerProcess(server.port(), name, OMBRIX_GAME_DATA));
         // The double reaches it over UDP before it hosts or joins.
-        const int expected = ++started;
-        EXPECT_TRUE(server.waitFor(
-            [expected](const master_server::MasterServerDouble::State& state) {
-                int reached = 0;
-                for (const auto& user : state.users)
-                    reached += user.publicAddress.empty() ? 0 : 1;
-                return reached >= expected;
-            },
-            60000));
+        std::unique_ptr<PeerProcess> peer = start(name, OMBRIX_GAME_DATA);
         peer->send("stage");
         EXPECT_FALSE(peer->next("stage ready", START_SECONDS).empty()) << name << " started no engine";
         return peer;

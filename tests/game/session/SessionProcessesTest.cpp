@@ -60,22 +60,6 @@ public:
 
 class SessionProcesses : public session_processes::PeersOnTheDouble
 {
-protected:
-    // The host of session 1 with the joiners given, every greeting through.
-    void gather(PeerProcess& host, const std::vector<PeerProcess*>& joiners)
-    {
-        host.send("host Night");
-        ASSERT_EQ(host.next("heard master 401"), "heard master 401 hostinfo -1");
-        int playerId = 0;
-        for (PeerProcess* joiner : joiners)
-        {
-            joiner->send("join 1");
-            ++playerId;
-            ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo " + std::to_string(playerId) + " -1");
-            ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
-            ASSERT_FALSE(host.next("heard peer 0 from " + std::to_string(playerId)).empty());
-        }
-    }
 };
 
 } // namespace

@@ -21,12 +21,7 @@ TEST_F(SessionProcessesStatueClones, AClientsCloneIsNumberedByTheHostOnBothCopie
 {
     auto host = start("Anna");
     auto joiner = start("Boris");
-    host->send("host Night");
-    ASSERT_EQ(host->next("heard master 401"), "heard master 401 hostinfo -1");
-    joiner->send("join 1");
-    ASSERT_EQ(joiner->next("heard master 405"), "heard master 405 joininfo 1 -1");
-    ASSERT_FALSE(joiner->next("heard peer 406 from host").empty());
-    ASSERT_FALSE(host->next("heard peer 0 from 1").empty());
+    gather(*host, {joiner.get()});
 
     host->send("statue 1");
     joiner->send("statue 1");
