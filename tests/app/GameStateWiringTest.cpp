@@ -80,18 +80,28 @@ protected:
         for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
     }
+    void releaseEngineParts() override { loader.reset(); }
+
+    // The host on survivor 0 against the computer's Blind, its game state
+    // creating through the recording loader.
+    tolvek::GameState hostGame()
+    {
+        session_harness::host(*client, {});
+        players->players[0]->character = tolvek::SURVIVOR_0;
+        players->monsterType = tolvek::BLIND;
+        tolvek::GameStateServices services;
+        services.characterHandler = boost::make_shared<tolvek::CharacterHandler>();
+        loader = boost::make_shared<RecordingLoader>(services.characterHandler, engine);
+        services.loader = loader;
+        return tolvek::createGameState(engine, client, stageHandler, nullptr, nullptr, services);
+    }
+
+    boost::shared_ptr<RecordingLoader> loader;
 };
 
 TEST_F(GameStateWiringTest, TheRegistryHoldsTheStageBeforeReplicationCreatesOnItAndBothLetGoAtUnload)
 {
-    session_harness::host(*client, {});
-    players->players[0]->character = tolvek::SURVIVOR_0;
-    players->monsterType = tolvek::BLIND;
-    tolvek::GameStateServices services;
-    services.characterHandler = boost::make_shared<tolvek::CharacterHandler>();
-    auto loader = boost::make_shared<RecordingLoader>(services.characterHandler, engine);
-    services.loader = loader;
-    const tolvek::GameState state = tolvek::createGameState(engine, client, stageHandler, nullptr, nullptr, services);
+    const tolvek::GameState state = hostGame();
 
     stageHandler->requestStageLoad("Factory");
     tick();
@@ -109,14 +119,7 @@ TEST_F(GameStateWiringTest, TheRegistryHoldsTheStageBeforeReplicationCreatesOnIt
 // stage nothing is made.
 TEST_F(GameStateWiringTest, AJoinersCharacterIsMadeOnTheRunningStage)
 {
-    session_harness::host(*client, {});
-    players->players[0]->character = tolvek::SURVIVOR_0;
-    players->monsterType = tolvek::BLIND;
-    tolvek::GameStateServices services;
-    services.characterHandler = boost::make_shared<tolvek::CharacterHandler>();
-    auto loader = boost::make_shared<RecordingLoader>(services.characterHandler, engine);
-    services.loader = loader;
-    const tolvek::GameState state = tolvek::createGameState(engine, client, stageHandler, nullptr, nullptr, services);
+    const tolvek::GameState state = hostGame();
     tolvek::GameStateSelection selection(state.stateHandler, loader);
 
     selection.createLocalSurvivor(tolvek::SURVIVOR_2, 2);
