@@ -1,0 +1,393 @@
+// The set-up the whole-match runs share: the master-server double with the
+// players' accounts, copies of the real program on the test game data, and
+// the steps every match takes through the windows: hosting, the stage
+// window, joining, the character selection, the start and the end.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+
+#include "PasswordHasher.h"
+#include "app/GameCopy.h"
+#include "app/HeldKey.h"
+#include "app/LayoutRectangles.h"
+#include "app/ProgramRun.h"
+#include "engine/core/steam/LocalSteamApi.h"
+
+namespace match_test
+{
+
+namespace fs = boost::filesystem;
+using program_test::HeldKey;
+using program_test::readFile;
+using program_test::Rectangle;
+using program_test::waitFor;
+using Player = program_test::GameCopy;
+
+// Generous: the sanitized copies share a loaded two-core machine.
+const double ANSWER_SECONDS = 60;
+const double START_SECONDS = 240;
+const double LOAD_SECONDS = 240;
+// Walking up to the victim or into the exit.
+const double PLAY_SECONDS = 120;
+const int HEADER_HEIGHT = 22;
+const int LINE_HEIGHT = 22;
+const int PING_COLUMN_WIDTH = 80;
+
+const std::string HOST_NAME = "host_player";
+const std::string JOINER_NAME = "joining_player";
+const std::string PASSWORD = "correct horse";
+const std::string SESSION_PASSWORD = "moon";
+const std::string PLAY_STAGE = "Zz_Test_Play";
+// Every account the double knows, in the order of their Steam stand-in users.
+const std::vector<std::string> PLAYER_NAMES = {HOST_NAME, JOINER_NAME, "third_player", "fourth_player", "fifth_player"};
+
+inline Rectangle at(const std::string& layout, const std::string& widget)
+{
+    return program_test::gameWidget(layout, widget);
+}
+
+// The stage window lists the test stages too: its layout comes from the test tree.
+inline Rectangle stageWindowAt(const std::string& widget)
+{
+    return program_test::widgetRectangle(std::string(OMBRIX_TEST_GAME_DATA) + "/GUI/StageSelection.layout", widget);
+}
+
+// A stage's id is its place among the stage files in byte order.
+inline int stageId(const std::string& stage)
+{
+    std::vector<std::string> names;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(OMBRIX_TEST_GAME_DATA) / "Resources" / "Stages"))
+        if (entry.path().extension() == ".stage" && entry.path().filename() != "menu_background.stage")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return int(std::find(names.begin(), names.end(), stage) - names.begin());
+}
+
+inline Rectangle pingCell(int line)
+{
+    const Rectangle list = at("Join.layout", "GameSessionsMultiList");
+    return Rectangle{list.left + list.width - PING_COLUMN_WIDTH + 4, list.top + HEADER_HEIGHT + 2 + line * LINE_HEIGHT + 3,
+                     PING_COLUMN_WIDTH - 24, LINE_HEIGHT - 6};
+}
+
+inline Rectangle sessionLine(int line)
+{
+    const Rectangle list = at("Join.layout", "GameSessionsMultiList");
+    return Rectangle{list.left + 10, list.top + HEADER_HEIGHT + 2 + line * LINE_HEIGHT + 2, 200, LINE_HEIGHT - 4};
+}
+
+// Every pixel of the area has the same colour.
+inline bool flat(const std::vector<unsigned char>& pixels)
+{
+    for (std::size_t i = 3; i < pixels.size(); ++i)
+        if (pixels[i] != pixels[i % 3])
+            return false;
+    return pixels.size() >= 3;
+}
+
+class MatchFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        std::ofstream accounts(store.string());
+        for (const std::string& name : PLAYER_NAMES)
+            accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
+                     << '\n';
+        accounts.close();
+        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
+        if (overSteam)
+            arguments.push_back("steam-only");
+        masterPort = startMasterDouble(master, arguments, folder);
+        ASSERT_NE(-1, masterPort) << masterOutput();
+    }
+
+    void TearDown() override
+    {
+        others.clear();
+        host.reset();
+        joiner.reset();
+        master.reset();
+        fs::remove_all(folder);
+    }
+
+    std::string masterOutput() const { return readFile(folder / "master.txt"); }
+    int masterCount(const std::string& text) const
+    {
+        const std::string output = masterOutput();
+        int count = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    bool waitForMaster(const std::string& text) const
+    {
+        return waitFor(ANSWER_SECONDS, [&] { return masterCount(text) > 0; });
+    }
+
+    std::unique_ptr<Player> startAndLogIn(const std::string& name, const std::string& folderName)
+    {
+        std::unique_ptr<Player> player(new Player(folder / folderName));
+        // This copy plays on the test tree: the shipped stages and the test stages.
+        fs::remove(player->work / "OmbrixData");
+        fs::create_symlink(OMBRIX_TEST_GAME_DATA, player->work / "OmbrixData");
+        std::vector<std::string> steamUser;
+        if (overSteam)
+            steamUser = {"OMBRIX_STEAM_LOCAL=" + steamFolder().string(),
+                         "OMBRIX_STEAM_USER=" + std::to_string(accountOf(name))};
+        player->start(masterPort, steamUser);
+        EXPECT_TRUE(waitFor(START_SECONDS, [&] { return player->loginWindowUsable() || !player->run->isRunning(); }) &&
+                    player->run->isRunning())
+            << player->console();
+        EXPECT_TRUE(player->logIn(name, PASSWORD, [&] { return masterCount("logged in as " + name) > 0; }, ANSWER_SECONDS))
+            << masterOutput() << player->console();
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Title.layout", "ExitButton")); }));
+        return player;
+    }
+
+    void hostSession()
+    {
+        host = startAndLogIn(HOST_NAME, "host");
+        host->click(at("Title.layout", "HostGameButton"));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->usable(at("Host.layout", "StartGameSessionButton")); }));
+        host->typeInto(at("Host.layout", "GameSessionNameEditbox"), "Night");
+        host->typeInto(at("Host.layout", "GameSessionPasswordEditbox"), SESSION_PASSWORD);
+        host->click(at("Host.layout", "StartGameSessionButton"));
+        ASSERT_TRUE(waitForMaster("hosts game session 1")) << masterOutput() << host->console();
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->usable(at("Lobby.layout", "BackButton")); }));
+    }
+
+    // The host chooses the one stage the matches play on: in that mode the
+    // stage window closes on the stage's box.
+    void chooseTheTestStage()
+    {
+        Rectangle button = at("Lobby.layout", "StageSelectionCombobox");
+        button.left += button.width - 24;
+        button.width = 24;
+        const Rectangle box = stageWindowAt("Stage" + std::to_string(stageId(PLAY_STAGE)) + "Checkbox");
+        for (int attempt = 0; attempt < 3 && !host->usable(box); ++attempt)
+        {
+            host->click(button);
+            host->display.pressKey(XK_Down);
+            host->display.pressKey(XK_Return);
+            waitFor(10, [&] { return host->usable(box); });
+        }
+        ASSERT_TRUE(host->usable(box)) << host->console();
+        host->keepScreenshot(picture() + "host-stage-window.png");
+        host->click(box);
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !host->usable(box); }));
+    }
+
+    void joinSession() { ASSERT_NO_FATAL_FAILURE(joinAs(joiner, JOINER_NAME, "joiner", 1)); }
+
+    // A player joins the one listed session through the browser and the
+    // password window and takes the given row of the lobby.
+    void joinAs(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName, int row)
+    {
+        const Rectangle taken = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
+        const std::vector<unsigned char> freeRow = host->pixels(taken);
+        player = startAndLogIn(name, folderName);
+        player->click(at("Title.layout", "JoinGameButton"));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            return player->brightness(pingCell(0)) > player->brightness(pingCell(1)) + 0.5;
+        }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Join.layout", "SelectHostButton")); }));
+        player->click(sessionLine(0));
+        player->click(at("Join.layout", "SelectHostButton"));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("GamePassword.layout", "ConnectButton")); }));
+        player->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
+        player->click(at("GamePassword.layout", "ConnectButton"));
+        ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(row))) << masterOutput();
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
+            << player->console();
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(taken) != freeRow; }));
+    }
+
+    // Every running copy: the host, the joiner and any further players.
+    std::vector<Player*> copies() const
+    {
+        std::vector<Player*> all;
+        for (Player* copy : {host.get(), joiner.get()})
+            if (copy)
+                all.push_back(copy);
+        for (const auto& other : others)
+            if (other)
+                all.push_back(other.get());
+        return all;
+    }
+
+    // A player picks a character; the host's lobby shows it in that player's row.
+    void chooseCharacter(Player& player, const std::string& button, int row)
+    {
+        const Rectangle picture = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
+        const std::vector<unsigned char> before = host->pixels(picture);
+        player.click(at("Lobby.layout", "ChooseCharacterButton"));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
+        player.click(at("_CharacterSelection.layout", button));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(picture) != before; })) << host->console();
+    }
+
+    // The host's start loads the stage on both copies, which wait in the
+    // pre-game window until the host's start key starts them.
+    void startTheGame(const std::string& row)
+    {
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
+        const Rectangle lobbyBack = at("Lobby.layout", "BackButton");
+        std::map<Player*, std::vector<unsigned char>> lobbies;
+        for (Player* copy : copies())
+            lobbies[copy] = copy->pixels(lobbyBack);
+        const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
+        host->click(at("Lobby.layout", "StartGameButton"));
+        for (Player* copy : copies())
+            ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
+                return flat(copy->pixels(face)) && copy->pixels(lobbyBack) != lobbies[copy];
+            })) << copy->console();
+        // The host told the master which stage its session plays.
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS,
+                            [&] { return masterCount("Game session 1 plays " + PLAY_STAGE) > stagesAnnounced; }))
+            << masterOutput();
+        keepScreenshots(row + "-pregame");
+        std::map<Player*, std::vector<unsigned char>> shownWindows;
+        for (Player* copy : copies())
+            if (copy != host.get())
+                shownWindows[copy] = copy->pixels(message);
+        host->display.pressKey(XK_Return);
+        for (const auto& shown : shownWindows)
+            ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return shown.first->pixels(message) != shown.second; }))
+                << shown.first->console();
+        // The players' list, held up by the tab key in the running game.
+        // Right of its short title the window's face is one flat colour.
+        const Rectangle title = at("Players.layout", "PlayersTitleText");
+        const Rectangle listFace{title.left + title.width - 240, title.top + 4, 200, title.height - 8};
+        HeldKey tab(host->display.name(), XK_Tab);
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return flat(host->pixels(listFace)); })) << host->console();
+        host->keepScreenshot(picture() + row + "-host-players.png");
+    }
+
+    // The player walks ahead until the condition holds. The game may take the
+    // first press before its character is ready to walk: the key is pressed
+    // afresh each time. A monster walks in short steps and attacks after each,
+    // so that it strikes once beside its victim rather than pushing past it.
+    template <class Condition>
+    void walkUntil(Player& player, const std::string& row, bool attacking, Condition done)
+    {
+        const double step = attacking ? 0.3 : 1.0;
+        bool pictured = false;
+        const bool reached = waitFor(PLAY_SECONDS, [&] {
+            {
+                HeldKey forward(player.display.name(), XK_w);
+                if (waitFor(step, done))
+                    return true;
+            }
+            if (attacking)
+                player.display.pressButton();
+            if (!pictured)
+                player.keepScreenshot(picture() + row + "-playing-" + part(&player) + ".png");
+            pictured = true;
+            return done();
+        });
+        if (!reached)
+            player.keepScreenshot(picture() + row + "-stuck-" + part(&player) + ".png");
+    }
+
+    // The end as the master hears it, the end-game screen on both copies and
+    // both back in their lobbies once its countdown ran out.
+    void finishTheGame(const std::string& row, int ending, int endingsBefore)
+    {
+        const std::string ended = "Game session 1 ended: " + std::to_string(ending);
+        ASSERT_TRUE(waitFor(PLAY_SECONDS, [&] { return masterCount(ended) > endingsBefore; }))
+            << masterOutput() << host->console();
+        const Rectangle endMessage = at("EndGame.layout", "MessageTextbox");
+        // The end-game window counts down on both: its text changes from one
+        // second to the next.
+        for (Player* copy : copies())
+            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+                const std::vector<unsigned char> before = copy->pixels(endMessage);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                const std::vector<unsigned char> after = copy->pixels(endMessage);
+                return !flat(after) && after != before;
+            })) << copy->console();
+        keepScreenshots(row + "-end");
+        for (Player* copy : copies())
+            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return copy->usable(at("Lobby.layout", "BackButton")); }))
+                << copy->console();
+        keepScreenshots(row + "-lobby");
+        // Each game ends once.
+        EXPECT_EQ(endingsBefore + 1, masterCount(ended)) << masterOutput();
+        for (Player* copy : copies())
+            EXPECT_TRUE(copy->run->isRunning()) << copy->console();
+    }
+
+    // The Steam stand-in's account of each player, and what it stored for it.
+    static int accountOf(const std::string& name)
+    {
+        return int(std::find(PLAYER_NAMES.begin(), PLAYER_NAMES.end(), name) - PLAYER_NAMES.begin()) + 1;
+    }
+    fs::path steamFolder() const { return folder / "steam"; }
+    std::map<std::string, std::string> storedStats(const std::string& name) const
+    {
+        return steam::LocalSteamApi::readStoredStats(steamFolder().string(), accountOf(name));
+    }
+    int storedInt(const std::string& name, const std::string& stat) const
+    {
+        const auto stats = storedStats(name);
+        const auto found = stats.find("int " + stat);
+        return found == stats.end() ? 0 : std::stoi(found->second);
+    }
+    // Statistics files anywhere in the copies' folders.
+    int statsFiles() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".stats")
+                ++count;
+        return count;
+    }
+
+    // The kept pictures' names start with the transport's.
+    std::string picture() const { return overSteam ? "steam-match-" : "match-"; }
+    // A picture of every copy, named after its player's part.
+    void keepScreenshots(const std::string& step)
+    {
+        for (Player* copy : copies())
+            copy->keepScreenshot(picture() + step + "-" + part(copy) + ".png");
+    }
+    std::string part(const Player* copy) const
+    {
+        if (copy == host.get())
+            return "host";
+        if (copy == joiner.get())
+            return "joiner";
+        for (std::size_t i = 0; i < others.size(); ++i)
+            if (copy == others[i].get())
+                return "player" + std::to_string(i + 2);
+        return "copy";
+    }
+
+    bool overSteam = false;
+    const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-matches-%%%%-%%%%");
+    const fs::path store = folder / "accounts.txt";
+    std::unique_ptr<program_test::ProgramRun> master;
+    int masterPort = 0;
+    std::unique_ptr<Player> host;
+    std::unique_ptr<Player> joiner;
+    // Players after the first joiner, in the order they joined.
+    std::vector<std::unique_ptr<Player>> others;
+};
+
+
+} // namespace match_test
