@@ -6,6 +6,7 @@
 #include "app/tolvek/InsanityWiring.h"
 #include "app/tolvek/KindViews.h"
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/gui/GuiSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/scenes/Scene.h"
 #include "game/characters/BerserkerFacts.h"
@@ -41,6 +42,7 @@
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
+#include "game/ui/InventorySlotsWindow.h"
 #include "game/ui/ParticleFxHandler.h"
 
 namespace tolvek
@@ -185,7 +187,15 @@ boost::shared_ptr<CharacterLoader> buildLoader(const GameSystems& systems, const
     creation.statueUpdate = [weakCharacters](boost::shared_ptr<Human> survivor) {
         return boost::make_shared<StatueDistanceUpdate>(weakCharacters.lock(), survivor);
     };
-    creation.inventory = [](bool) { return boost::make_shared<InventoryItems>(); };
+    // Only the local survivor's items show on screen.
+    const boost::weak_ptr<gui::GuiSystem> gui = parts.core->getGuiSystem();
+    creation.inventory = [gui](bool local) {
+        boost::shared_ptr<InventoryWindow> window;
+        if (local)
+            if (const auto held = gui.lock())
+                window = boost::make_shared<InventorySlotsWindow>(*held);
+        return boost::make_shared<InventoryItems>(window);
+    };
     loader->setCreationServices(creation);
     return loader;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
+#include <MyGUI.h>
 
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/KindViews.h"
@@ -30,6 +31,9 @@
 #include "game/characters/Spectrum.h"
 #include "game/characters/Statue.h"
 #include "game/rules/EndGameHandler.h"
+#include "game/characters/ItemActions.h"
+#include "game/rules/Item.h"
+#include "game/rules/ItemDatabase.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/GameStateHandler.h"
 #include "game/session/SessionHarness.h"
@@ -234,6 +238,30 @@ TEST_F(WiredSurvivorTest, WithTheOptionOffThereIsNoDust)
     const tolvek::GameSystems systems = loadFactory();
     ASSERT_TRUE(systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0));
     EXPECT_FALSE(engine->getSceneManager()->hasParticleSystem(tolvek::ParticleFxHandler::DUST));
+}
+
+// The local survivor's items show in the inventory window, in the order obtained.
+TEST_F(WiredSurvivorTest, TheLocalSurvivorsItemsShowInTheInventoryWindow)
+{
+    tolvek::ItemDatabase::getInstance()->load();
+    const tolvek::GameSystems systems = loadFactory();
+    const boost::shared_ptr<tolvek::Human> local = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0);
+    ASSERT_TRUE(local);
+    const auto slotPicture = [](const std::string& slot) {
+        MyGUI::Widget* box = MyGUI::Gui::getInstance().findWidgetT(slot, false);
+        return box ? box->castType<MyGUI::ImageBox>()->_getTextureName() : std::string("none");
+    };
+    EXPECT_EQ("", slotPicture("Item1"));
+    for (int id : {5, 12})
+        local->getInventory()->addItem(boost::make_shared<tolvek::Item>(id), false);
+    EXPECT_EQ("icon_key.png", slotPicture("Item1"));
+    EXPECT_EQ("icon_key3.png", slotPicture("Item2"));
+    EXPECT_EQ("", slotPicture("Item3"));
+
+    // The window goes with the stage, and no picture stays for the next game.
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_EQ("none", slotPicture("Item1"));
 }
 
 // Each form change reaches the slot while the connections are held.

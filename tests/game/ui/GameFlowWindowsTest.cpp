@@ -12,6 +12,7 @@
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/media/input/FakeDevices.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
+#include "game/rules/ItemData.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/messages/HostInfo.h"
@@ -21,7 +22,7 @@
 #include "game/session/messages/StartGame.h"
 #include "game/ui/CreditsWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"
-#include "game/ui/InventoryWindow.h"
+#include "game/ui/InventorySlotsWindow.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/PauseWindowHandler.h"
 #include "game/ui/StartGameHandler.h"
@@ -329,28 +330,30 @@ TEST_F(GameFlowWindowsTest, TheCreditsBackButtonClosesThemForTheTitleWindow)
     }
 }
 
-TEST_F(GameFlowWindowsTest, InventorySlotsFollowTheOrderOfNewItemsAndSurviveClosing)
+TEST_F(GameFlowWindowsTest, InventorySlotsShowTheirItemsAndSurviveClosing)
 {
-    tolvek::InventoryWindow inventory(*guiSystem);
-    inventory.addItem(5, "icon_key.png");
-    inventory.addItem(12, "icon_paper.png");
-    inventory.addItem(5, "icon_tool.png");
-    EXPECT_EQ(inventory.getShownItems(), (std::vector<int>{5, 12}));
-    MyGUI::Widget* first = MyGUI::Gui::getInstance().findWidgetT("Item1", false);
-    MyGUI::Widget* second = MyGUI::Gui::getInstance().findWidgetT("Item2", false);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->castType<MyGUI::ImageBox>()->_getTextureName(), "icon_key.png");
-    EXPECT_EQ(second->castType<MyGUI::ImageBox>()->_getTextureName(), "icon_paper.png");
-    // More items than slots are held without pictures.
-    for (int id = 100; id < 130; ++id)
-        inventory.addItem(id, "icon_key.png");
-    EXPECT_EQ(inventory.getShownItems().size(), 32u);
+    tolvek::InventorySlotsWindow inventory(*guiSystem);
+    const auto item = [](const std::string& icon) {
+        return boost::make_shared<tolvek::ItemData>("item", icon, boost::shared_ptr<audio::Sound>());
+    };
+    const auto slotPicture = [](const std::string& slot) {
+        MyGUI::Widget* box = MyGUI::Gui::getInstance().findWidgetT(slot, false);
+        return box ? box->castType<MyGUI::ImageBox>()->_getTextureName() : std::string("none");
+    };
+    inventory.showItem(1, item("icon_key.png"));
+    inventory.showItem(2, item("icon_paper.png"));
+    EXPECT_EQ(slotPicture("Item1"), "icon_key.png");
+    EXPECT_EQ(slotPicture("Item2"), "icon_paper.png");
+    // Slots the layout lacks show nothing.
+    for (int slot : {0, 25, 40})
+        inventory.showItem(slot, item("icon_tool.png"));
+    EXPECT_EQ(slotPicture("Item1"), "icon_key.png");
     inventory.close();
     EXPECT_FALSE(inventory.isOpen());
-    EXPECT_EQ(MyGUI::Gui::getInstance().findWidgetT("Item1", false), nullptr);
-    inventory.addItem(7, "icon_key.png");
+    EXPECT_EQ(slotPicture("Item1"), "none");
+    inventory.showItem(1, item("icon_key.png"));
     inventory.close();
-    EXPECT_EQ(inventory.getShownItems(), std::vector<int>{});
+    EXPECT_EQ(slotPicture("Item1"), "none");
 }
 
 TEST_F(GameFlowWindowsTest, AStageAnnouncementShowsItsPictureOverTheLobby)
