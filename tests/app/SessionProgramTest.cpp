@@ -1,7 +1,9 @@
 // Hosting and joining in the real program: two copies, each on an X server of
 // its own, meet through the master-server double on 127.0.0.1.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -163,6 +165,75 @@ int colourPixels(const std::vector<unsigned char>& pixels, bool red, bool green,
 int redPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, true, false, false); }
 int greenPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, false, true, false); }
 
+void put32(std::string& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void pngChunk(std::string& png, const char* type, const std::string& data)
+{
+    put32(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png += type;
+    png += data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t at = start; at < png.size(); ++at)
+    {
+        crc ^= static_cast<unsigned char>(png[at]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(png, ~crc);
+}
+
+const int SCREEN_WIDTH = 1366;
+const int SCREEN_HEIGHT = 768;
+
+// The screen as the X server holds it, kept as a PNG beside the tests: for
+// pictures the program cannot take itself while its frames stand still, as
+// they do while a stage loads. Stored, not compressed: a test's picture.
+std::vector<unsigned char> keepScreen(program_test::GameCopy& copy, const std::string& keptName)
+{
+    const std::vector<unsigned char> rgb = copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    std::string raw;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    {
+        raw += '\0';
+        raw.append(reinterpret_cast<const char*>(&rgb[std::size_t(y) * SCREEN_WIDTH * 3]), SCREEN_WIDTH * 3);
+    }
+    std::string deflated = "\x78\x01";
+    for (std::size_t at = 0; at < raw.size();)
+    {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+        deflated += static_cast<char>(at + length == raw.size() ? 1 : 0);
+        for (std::size_t half : {length, ~length})
+        {
+            deflated += static_cast<char>(half & 0xFF);
+            deflated += static_cast<char>((half >> 8) & 0xFF);
+        }
+        deflated.append(raw, at, length);
+        at += length;
+    }
+    std::uint32_t low = 1, high = 0;
+    for (unsigned char byte : raw)
+    {
+        low = (low + byte) % 65521;
+        high = (high + low) % 65521;
+    }
+    put32(deflated, (high << 16) | low);
+    std::string header;
+    put32(header, SCREEN_WIDTH);
+    put32(header, SCREEN_HEIGHT);
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    pngChunk(png, "IHDR", header);
+    pngChunk(png, "IDAT", deflated);
+    pngChunk(png, "IEND", "");
+    std::ofstream(keptName, std::ios::binary) << png;
+    return rgb;
+}
+
 // One line of a list box of the allowed-monsters window.
 Rectangle monsterLine(const std::string& listbox, int line)
 {
@@ -240,6 +311,19 @@ protected:
         return peer;
     }
 
+    // Where the master server reached a player's copy over UDP; -1 if it never did.
+    int udpPortOf(const std::string& name) const
+    {
+        const std::string output = masterOutput();
+        const std::size_t loggedIn = output.find(" logged in as " + name);
+        const std::size_t user = output.rfind("User ", loggedIn);
+        if (loggedIn == std::string::npos || user == std::string::npos)
+            return -1;
+        const std::string reached = output.substr(user, loggedIn - user) + " reached over UDP from 127.0.0.1:";
+        const std::size_t at = output.rfind(reached);
+        return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + reached.size());
+    }
+
     void joinInClientModeAndWatchTheSettings();
     void hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, PeerProcess& witness);
 
@@ -254,7 +338,7 @@ protected:
     }
     // The host's allowed-monsters window keeps the Phantom alone: of Lurker,
     // Phantom, Mary and Fallen it removes the first line, then the second twice.
-    void allowOnlyPhantom()
+    void allowOnlyPhantom(const std::string& keptName = "session-host-allowed-monsters.png")
     {
         host->click(at("Lobby.layout", "AllowedMonstersButton"));
         const Rectangle ok = at("AllowedMonsters.layout", "OkButton");
@@ -268,7 +352,7 @@ protected:
         const Rectangle second = monsterLine("AllowedMonstersListbox", 1);
         const Rectangle last = monsterLine("AllowedMonstersListbox", 7);
         EXPECT_TRUE(waitFor(10, [&] { return host->pixels(second) == host->pixels(last); }));
-        host->keepScreenshot("session-host-allowed-monsters.png");
+        host->keepScreenshot(keptName);
         host->click(ok);
         ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "StartGameButton")); }));
     }
@@ -329,8 +413,9 @@ protected:
     // A hosts, B joins and takes the character of the button, A a survivor: A's
     // start loads the stage on both, which wait in the pre-game window until A's
     // start key starts B too.
+    // With onlyPhantom, A allows that kind alone once both have chosen.
     void startTogether(const std::string& joinerChoice, const std::string& prefix,
-                       const std::string& hostChoice = "Char0Button")
+                       const std::string& hostChoice = "Char0Button", bool onlyPhantom = false)
     {
         hostSession();
         joiner = startAndLogIn(JOINER_NAME, "joiner");
@@ -345,6 +430,8 @@ protected:
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }));
         chooseCharacter(*joiner, joinerChoice, row);
         chooseCharacter(*host, hostChoice, at("Lobby.layout", "Player0Imagebox"));
+        if (onlyPhantom)
+            allowOnlyPhantom(prefix + "-host-allowed-monsters.png");
 
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
         // The lobby's back button as it shows: gone once those pixels change. A
@@ -353,6 +440,26 @@ protected:
         const std::vector<unsigned char> hostLobby = host->pixels(lobbyBack);
         const std::vector<unsigned char> joinerLobby = joiner->pixels(lobbyBack);
         host->click(at("Lobby.layout", "StartGameButton"));
+        // Once its lobby's buttons are gone and its screen holds still, each
+        // copy shows the stage's loading picture: the same on both.
+        std::vector<unsigned char> loading[2];
+        const Rectangle middle{383, 234, 600, 300};
+        EXPECT_TRUE(waitFor(120, [&] {
+            for (int part = 0; part < 2; ++part)
+            {
+                Player& copy = part == 0 ? *host : *joiner;
+                if (!loading[part].empty() || copy.usable(lobbyBack))
+                    continue;
+                const std::vector<unsigned char> before = copy.pixels(middle);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (copy.pixels(middle) == before)
+                    loading[part] = copy.pixels(middle);
+                if (!loading[part].empty())
+                    keepScreen(copy, prefix + (part == 0 ? "-host" : "-joiner") + "-loading.png");
+            }
+            return !loading[0].empty() && !loading[1].empty();
+        }));
+        EXPECT_FALSE(visiblyChanged(loading[0], loading[1]));
         // The stage, not the lobby, lies behind the pre-game window, whose face
         // right of its text is one flat colour.
         const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
@@ -502,10 +609,11 @@ void SessionProgramTest::joinInClientModeAndWatchTheSettings()
     EXPECT_TRUE(shows(lives, noLives));
 }
 
-// B takes row 1 of A's lobby; A allows the Phantom alone, so B's selection
-// window offers no other monster. B picks the second survivor and writes a
-// chat line that reaches A with B's name in B's colour; A kicks B, whose copy
-// goes back to the title window.
+// B takes row 1 of A's lobby. Another player's kicks, sent to A or straight
+// to B, move nobody. A allows the Phantom alone, so B's selection window
+// offers no other monster. B picks the second survivor and writes a chat line
+// that reaches A with B's name in B's colour; A kicks B, whose copy goes back
+// to the title window, where B looks at the credits.
 TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 {
     hostSession();
@@ -522,10 +630,26 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 
     // Greeted, row 1 shows the random picture where a free row shows none.
     const Rectangle row = at("Lobby.layout", "Player1Imagebox");
-    const Rectangle freeRow = at("Lobby.layout", "Player2Imagebox");
+    const Rectangle freeRow = at("Lobby.layout", "Player3Imagebox");
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); }))
         << host->console();
     const std::vector<unsigned char> random = host->pixels(row);
+
+    const int joinerPort = udpPortOf(JOINER_NAME);
+    ASSERT_GT(joinerPort, 0) << masterOutput();
+    peers.push_back(joinPeer("intruder", 1));
+    PeerProcess& intruder = *peers.back();
+    for (const std::string& kick : {std::string("forge kick 1"), std::string("forge kick 0"),
+                                    "forge kick 1 " + std::to_string(joinerPort)})
+        intruder.send(kick);
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.count("forged kick") == 3; }));
+    for (int look = 0; look < 5; ++look)
+    {
+        EXPECT_TRUE(joiner->usable(at("Lobby.layout", "BackButton")));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    EXPECT_EQ(random, host->pixels(row));
+    EXPECT_TRUE(host->usable(at("Lobby.layout", "StartGameButton")));
     allowOnlyPhantom();
     // The open window follows the host's settings as they come.
     joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
@@ -559,12 +683,21 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     joiner->keepScreenshot("session-joiner-kicked.png");
     // The host's row is free again at once, whatever the master server knows.
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
+
+    const Rectangle creditsBack = at("Credits.layout", "BackButton");
+    joiner->click(at("Title.layout", "CreditsButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(creditsBack); })) << joiner->console();
+    joiner->keepScreenshot("session-joiner-credits.png");
+    joiner->click(creditsBack);
+    EXPECT_TRUE(waitFor(10, [&] { return !joiner->usable(creditsBack); }));
+    EXPECT_TRUE(joiner->usable(at("Title.layout", "HostGameButton")));
 }
 
-// Both players on survivors, so the computer plays the monster.
+// Both players on survivors, so the computer plays the monster: the Phantom,
+// the only kind A allows.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    startTogether("Char1Button", "session");
+    startTogether("Char1Button", "session", "Char0Button", true);
 }
 
 // B plays a monster kind: its copy sets the kind up for its player and runs on.
@@ -590,6 +723,7 @@ TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
     joiner->display.pressKey(XK_Escape);
     ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Pause.layout", "BackToTitleButton")); }))
         << joiner->console();
+    joiner->keepScreenshot("session-leaver-joiner-pause.png");
     joiner->click(at("Pause.layout", "BackToTitleButton"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
         << joiner->console();

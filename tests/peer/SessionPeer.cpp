@@ -12,11 +12,12 @@
 //   berserker <monster player id>   energy <value>   teleport   where (BerserkerMode.h)
 //   blind <monster player id>   flicker   switch (BlindMode.h)
 //   forge settings   forge stage <name> <seed>   forge greet <player id> <name>
-//   forge flood <count>   forge pick <code> <player id>   forge kick <player id>
+//   forge flood <count>   forge pick <code> <player id>   forge kick <player id> [udp port]
 //   forge start   forge chat <count> <text>   forge joined <player id> <count>
 // The forge commands send what an honest copy never sends: a client's lobby
 // settings or stage, a greeting for another row or with a bad name, and a
-// flood of greetings; a character request for any row, a kick, a start, chat
+// flood of greetings; a character request for any row, a kick (to the host,
+// or straight to another player's UDP port when one is given), a start, chat
 // lines as written (many at once) and repeated joined-game notes. A pick for
 // the copy's own row is also how a scripted player chooses honestly. It prints the host's settings and rows as they come.
 // It answers the host's JoinAccepted with its greeting, as the lobby does.
@@ -241,9 +242,13 @@ void forge(tolvek_network::TolvekClient& client, std::istringstream& words)
     }
     else if (what == "kick")
     {
-        int playerId = 0;
-        words >> playerId;
-        client.sendToHost(boost::make_shared<tolvek::KickPlayer>(playerId), true);
+        int playerId = 0, port = 0;
+        words >> playerId >> port;
+        const auto kick = boost::make_shared<tolvek::KickPlayer>(playerId);
+        if (port > 0)
+            client.send(kick, boost::make_shared<network::AsioUdpAddress>(LOOPBACK, port), true);
+        else
+            client.sendToHost(kick, true);
     }
     else if (what == "start")
         client.sendToHost(boost::make_shared<tolvek::StartGame>(), true);
