@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <set>
 
 #include <boost/filesystem.hpp>
@@ -386,7 +387,9 @@ std::string StageMode::holdings() const
     if (!hasStage())
         return line.str() + " none app " + engine->core->getCurrentStateName();
     std::map<int, std::string> masked;
-    const auto objects = old_entities::EntitySystem::getInstance()->getAllObjects();
+    // Massless objects too: items and traps weigh nothing.
+    const auto objects = old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(
+        std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     for (const auto& object : *objects)
         if (object->getMask() != 0)
         {
