@@ -91,10 +91,11 @@ TEST(TestStageDataTest, ShippedStagesKeepTheirIdsAndTheTestStagesFollow)
     const std::vector<std::string> shipped = stageFiles(SHIPPED);
     const std::vector<std::string> testing = stageFiles(TESTING);
     ASSERT_FALSE(shipped.empty());
-    ASSERT_EQ(shipped.size() + 2, testing.size());
+    ASSERT_EQ(shipped.size() + 3, testing.size());
     EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), testing.begin()));
     EXPECT_EQ("Zz_Test_Play.stage", testing[shipped.size()]);
     EXPECT_EQ("Zz_Test_Soak.stage", testing[shipped.size() + 1]);
+    EXPECT_EQ("Zz_Test_Vault.stage", testing[shipped.size() + 2]);
 
     // The shipped game lists no test stage; the test tree's window lists every stage.
     const std::string shippedLayout = (SHIPPED / "GUI" / "StageSelection.layout").string();

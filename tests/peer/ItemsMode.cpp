@@ -143,12 +143,12 @@ void say(const std::string& line)
     std::cout << ("\n" + line + "\n") << std::flush;
 }
 
-boost::shared_ptr<tolvek::GrabObjectRequest> grab(tolvek::CharacterType grabber, int objectId)
+boost::shared_ptr<tolvek::GrabObjectRequest> grab(tolvek::CharacterType grabber, int objectId, const Targets& targets)
 {
     auto request = boost::make_shared<tolvek::GrabObjectRequest>();
     request->grabber = grabber;
     request->objectId = objectId;
-    request->point = tolvek::Vector3dInfo(objects().at(objectId).position);
+    request->point = tolvek::Vector3dInfo(targets.position(objectId));
     return request;
 }
 
@@ -157,9 +157,17 @@ boost::shared_ptr<tolvek::GrabObjectRequest> grab(tolvek::CharacterType grabber,
 ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client)
     : client(client), reached(boost::make_shared<std::map<int, int>>())
 {
+    targets.position = [](int id) { return objects().at(id).position; };
     client->setSessionFacts(boost::make_shared<ItemsStageFacts>());
     client->addObserver(boost::make_shared<ReachCounter>(reached));
     say("items on");
+}
+
+ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client, const Targets& targets)
+    : client(client), reached(boost::make_shared<std::map<int, int>>()), targets(targets)
+{
+    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    say("items on stage");
 }
 
 bool ItemsMode::handles(const std::string& command)
@@ -200,11 +208,11 @@ void ItemsMode::ask(std::istringstream& words)
     using namespace tolvek;
     const CharacterType self = static_cast<CharacterType>(client->localPlayerId());
     if (label == AddItemRequest::LABEL)
-        client->sendToHost(boost::make_shared<AddItemRequest>(self, 100), true);
+        client->sendToHost(boost::make_shared<AddItemRequest>(self, targets.nearKey), true);
     else if (label == GrabObjectRequest::LABEL)
-        client->sendToHost(grab(self, 201), true);
+        client->sendToHost(grab(self, targets.ownDoor, targets), true);
     else if (label == AddDeadItemsRequest::LABEL)
-        client->sendToHost(boost::make_shared<AddDeadItemsRequest>(self, BODY), true);
+        client->sendToHost(boost::make_shared<AddDeadItemsRequest>(self, targets.body), true);
     say("asked " + std::to_string(label));
 }
 
@@ -215,11 +223,11 @@ void ItemsMode::tell(std::istringstream& words)
     using namespace tolvek;
     const CharacterType type = static_cast<CharacterType>(doer);
     if (label == AddItem::LABEL)
-        client->sendToAll(boost::make_shared<AddItem>(type, 100), true);
+        client->sendToAll(boost::make_shared<AddItem>(type, targets.nearKey), true);
     else if (label == GrabObjectResponse::LABEL)
-        client->sendToAll(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, 201, type), true);
+        client->sendToAll(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, targets.ownDoor, type), true);
     else if (label == AddDeadItems::LABEL)
-        client->sendToAll(boost::make_shared<AddDeadItems>(type, BODY), true);
+        client->sendToAll(boost::make_shared<AddDeadItems>(type, targets.body), true);
     say("told " + std::to_string(label));
 }
 
@@ -237,20 +245,23 @@ void ItemsMode::forge(std::istringstream& words)
     case AddItemRequest::LABEL:
         // Beyond reach, already taken (no such object), or for another survivor.
         client->sendToHost(boost::make_shared<AddItemRequest>(variant == "other" ? SURVIVOR_2 : SURVIVOR_1,
-                                                              variant == "far" ? 101 : variant == "taken" ? 102 : 103),
+                                                              variant == "far"     ? targets.farKey
+                                                              : variant == "taken" ? targets.takenKey
+                                                                                   : targets.otherItem),
                            true);
         break;
     case GrabObjectRequest::LABEL:
         // As the key-holder, as the dead survivor, or as itself, keyless.
-        client->sendToHost(variant == "holder" ? grab(SURVIVOR_0, 200)
-                                               : grab(variant == "dead" ? SURVIVOR_3 : SURVIVOR_1, 201),
+        client->sendToHost(variant == "holder"
+                               ? grab(SURVIVOR_0, targets.holderDoor, targets)
+                               : grab(variant == "dead" ? SURVIVOR_3 : SURVIVOR_1, targets.ownDoor, targets),
                            true);
         break;
     case ArmScareTrapRequest::LABEL:
-        client->sendToHost(boost::make_shared<ArmScareTrapRequest>(300), true);
+        client->sendToHost(boost::make_shared<ArmScareTrapRequest>(targets.trap), true);
         break;
     case TriggerScareTrap::LABEL:
-        client->sendToHost(boost::make_shared<TriggerScareTrap>(300), true);
+        client->sendToHost(boost::make_shared<TriggerScareTrap>(targets.trap), true);
         break;
     case ResetScareTrapRequest::LABEL:
         client->sendToHost(boost::make_shared<ResetScareTrapRequest>(0.5f, true, 180.0f), true);
@@ -259,13 +270,13 @@ void ItemsMode::forge(std::istringstream& words)
         client->sendToHost(boost::make_shared<EndGame>(MONSTER_WON), true);
         break;
     case AddItem::LABEL:
-        client->sendToHost(boost::make_shared<AddItem>(SURVIVOR_1, 100), true);
+        client->sendToHost(boost::make_shared<AddItem>(SURVIVOR_1, targets.nearKey), true);
         break;
     case GrabObjectResponse::LABEL:
-        client->sendToHost(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, 201, SURVIVOR_1), true);
+        client->sendToHost(boost::make_shared<GrabObjectResponse>(GRAB_GRANTED, targets.ownDoor, SURVIVOR_1), true);
         break;
     case ArmScareTrap::LABEL:
-        client->sendToHost(boost::make_shared<ArmScareTrap>(300), true);
+        client->sendToHost(boost::make_shared<ArmScareTrap>(targets.trap), true);
         break;
     case KillCharacter::LABEL:
     {

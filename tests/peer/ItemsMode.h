@@ -22,22 +22,48 @@
 //   ask 19|24|21               a client's honest pick of key 100, grab of door
 //                              201 and looting of body 50, for its own survivor
 //   tell 20|25|22 <survivor>   the host's results of those to every client
+//
+// On a loaded stage with the game's own systems ("items <far key mask> <taken
+// key mask> <other's item mask> <door mask>" after "stage"), the same
+// forgeries name that stage's objects instead: the key nearest to survivor 1
+// of each key mask, the nearest item of the third mask, the nearest door of
+// the fourth (the key-holder's door and survivor 1's alike) and the nearest
+// trap. The stage's own rules and facts stay.
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
 
+#include "engine/core/algebra/Vector3d.h"
 #include "game/session/TolvekClient.h"
 
 namespace items_mode
 {
 
+// The objects the forgeries and honest asks name, and where they stand.
+struct Targets
+{
+    int nearKey = 100;
+    int farKey = 101;
+    int takenKey = 102;
+    int otherItem = 103;
+    int holderDoor = 200;
+    int ownDoor = 201;
+    int trap = 300;
+    int body = 50;
+    std::function<algebra::Vector3d(int)> position;
+};
+
 class ItemsMode
 {
 public:
+    // On the items stage, whose facts it puts in place of the client's.
     explicit ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client);
+    // On a stage of the game's own, with its objects.
+    ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client, const Targets& targets);
 
     // Whether the command is one of this mode's, once it is on.
     static bool handles(const std::string& command);
@@ -52,6 +78,7 @@ private:
 
     boost::shared_ptr<tolvek_network::TolvekClient> client;
     boost::shared_ptr<std::map<int, int>> reached;
+    Targets targets;
 };
 
 } // namespace items_mode

@@ -28,7 +28,8 @@
 // "awards ..." runs this copy as a scripted host of a game (AwardsHostMode.h).
 // "statue" puts a stage with that player's Statue in play and keeps the
 // Statue's clones; "clones" says the ids held here.
-// "items" puts the items stage in play (its commands: tests/peer/ItemsMode.h).
+// "items" puts the items stage in play (its commands: tests/peer/ItemsMode.h);
+// with four masks on a loaded stage, its commands name that stage's objects.
 // With OMBRIX_STEAM_LOCAL and OMBRIX_STEAM_USER set it is that local Steam user.
 // "stage" starts the engine with the game's systems on a stage; StageMode.h
 // lists its commands.
@@ -68,6 +69,7 @@
 #include "game/characters/ClientMonsterLink.h"
 #include "game/characters/CloneParts.h"
 #include "game/characters/StatueClonesSystem.h"
+#include "game/rules/ObjectMasks.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/LayeredSessionFacts.h"
 #include "game/session/TolvekClient.h"
@@ -520,6 +522,25 @@ void sayClones(const Copy& copy)
     say(line);
 }
 
+// With four masks after it and a stage loaded, on that stage; otherwise on the
+// items stage (ItemsMode.h).
+boost::shared_ptr<items_mode::ItemsMode> startItems(const Copy& copy, std::istringstream& words)
+{
+    int farKey = 0, takenKey = 0, otherItem = 0, door = 0;
+    if (!copy.stage || !copy.stage->hasStage() || !(words >> farKey >> takenKey >> otherItem >> door))
+        return boost::make_shared<items_mode::ItemsMode>(copy.client);
+    const stage_peer::StageMode& stage = *copy.stage;
+    const int near = tolvek::SURVIVOR_1;
+    items_mode::Targets targets;
+    targets.nearKey = targets.takenKey = stage.nearestObject(takenKey, near);
+    targets.farKey = stage.nearestObject(farKey, near);
+    targets.otherItem = stage.nearestObject(otherItem, near);
+    targets.holderDoor = targets.ownDoor = stage.nearestObject(door, near);
+    targets.trap = stage.nearestObject(tolvek::SCARE_TRAP_MASK, near);
+    targets.position = [&stage](int id) { return stage.objectPosition(id); };
+    return boost::make_shared<items_mode::ItemsMode>(copy.client, targets);
+}
+
 // Runs one command; false to stop.
 bool run(Copy& copy, const std::string& command)
 {
@@ -602,7 +623,7 @@ bool run(Copy& copy, const std::string& command)
     else if (verb == "clones")
         sayClones(copy);
     else if (verb == "items" && !copy.items)
-        copy.items = boost::make_shared<items_mode::ItemsMode>(copy.client);
+        copy.items = startItems(copy, words);
     else if (copy.items && items_mode::ItemsMode::handles(command))
         copy.items->run(command);
     else if (verb == "forge")

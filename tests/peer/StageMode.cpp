@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <set>
 
 #include <boost/filesystem.hpp>
@@ -18,13 +19,25 @@
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/accounts/SteamStats.h"
+#include "game/characters/CharacterHandler.h"
 #include "game/characters/Human.h"
 #include "game/characters/HumanController.h"
+#include "game/characters/ItemActions.h"
 #include "game/characters/LocalPlayerHumanController.h"
 #include "game/characters/Monster.h"
 #include "game/characters/MonsterController.h"
+#include "game/rules/DeathSystem.h"
+#include "game/rules/GameModeSystem.h"
+#include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
+#include "game/rules/ItemRules.h"
+#include "game/rules/LifeMode.h"
+#include "game/rules/ManipulationSystem.h"
 #include "game/rules/MenuBackground.h"
+#include "game/rules/ScareTrap.h"
+#include "game/rules/ScareTrapSystem.h"
+#include "game/rules/SpectatorCameraSystem.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/Controls.h"
@@ -149,14 +162,30 @@ StageMode::StageMode(boost::shared_ptr<tolvek_network::TolvekClient> client, con
 {
 }
 
-StageMode::~StageMode() = default;
+StageMode::~StageMode()
+{
+    engine.reset();
+    if (!workFolder.empty())
+    {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(workFolder, ignored);
+    }
+}
 
 void StageMode::start()
 {
     if (engine)
         return;
     // The game reads its stages and items below the working folder, as the program does.
-    const boost::filesystem::path data = boost::filesystem::absolute(gameData);
+    boost::filesystem::path data = boost::filesystem::absolute(gameData);
+    if (data.filename() != "OmbrixData")
+    {
+        // It finds them under "./OmbrixData" only: other data gets that name in a folder of its own.
+        workFolder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("ombrix-peer-%%%%-%%%%");
+        boost::filesystem::create_directories(workFolder);
+        boost::filesystem::create_directory_symlink(data, workFolder / "OmbrixData");
+        data = workFolder / "OmbrixData";
+    }
     boost::filesystem::current_path(data.parent_path());
     gameData = data.string();
     harness::prepareRenderer();
@@ -187,6 +216,8 @@ void StageMode::start()
     engine->systems =
         tolvek::createGameSystems({core, client, engine->stageHandler, facts, engine->settings, particles});
     tolvek::ItemDatabase::getInstance()->load();
+    // As the entry does: statistics count only once their names are known.
+    tolvek::registerSteamStats();
     // The game starts as soon as the stage stands: nobody presses the start key here.
     engine->stageHandler->connectStageLoaded(
         [core](boost::shared_ptr<tolvek::Stage>) { core->setCurrentState("Ingame"); });
@@ -249,9 +280,146 @@ bool StageMode::run(const std::string& verb, std::istringstream& words)
     }
     else if (verb == "view")
         say(view());
+    else if (verb == "holdings")
+        say(holdings());
+    else if (verb == "pick" || verb == "grab" || verb == "release" || verb == "loot" || verb == "kill")
+        act(verb, words);
     else
         return false;
     return true;
+}
+
+bool StageMode::hasStage() const
+{
+    return engine && engine->systems.state.stateHandler->getStage();
+}
+
+int StageMode::localSurvivor() const
+{
+    if (!engine)
+        return -1;
+    const boost::shared_ptr<tolvek::HumanController> local = engine->systems.state.stateHandler->getLocalCharacter();
+    const boost::shared_ptr<tolvek::Human> human = local ? local->getHuman() : boost::shared_ptr<tolvek::Human>();
+    return human && engine->systems.state.characterHandler->getHuman(human->getType()) ? human->getType() : -1;
+}
+
+int StageMode::nearestObject(int mask, int survivor) const
+{
+    if (!engine)
+        return -1;
+    const boost::shared_ptr<tolvek::Human> human = engine->systems.state.characterHandler->getHuman(survivor);
+    const algebra::Vector3d from = human && human->getActor() ? human->getActor()->getPosition() : algebra::Vector3d();
+    int nearest = -1;
+    float best = 0;
+    const auto objects = old_entities::EntitySystem::getInstance()->getObjectsWithMask(mask);
+    for (const auto& object : *objects)
+    {
+        const float distance = (object->getPosition() - from).length();
+        if (nearest < 0 || distance < best)
+        {
+            nearest = object->getId();
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+algebra::Vector3d StageMode::objectPosition(int id) const
+{
+    const boost::shared_ptr<old_entities::Object> object = old_entities::findObjectById(id);
+    return object ? object->getPosition() : algebra::Vector3d();
+}
+
+// The survivor's deeds as a player does them: through the game's own rules,
+// which ask the host when this copy is a client.
+void StageMode::act(const std::string& verb, std::istringstream& words)
+{
+    const tolvek::GameSystems& systems = engine->systems;
+    const tolvek::CharacterType self = static_cast<tolvek::CharacterType>(localSurvivor());
+    int number = 0;
+    words >> number;
+    if (verb == "kill")
+        systems.death->requestKill(static_cast<tolvek::CharacterType>(number));
+    else if (verb == "loot")
+        systems.items->requestTakeDeadItems(self, number);
+    else if (verb == "release")
+        systems.manipulation->requestRelease(self);
+    else
+    {
+        const int id = nearestObject(number, self);
+        const boost::shared_ptr<old_entities::Object> object = old_entities::findObjectById(id);
+        if (!object)
+        {
+            say(verb + " none");
+            return;
+        }
+        if (verb == "pick")
+            systems.items->requestPickItem(self, id);
+        else
+            systems.manipulation->requestGrab(self, id, object->getPosition());
+        number = id;
+    }
+    say("did " + verb + " " + std::to_string(number));
+}
+
+namespace
+{
+
+std::string itemList(const tolvek::Human& human)
+{
+    std::string list;
+    for (const auto& item : human.getInventory()->getItems())
+        list += (list.empty() ? "" : ",") + std::to_string(item->getId());
+    return list;
+}
+
+} // namespace
+
+// "holdings" and then each object with a mask as "<id>:<mask>:<s|d>" (static
+// or dynamic), each door, drawer or barricade's pose to a tenth, each living
+// survivor's items as "h<type>:<ids>", each body as "b<id>:<mask>:<ids>",
+// "lives <n>", "armed <trap object ids>", "app <state>" and whether this
+// copy's camera follows another survivor ("spectating") or not ("playing").
+std::string StageMode::holdings() const
+{
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << "holdings";
+    if (!hasStage())
+        return line.str() + " none app " + engine->core->getCurrentStateName();
+    std::map<int, std::string> masked;
+    // Massless objects too: items and traps weigh nothing.
+    const auto objects = old_entities::EntitySystem::getInstance()->getObjectsWithMaskInRange(
+        std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    for (const auto& object : *objects)
+        if (object->getMask() != 0)
+        {
+            std::ostringstream entry;
+            entry << std::fixed << std::setprecision(1) << object->getMask() << ':' << (object->isStatic() ? 's' : 'd');
+            if (object->getMask() >= 1000 && object->getMask() < 2500)
+                writePose(entry, object->getPosition());
+            masked[object->getId()] = entry.str();
+        }
+    for (const auto& entry : masked)
+        line << ' ' << entry.first << ':' << entry.second;
+    const tolvek::CharacterHandler& characters = *engine->systems.state.characterHandler;
+    // Both maps are unordered: sorted here so that copies compare.
+    std::map<int, std::string> living, bodies;
+    for (const auto& entry : characters.getHumans())
+        living[entry.first] = itemList(*entry.second);
+    for (const auto& entry : characters.getDeadHumans())
+        bodies[entry.first] = std::to_string(entry.second->getActor() ? entry.second->getActor()->getMask() : 0) +
+                              ":" + itemList(*entry.second);
+    for (const auto& entry : living)
+        line << " h" << entry.first << ':' << entry.second;
+    for (const auto& entry : bodies)
+        line << " b" << entry.first << ':' << entry.second;
+    line << " lives " << engine->systems.gameModes->getLifeMode()->getLives() << " armed";
+    for (const auto& trap : engine->systems.scareTraps->getTraps())
+        if (trap->isArmed())
+            line << ' ' << trap->getObject()->getId();
+    line << " app " << engine->core->getCurrentStateName()
+         << (engine->systems.spectator->isActive() ? " spectating" : " playing");
+    return line.str();
 }
 
 void StageMode::tick(float seconds)

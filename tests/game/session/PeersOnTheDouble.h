@@ -87,6 +87,8 @@ public:
     LocalSteamUsers& operator=(const LocalSteamUsers&) = delete;
 
     void next() { ::setenv("OMBRIX_STEAM_USER", std::to_string(++users).c_str(), 1); }
+    // Where the users' sockets and stored statistics ("<user>.stats") lie.
+    const boost::filesystem::path& where() const { return folder; }
 
 private:
     const boost::filesystem::path folder =
