@@ -4,7 +4,8 @@
 // the silver key, unlocks the door with it and loots the body. Both copies
 // then hold the same masks, static flags, items and lives, over the
 // master-server double and over the local Steam stand-in, where only the
-// client counts the unlock.
+// client counts the unlock. A hostile survivor's forgeries against such a
+// host are each dropped once and leave the host holding what it held.
 
 #include <chrono>
 #include <map>
