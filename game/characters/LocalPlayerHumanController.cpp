@@ -70,6 +70,8 @@ LocalPlayerHumanController::LocalPlayerHumanController(boost::shared_ptr<Human> 
     if (services.view)
         services.view->setEnabled(true);
     spectatingConnection = services.spectator->connectSpectating([this]() { onSpectating(); });
+    // A player who joined a running game watched the others until now.
+    services.spectator->stopSpectating();
 }
 
 LocalPlayerHumanController::~LocalPlayerHumanController() = default;

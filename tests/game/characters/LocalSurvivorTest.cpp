@@ -31,12 +31,14 @@ class FakeSpectator : public tolvek::SpectatorSystem
 {
 public:
     void startSpectating(float delay) override { delays.push_back(delay); }
+    void stopSpectating() override { ++stops; }
     boost::signals2::connection connectSpectating(const boost::function<void()>& slot) override
     {
         return spectating.connect(slot);
     }
     boost::signals2::signal<void()> spectating;
     std::vector<float> delays;
+    int stops = 0;
 };
 
 class FakeStatueUpdate : public tolvek::StatueTimeToUpdateHandler
@@ -271,6 +273,14 @@ TEST_F(LocalSurvivorTest, NoSpectatingWhenTheLobbyForbidsIt)
     survivor->human->die(true);
     controller->update(1.0f / 60);
     EXPECT_TRUE(spectator->delays.empty());
+}
+
+// A late joiner spectates until it has a survivor: the new survivor's camera
+// takes over from the spectator's.
+TEST_F(LocalSurvivorTest, TheNewSurvivorStopsTheSpectating)
+{
+    EXPECT_EQ(1, spectator->stops);
+    EXPECT_TRUE(controller->isCameraFollowing());
 }
 
 TEST_F(LocalSurvivorTest, TheCameraStopsFollowingOnceSpectatingBegins)
