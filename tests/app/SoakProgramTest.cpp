@@ -21,7 +21,7 @@ namespace
 
 const std::string SOAK_STAGE = "Zz_Test_Soak";
 const int GAMES = 100;
-// Caches and pools have filled by then.
+// Caches, pools and the entries' template meshes have filled by then.
 const int SETTLED_GAMES = 20;
 // Resident memory may wander by this much after it settled; a game that left
 // a stage's worth behind would pass it within a few games.
@@ -140,8 +140,11 @@ TEST_F(SoakProgramTest, AHundredGamesLeaveMemoryFlatAndTheWorldAsItWas)
         for (int game = SETTLED_GAMES + 1; game <= GAMES; ++game)
             EXPECT_LE(kb[game - 1], settled + RSS_SPREAD_KB)
                 << part(copy) << " after game " << game << " (" << settled << " kB after game " << SETTLED_GAMES << ")";
+        // Each object entry keeps a template mesh from its first use on, and the
+        // stage draws its objects anew in every game: the early games still add
+        // some. Once settled the counts stay as they are.
         const std::vector<std::string> lines = countLines(*copy);
-        for (std::size_t game = 1; game < lines.size(); ++game)
-            EXPECT_EQ(lines.front(), lines[game]) << part(copy) << " after game " << game + 1;
+        for (int game = SETTLED_GAMES + 1; game <= GAMES; ++game)
+            EXPECT_EQ(lines[SETTLED_GAMES - 1], lines[game - 1]) << part(copy) << " after game " << game;
     }
 }
