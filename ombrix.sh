@@ -2,6 +2,7 @@
 # Sets up, builds and runs Ombrix on Debian 12.
 #   ./ombrix.sh        build and start the game
 #   ./ombrix.sh test   build and run the tests (sanitizers on, headless)
+#   ./ombrix.sh soak   build without sanitizers and run the long run of games
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -60,8 +61,25 @@ run_tests() {
   # once: one that fails is a fault to mend, not to repeat.
   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24 -noreset" \
-    ctest --test-dir build/test --output-on-failure -j "$(nproc)" || status=$?
+    ctest --test-dir build/test --output-on-failure -j "$(nproc)" -LE soak || status=$?
   echo "Tests took $((SECONDS - start)) s"
+  return $status
+}
+
+# A hundred games in a row between two copies of the game, watching memory and
+# what the world holds. It needs the program's own speed, so it has a build
+# without sanitizers of its own, and takes about half an hour.
+run_soak() {
+  local start=$SECONDS
+  cmake -S . -B build/soak -G Ninja -DOMBRIX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_BENCH=OFF >/dev/null
+  # Only the program's tests and what they start.
+  cmake --build build/soak --target app_tests
+  echo "Build took $((SECONDS - start)) s"
+  start=$SECONDS
+  local status=0
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null \
+    ctest --test-dir build/soak --output-on-failure --verbose -L soak || status=$?
+  echo "Soak took $((SECONDS - start)) s"
   return $status
 }
 
@@ -88,6 +106,7 @@ run_game() {
 install_missing_packages
 case "${1:-run}" in
   test) run_tests ;;
+  soak) run_soak ;;
   run) run_game ;;
-  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [test|soak]" >&2; exit 2 ;;
 esac

@@ -39,6 +39,7 @@
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
+#include "app/tolvek/WorldCounts.h"
 #include "game/accounts/WarningMessageHandler.h"
 #include "engine/core/crash_report/CrashReportSystem.h"
 #include "engine/core/steam/SteamSystem.h"
@@ -655,6 +656,17 @@ void runGame()
                               gameSystems.state.loader, steamSystem});
     tolvek::wirePlayersStats(
         {core, tolvekClient, stageHandler, settings, lobbyWindows.kickHandler, gameSystems.state.facts});
+
+    // Each return to the lobby logs what the world holds: long runs of games
+    // compare these lines to find what a game leaves behind.
+    boost::shared_ptr<tolvek::WorldCountsLog> worldCounts =
+        boost::make_shared<tolvek::WorldCountsLog>(menuScene.loader);
+    core->addEventHandler(worldCounts, DEFAULT);
+    boost::weak_ptr<tolvek::WorldCountsLog> countsLog = worldCounts;
+    stageHandler->connectStageUnloaded([countsLog] {
+        if (boost::shared_ptr<tolvek::WorldCountsLog> log = countsLog.lock())
+            log->onStageUnloaded();
+    });
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();

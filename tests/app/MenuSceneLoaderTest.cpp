@@ -237,6 +237,8 @@ TEST_F(MenuSceneLoaderTest, FadesColourTheLightByTheLevelAndNothingChangesWhileT
         frames(1);
         const float level = loader->getFlicker().getLevel();
         levels.push_back(level);
+        ASSERT_GE(level, 0.0f) << "frame " << frame;
+        ASSERT_LE(level, 1.0f) << "frame " << frame;
         ASSERT_EQ(tolvek::MenuSceneLoader::lightColour(level), loader->getLight()->getDiffuseColour());
         ASSERT_EQ(tolvek::MenuSceneLoader::lightColour(level), loader->getLight()->getSpecularColour());
     }

@@ -1,7 +1,10 @@
 #include "app/ProgramRun.h"
 
 #include <boost/filesystem/operations.hpp>
+// Before the X headers, whose macros clash with its names.
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +239,18 @@ std::vector<unsigned char> PrivateDisplay::pixels(int left, int top, int width, 
     return found;
 }
 
+std::string sanitizerReport(const std::string& output)
+{
+    std::size_t first = std::string::npos;
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "LeakSanitizer has encountered",
+                             "Sanitizer:DEADLYSIGNAL", ": runtime error: "})
+        first = std::min(first, output.find(mark));
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t lineStart = output.rfind('\n', first);
+    return output.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+}
+
 ProgramRun::ProgramRun(const boost::filesystem::path& workFolder, const std::vector<std::string>& environment)
     : ProgramRun(OMBRIX_PROGRAM, {}, workFolder, environment, "console.txt")
 {
@@ -266,6 +281,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     }
     if (process < 0)
         throw std::runtime_error("Cannot start the program");
+    output = boost::filesystem::path(outputFile).is_absolute() ? boost::filesystem::path(outputFile)
+                                                                : workFolder / outputFile;
 }
 
 ProgramRun::~ProgramRun()
@@ -285,9 +302,17 @@ bool ProgramRun::isRunning()
     if (waitpid(process, &result, WNOHANG) == process)
     {
         status = result;
+        checkOutput();
         return false;
     }
     return true;
+}
+
+void ProgramRun::checkOutput()
+{
+    const std::string report = sanitizerReport(readFile(output));
+    if (!report.empty())
+        ADD_FAILURE() << output.string() << " holds a sanitizer's report:\n" << report;
 }
 
 int ProgramRun::waitForExit(double seconds)

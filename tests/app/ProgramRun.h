@@ -60,8 +60,13 @@ private:
     Display* display = nullptr;
 };
 
+// The sanitizers' report in a program's output, from its first line; empty
+// when there is none.
+std::string sanitizerReport(const std::string& output);
+
 // One run of a program in a folder, its output in a file there; killed if
-// still running when dropped.
+// still running when dropped. A run that ends by itself with a sanitizer's
+// report in its output fails the test that ran it, whatever its exit code.
 class ProgramRun
 {
 public:
@@ -81,8 +86,11 @@ public:
     pid_t id() const { return process; }
 
 private:
+    void checkOutput();
+
     pid_t process = -1;
     int status = -1;
+    boost::filesystem::path output;
 };
 
 // Waits until the condition holds or the time is over; the last answer.

@@ -47,6 +47,9 @@ const std::string ERROR_CONSOLE =
     "\nOmbrix closed due to an error!If this was unexpected, send the content of the file Ombrix.log under the game "
     "folder to support@ombrix.example with the title \"Ombrix Error File\".\n";
 
+// The stage database prints each stage as the lobby is built.
+const std::string STAGE_LIST_LINE = "\nID: 0 - Stage: ";
+
 // Start-up under the sanitizers and software rendering can be slow on a busy
 // machine; the program is given ample time to show its first window.
 const double START_SECONDS = 90;
@@ -260,6 +263,9 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     // Exit ends the program normally.
     click(EXIT_BUTTON);
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+    // Start-up stopped before the game's handlers and windows: the stage list,
+    // printed as the lobby is built, never came.
+    EXPECT_EQ(std::string::npos, readFile(work / "console.txt").find(STAGE_LIST_LINE)) << readFile(work / "console.txt");
 }
 
 // A later start against the master-server double: the player's own plug-in
@@ -298,6 +304,8 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
 
     run.terminate();
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+    // With the master server there, the game's windows were built.
+    EXPECT_NE(std::string::npos, readFile(work / "console.txt").find(STAGE_LIST_LINE)) << readFile(work / "console.txt");
     master->terminate();
     EXPECT_EQ(0, master->waitForExit(EXIT_SECONDS));
 }
@@ -332,22 +340,39 @@ TEST_F(ProgramTest, TheGameListensOnTheFixedPortFromTheSettings)
     const std::string saved = readFile(settingsFile);
     const int fixedPort = 55888;
 
+    // With the port free here the master-server double listens beside the
+    // program; with it taken the program gets a network of its own, where only
+    // its socket table tells.
     std::unique_ptr<ProgramRun> run;
-    if (ownNetworkAvailable())
+    std::unique_ptr<ProgramRun> master;
+    const bool portFree = udpPortFree(fixedPort);
+    if (portFree)
     {
-        run.reset(new ProgramRun("/usr/bin/unshare", {"-rn", "/bin/sh", "-c", OWN_NETWORK_SHELL, OMBRIX_PROGRAM}, work,
-                                 environment(), "console.txt"));
+        masterPort = startMasterDouble(master, {"127.0.0.1"}, work);
+        ASSERT_NE(-1, masterPort) << readFile(work / "master.txt");
+        run.reset(new ProgramRun(work, environment()));
     }
     else
     {
-        if (!udpPortFree(fixedPort))
+        if (!ownNetworkAvailable())
             GTEST_SKIP() << "UDP port " << fixedPort << " is taken on this machine and no private network is allowed";
-        run.reset(new ProgramRun(work, environment()));
+        run.reset(new ProgramRun("/usr/bin/unshare", {"-rn", "/bin/sh", "-c", OWN_NETWORK_SHELL, OMBRIX_PROGRAM}, work,
+                                 environment(), "console.txt"));
     }
     EXPECT_TRUE(waitFor(START_SECONDS, [&] { return udpPortsOf(run->id()).count(fixedPort) || !run->isRunning(); }));
     EXPECT_EQ(1u, udpPortsOf(run->id()).count(fixedPort)) << readFile(work / "console.txt");
+    // The master server sees the game's UDP come from that port.
+    if (portFree)
+        EXPECT_TRUE(waitFor(START_SECONDS, [&] {
+            return masterSaid("reached over UDP from 127.0.0.1:" + std::to_string(fixedPort)) || !run->isRunning();
+        })) << readFile(work / "master.txt") << readFile(work / "console.txt");
     EXPECT_EQ(saved, readFile(settingsFile));
 
     run->terminate();
     EXPECT_EQ(0, run->waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
+    if (master)
+    {
+        master->terminate();
+        EXPECT_EQ(0, master->waitForExit(EXIT_SECONDS));
+    }
 }

@@ -1,4 +1,7 @@
 #include "engine/media/audio/SoundSource.h"
+#include "engine/media/audio/SoundSourceCount.h"
+
+#include <atomic>
 
 #include "engine/media/audio/Sound.h"
 #include "engine/media/audio/SoundFactory.h"
@@ -6,11 +9,27 @@
 namespace audio
 {
 
+namespace
+{
+
+std::atomic<std::size_t> liveSources{0};
+
+} // namespace
+
 SoundSource::SoundSource(boost::shared_ptr<SoundFactory> factory) : factory(factory)
 {
+    ++liveSources;
 }
 
-SoundSource::~SoundSource() = default;
+SoundSource::~SoundSource()
+{
+    --liveSources;
+}
+
+std::size_t liveSoundSourceCount()
+{
+    return liveSources;
+}
 
 boost::shared_ptr<Sound> SoundSource::createSound(const std::string& fileName)
 {

@@ -1,4 +1,7 @@
 #include "engine/world/old_entities/Entity.h"
+#include "engine/world/old_entities/EntityCount.h"
+
+#include <atomic>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
@@ -9,15 +12,31 @@
 namespace old_entities
 {
 
+namespace
+{
+
+std::atomic<std::size_t> liveEntities{0};
+
+} // namespace
+
 Entity::Entity(Ogre::SceneNode* node, Ogre::Entity* entity, boost::shared_ptr<audio::SoundSource> soundSource,
                boost::shared_ptr<MotionState> motionState, int mask)
     : GraphicalEntity(node, entity), positionInterpolator(new algebra::Interpolator<algebra::Vector3d>()),
       orientationInterpolator(new algebra::Interpolator<algebra::Quaternion>()), soundSource(soundSource),
       motionState(motionState), mask(mask)
 {
+    ++liveEntities;
 }
 
-Entity::~Entity() = default;
+Entity::~Entity()
+{
+    --liveEntities;
+}
+
+std::size_t liveEntityCount()
+{
+    return liveEntities;
+}
 
 void Entity::setId(int value)
 {
