@@ -246,27 +246,6 @@ protected:
             << joiner.name();
     }
 
-    static int drops(PeerProcess& peer, int label)
-    {
-        const std::string prefix = "drops " + std::to_string(label) + " ";
-        peer.send(prefix);
-        const std::string line = peer.next(prefix, WAIT_SECONDS);
-        return line.empty() ? -1 : std::stoi(line.substr(prefix.size()));
-    }
-
-    // The drop count once it reached the count wanted, or the last one read.
-    static int dropsReaching(PeerProcess& peer, int label, int wanted)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(WAIT_SECONDS);
-        int count = drops(peer, label);
-        while (count < wanted && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            count = drops(peer, label);
-        }
-        return count;
-    }
-
     static const int FAR_KEY_MASK = 8;
     std::unique_ptr<PeerProcess> host;
     std::unique_ptr<PeerProcess> hostile;
@@ -286,9 +265,9 @@ TEST_F(SessionProcessesItemsOnStageHostile, EveryForgeryIsDroppedOnceAndTheHostH
     for (const Forgery& forgery : forgeries)
     {
         const std::string what = "forge " + std::to_string(forgery.label) + " " + forgery.variant;
-        const int before = drops(*host, forgery.label);
+        const int before = host->drops(forgery.label);
         hostile->send(what);
-        EXPECT_EQ(before + 1, dropsReaching(*host, forgery.label, before + 1)) << what;
+        EXPECT_EQ(before + 1, host->dropsReaching(forgery.label, before + 1)) << what;
     }
 
     // Its own survivor may try the locked door without the key: the host's
@@ -299,12 +278,12 @@ TEST_F(SessionProcessesItemsOnStageHostile, EveryForgeryIsDroppedOnceAndTheHostH
 
     // A death sent past the host reaches nothing on the other client.
     hostile->send("forge 34 to " + std::to_string(other->udpPort()));
-    EXPECT_EQ(1, dropsReaching(*other, 34, 1));
+    EXPECT_EQ(1, other->dropsReaching(34, 1));
 
-    EXPECT_EQ(3, drops(*host, 19));
-    EXPECT_EQ(2, drops(*host, 24));
+    EXPECT_EQ(3, host->drops(19));
+    EXPECT_EQ(2, host->drops(24));
     for (int label : {33, 28, 30, 31, 48, 20, 25, 29, 34})
-        EXPECT_EQ(1, drops(*host, label)) << label;
+        EXPECT_EQ(1, host->drops(label)) << label;
     EXPECT_EQ(hostBefore, holdings(*host));
     EXPECT_EQ(otherBefore, holdings(*other));
     EXPECT_EQ(0, other->count("heard peer 34"));

@@ -58,27 +58,6 @@ protected:
         ASSERT_FALSE(host->next("heard peer 0 from " + std::to_string(playerId), WAIT_SECONDS).empty());
     }
 
-    static int drops(PeerProcess& peer, int label)
-    {
-        const std::string prefix = "drops " + std::to_string(label) + " ";
-        peer.send(prefix);
-        const std::string line = peer.next(prefix);
-        return line.empty() ? -1 : std::stoi(line.substr(prefix.size()));
-    }
-
-    // The drop count once it reached the count wanted, or the last one read.
-    static int dropsReaching(PeerProcess& peer, int label, int wanted)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(WAIT_SECONDS);
-        int count = drops(peer, label);
-        while (count < wanted && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            count = drops(peer, label);
-        }
-        return count;
-    }
-
     static std::string digest(PeerProcess& peer)
     {
         peer.send("digest");
@@ -104,31 +83,31 @@ TEST_F(SessionProcessesItems, EveryForgeryIsDroppedOnceAndChangesNothing)
     for (const Forgery& forgery : forgeries)
     {
         const std::string what = "forge " + std::to_string(forgery.label) + " " + forgery.variant;
-        const int before = drops(*host, forgery.label);
+        const int before = host->drops(forgery.label);
         hostile->send(what);
-        EXPECT_EQ(before + 1, dropsReaching(*host, forgery.label, before + 1)) << what;
+        EXPECT_EQ(before + 1, host->dropsReaching(forgery.label, before + 1)) << what;
     }
 
     // Its own survivor may try a locked door without the key: the game hears
     // it (and only rattles the door).
-    const int grabDrops = drops(*host, 24);
+    const int grabDrops = host->drops(24);
     hostile->send("forge 24 self");
     ASSERT_FALSE(host->next("heard peer 24 from 1", WAIT_SECONDS).empty());
 
     // A death sent past the host reaches nothing on the other client.
     hostile->send("forge 34 to " + std::to_string(other->udpPort()));
-    EXPECT_EQ(1, dropsReaching(*other, 34, 1));
+    EXPECT_EQ(1, other->dropsReaching(34, 1));
 
     // A second keyless try, sent last, settles what is still under way.
     hostile->send("forge 24 self");
     ASSERT_FALSE(host->next("heard peer 24 from 1", WAIT_SECONDS).empty());
-    EXPECT_EQ(grabDrops, drops(*host, 24));
-    EXPECT_EQ(3, drops(*host, 19));
-    EXPECT_EQ(2, drops(*host, 24));
+    EXPECT_EQ(grabDrops, host->drops(24));
+    EXPECT_EQ(3, host->drops(19));
+    EXPECT_EQ(2, host->drops(24));
     for (int label : {33, 28, 30, 31, 48, 20, 25, 29, 34})
-        EXPECT_EQ(1, drops(*host, label)) << label;
+        EXPECT_EQ(1, host->drops(label)) << label;
     EXPECT_EQ("digest 24x2", digest(*host));
-    EXPECT_EQ(1, drops(*other, 34));
+    EXPECT_EQ(1, other->drops(34));
     EXPECT_EQ(otherBefore, digest(*other));
     EXPECT_EQ(0, other->count("heard peer 34"));
     EXPECT_EQ(0, host->count("heard peer 34"));
@@ -153,8 +132,8 @@ TEST_F(SessionProcessesItems, AnHonestPickUnlockAndLootPassBothWays)
     {
         EXPECT_EQ("digest 20x1 22x1 25x1", digest(*client)) << client->name();
         for (int label : {20, 22, 25})
-            EXPECT_EQ(0, drops(*client, label)) << label << " at " << client->name();
+            EXPECT_EQ(0, client->drops(label)) << label << " at " << client->name();
     }
     for (int label : {19, 21, 24})
-        EXPECT_EQ(0, drops(*host, label)) << label;
+        EXPECT_EQ(0, host->drops(label)) << label;
 }

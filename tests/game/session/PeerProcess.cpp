@@ -123,6 +123,26 @@ std::string PeerProcess::next(const std::string& prefix, double seconds)
     }
 }
 
+int PeerProcess::drops(int label, double seconds)
+{
+    const std::string prefix = "drops " + std::to_string(label) + " ";
+    send(prefix);
+    const std::string line = next(prefix, seconds);
+    return line.empty() ? -1 : std::stoi(line.substr(prefix.size()));
+}
+
+int PeerProcess::dropsReaching(int label, int wanted, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int count = drops(label, seconds);
+    while (count < wanted && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        count = drops(label, seconds);
+    }
+    return count;
+}
+
 bool PeerProcess::saw(const std::string& prefix, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -34,6 +34,11 @@ public:
     int count(const std::string& prefix);
     // The latest line so far that starts with the prefix; empty when none.
     std::string last(const std::string& prefix);
+    // How many packets of that label the peer's rules dropped before its
+    // game heard them (the items peers' "drops" command); -1 without an answer.
+    int drops(int label, double seconds = 60);
+    // The drop count once it reached the count wanted, or the last one read.
+    int dropsReaching(int label, int wanted, double seconds = 60);
     // Asks it to quit; its exit status, or -1 when it does not end in time.
     int quit(double seconds = 10);
 
