@@ -41,6 +41,7 @@
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/ui/ParticleFxHandler.h"
+#include "engine/media/graphics/GraphicsSystem.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -257,6 +258,10 @@ TEST_F(WiredSurvivorTest, TheLocalSurvivorsItemsShowInTheInventoryWindow)
     EXPECT_EQ("icon_key.png", slotPicture("Item1"));
     EXPECT_EQ("icon_key3.png", slotPicture("Item2"));
     EXPECT_EQ("", slotPicture("Item3"));
+    graphics::GraphicsSystem& graphics = *engine->getGraphicsSystem();
+    graphics.renderOneFrame();
+    harness::writeWindowToPng(graphics.getRenderWindow(),
+                              (boost::filesystem::current_path() / "inventory-window.png").string());
 
     // The window goes with the stage, and no picture stays for the next game.
     stageHandler->requestStageUnload();
