@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ const std::string SOAK_STAGE = "Zz_Test_Soak";
 const int GAMES = 100;
 // Caches, pools and the entries' template meshes have filled by then.
 const int SETTLED_GAMES = 20;
-// Resident memory may wander by this much after it settled; a game that left
-// a stage's worth behind would pass it within a few games.
-const long RSS_SPREAD_KB = 16 * 1024;
+// Resident memory wanders by up to about 15 MB from game to game as the
+// allocator keeps and returns pages, so single games are not compared: the
+// average of the last games against that of the first settled ones is, over
+// sixty games apart. A game that left 150 kB behind would pass this.
+const int AVERAGED_GAMES = 20;
+const long RSS_RISE_KB = 8 * 1024;
 
 // The process's resident memory in kB, or -1 when it is gone.
 long residentKb(pid_t process)
@@ -136,10 +140,14 @@ TEST_F(SoakProgramTest, AHundredGamesLeaveMemoryFlatAndTheWorldAsItWas)
     for (Player* copy : copies())
     {
         const std::vector<long>& kb = resident[copy];
-        const long settled = kb[SETTLED_GAMES - 1];
-        for (int game = SETTLED_GAMES + 1; game <= GAMES; ++game)
-            EXPECT_LE(kb[game - 1], settled + RSS_SPREAD_KB)
-                << part(copy) << " after game " << game << " (" << settled << " kB after game " << SETTLED_GAMES << ")";
+        const auto average = [&kb](int first) {
+            return std::accumulate(kb.begin() + first, kb.begin() + first + AVERAGED_GAMES, 0L) / AVERAGED_GAMES;
+        };
+        const long settled = average(SETTLED_GAMES);
+        const long last = average(GAMES - AVERAGED_GAMES);
+        EXPECT_LE(last, settled + RSS_RISE_KB) << part(copy) << ": " << settled << " kB on average after games "
+                                               << SETTLED_GAMES + 1 << " to " << SETTLED_GAMES + AVERAGED_GAMES
+                                               << ", " << last << " kB after the last " << AVERAGED_GAMES;
         // Each object entry keeps a template mesh from its first use on, and the
         // stage draws its objects anew in every game: the early games still add
         // some. Once settled the counts stay as they are.
