@@ -190,12 +190,11 @@ void pngChunk(std::string& png, const char* type, const std::string& data)
 const int SCREEN_WIDTH = 1366;
 const int SCREEN_HEIGHT = 768;
 
-// The screen as the X server holds it, kept as a PNG beside the tests: for
-// pictures the program cannot take itself while its frames stand still, as
-// they do while a stage loads. Stored, not compressed: a test's picture.
-std::vector<unsigned char> keepScreen(program_test::GameCopy& copy, const std::string& keptName)
+// A screen's pixels as a PNG beside the tests: for pictures the program
+// cannot take itself while its frames stand still, as they do while a stage
+// loads. Stored, not compressed: a test's picture.
+void writeScreen(const std::vector<unsigned char>& rgb, const std::string& keptName)
 {
-    const std::vector<unsigned char> rgb = copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     std::string raw;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
     {
@@ -231,8 +230,41 @@ std::vector<unsigned char> keepScreen(program_test::GameCopy& copy, const std::s
     pngChunk(png, "IDAT", deflated);
     pngChunk(png, "IEND", "");
     std::ofstream(keptName, std::ios::binary) << png;
-    return rgb;
 }
+
+// The pictures a copy held still for two looks, each with its whole screen.
+struct StillPictures
+{
+    struct Picture
+    {
+        std::vector<unsigned char> area;
+        std::vector<unsigned char> screen;
+    };
+
+    // True when this look kept a new picture.
+    bool look(program_test::GameCopy& copy, const Rectangle& area, bool keep)
+    {
+        std::vector<unsigned char> now = copy.pixels(area);
+        const bool still = now == last && !flat(now);
+        const bool fresh = keep && still && (kept.empty() || visiblyChanged(kept.back().area, now));
+        if (fresh)
+            kept.push_back({now, copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)});
+        last = std::move(now);
+        return fresh;
+    }
+
+    // One of ours that the other copy kept too.
+    const Picture* alsoIn(const StillPictures& other, const Picture& picture) const
+    {
+        for (const Picture& theirs : other.kept)
+            if (!visiblyChanged(theirs.area, picture.area))
+                return &theirs;
+        return nullptr;
+    }
+
+    std::vector<unsigned char> last;
+    std::vector<Picture> kept;
+};
 
 // One line of a list box of the allowed-monsters window.
 Rectangle monsterLine(const std::string& listbox, int line)
@@ -440,38 +472,38 @@ protected:
         const std::vector<unsigned char> hostLobby = host->pixels(lobbyBack);
         const std::vector<unsigned char> joinerLobby = joiner->pixels(lobbyBack);
         host->click(at("Lobby.layout", "StartGameButton"));
-        // Once its lobby's buttons are gone and its screen holds still, each
-        // copy shows the stage's loading picture: the same on both.
-        std::vector<unsigned char> loading[2];
+        // Between the click and its pre-game window each copy shows the stage's
+        // loading picture: the same on both. Both copies are watched together
+        // and every picture that holds still (lobby gone) is kept, until one
+        // kept by each matches. The views behind the pre-game window differ
+        // from copy to copy, so only the loading picture can.
         const Rectangle middle{383, 234, 600, 300};
-        // On a slow machine a copy can be past its load before it is looked
-        // at: the pictures are kept where they were seen, and not required.
-        waitFor(120, [&] {
-            for (int part = 0; part < 2; ++part)
+        StillPictures stills[2];
+        std::vector<unsigned char> loading;
+        EXPECT_TRUE(waitFor(120, [&] {
+            for (int part = 0; part < 2 && loading.empty(); ++part)
             {
                 Player& copy = part == 0 ? *host : *joiner;
-                if (!loading[part].empty() || copy.usable(lobbyBack))
+                const bool lobbyGone = copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby);
+                if (!stills[part].look(copy, middle, lobbyGone))
                     continue;
-                const std::vector<unsigned char> before = copy.pixels(middle);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                if (copy.pixels(middle) == before)
-                    loading[part] = copy.pixels(middle);
-                if (!loading[part].empty())
-                    keepScreen(copy, prefix + (part == 0 ? "-host" : "-joiner") + "-loading.png");
+                const StillPictures::Picture& seen = stills[part].kept.back();
+                if (const StillPictures::Picture* other = stills[part].alsoIn(stills[1 - part], seen))
+                {
+                    loading = seen.area;
+                    writeScreen((part == 0 ? seen : *other).screen, prefix + "-host-loading.png");
+                    writeScreen((part == 0 ? *other : seen).screen, prefix + "-joiner-loading.png");
+                }
             }
-            return !loading[0].empty() && !loading[1].empty();
-        });
-        if (!loading[0].empty() && !loading[1].empty())
-            EXPECT_FALSE(visiblyChanged(loading[0], loading[1]));
-        // The stage, not the lobby, lies behind the pre-game window, whose face
-        // right of its text is one flat colour.
+            return !loading.empty();
+        })) << host->console() << joiner->console();
+        // Then the stage lies behind the pre-game window, whose face right of
+        // its text is one flat colour.
         const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
         for (Player* copy : {host.get(), joiner.get()})
-        {
-            const std::vector<unsigned char>& lobbyShown = copy == host.get() ? hostLobby : joinerLobby;
-            EXPECT_TRUE(waitFor(120, [&] { return flat(copy->pixels(face)) && copy->pixels(lobbyBack) != lobbyShown; }))
-                << copy->console();
-        }
+            EXPECT_TRUE(waitFor(120, [&] {
+                return flat(copy->pixels(face)) && (loading.empty() || visiblyChanged(loading, copy->pixels(middle)));
+            })) << copy->console();
         host->keepScreenshot(prefix + "-host-pregame.png");
         joiner->keepScreenshot(prefix + "-joiner-pregame.png");
         // The stage, not the window's flat face, shows where the window was.
