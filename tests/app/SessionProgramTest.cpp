@@ -266,6 +266,17 @@ struct StillPictures
     std::vector<Picture> kept;
 };
 
+// The pause window stands over the stage: its face beside the title and
+// the face of its buttons are flat, which a lit stage behind them is not.
+bool pauseWindowShown(program_test::GameCopy& copy)
+{
+    const Rectangle window = program_test::gameWidget("Pause.layout", "PauseWindow");
+    const Rectangle button = program_test::gameWidget("Pause.layout", "BackToTitleButton");
+    const Rectangle beside{window.left + window.width - 100, window.top + 16, 80, 24};
+    const Rectangle buttonFace{button.left + 4, button.top + 4, 20, button.height - 8};
+    return flat(copy.pixels(beside)) && flat(copy.pixels(buttonFace)) && copy.usable(button);
+}
+
 // One line of a list box of the allowed-monsters window.
 Rectangle monsterLine(const std::string& listbox, int line)
 {
@@ -755,9 +766,9 @@ INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing
 TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
 {
     startTogether("Char1Button", "session-leaver", "Monster1Button");
+    EXPECT_FALSE(pauseWindowShown(*joiner));
     joiner->display.pressKey(XK_Escape);
-    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("Pause.layout", "BackToTitleButton")); }))
-        << joiner->console();
+    ASSERT_TRUE(waitFor(10, [&] { return pauseWindowShown(*joiner); })) << joiner->console();
     joiner->keepScreenshot("session-leaver-joiner-pause.png");
     joiner->click(at("Pause.layout", "BackToTitleButton"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
