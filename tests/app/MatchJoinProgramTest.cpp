@@ -45,15 +45,45 @@ protected:
     void joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName,
                             int row);
     void leaveThroughThePauseWindow(Player& player);
-    bool showsTheEndScreen(Player& player) { return !flat(player.pixels(at("EndGame.layout", "MessageTextbox"))); }
-    // The stage is loaded and waits for the host's start: the pre-game window
-    // is up and the lobby is gone.
-    bool waitsInThePregame(Player& player)
+
+    // The message windows before the start and after the end sit in one place;
+    // right of their centred text the window's face is one flat colour, which
+    // the lit stage never is.
+    static Rectangle messageFace()
     {
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
-        const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
-        return flat(player.pixels(face)) && !player.usable(at("Lobby.layout", "BackButton")) &&
-               !showsTheEndScreen(player);
+        return Rectangle{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
+    }
+    // The lobby's empty panel below the players' rows, and its back button.
+    static Rectangle lobbyFace()
+    {
+        const Rectangle lastRow = at("Lobby.layout", "Player4Imagebox");
+        const Rectangle start = at("Lobby.layout", "StartGameButton");
+        const int top = lastRow.top + lastRow.height + 8;
+        return Rectangle{lastRow.left, top, 400, start.top - 8 - top};
+    }
+    bool inLobby(Player& player)
+    {
+        return flat(player.pixels(lobbyFace())) && player.usable(at("Lobby.layout", "BackButton"));
+    }
+    // The end-game window counts down: its text changes from one second to the
+    // next. The pre-game window's text stays.
+    bool messageChanges(Player& player)
+    {
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        const std::vector<unsigned char> before = player.pixels(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return player.pixels(message) != before;
+    }
+    bool showsTheEndScreen(Player& player)
+    {
+        return flat(player.pixels(messageFace())) && !inLobby(player) && messageChanges(player);
+    }
+    // The stage is loaded and waits for the host's start.
+    bool waitsInThePregame(Player& player)
+    {
+        return flat(player.pixels(messageFace())) && !inLobby(player) && !messageChanges(player) &&
+               flat(player.pixels(messageFace())) && !inLobby(player);
     }
 };
 
@@ -83,18 +113,27 @@ void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, c
 }
 
 // Escape opens the pause window, whose back-to-title button leaves the game.
+// Right of its buttons the window's face is one flat colour.
 void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
 {
     const Rectangle leave = at("Pause.layout", "BackToTitleButton");
+    const Rectangle face{leave.left + leave.width + 4, leave.top - 144, 20, 268};
     ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        if (!player.usable(leave))
+        if (!flat(player.pixels(face)))
             player.display.pressKey(XK_Escape);
-        return waitFor(2, [&] { return player.usable(leave); });
+        return waitFor(3, [&] { return flat(player.pixels(face)); });
     })) << player.console();
     player.keepScreenshot(picture() + "late-pause-" + part(&player) + ".png");
-    player.click(leave);
-    ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] { return player.usable(at("Title.layout", "ExitButton")); }))
-        << player.console();
+    // The window may take the first click while it still settles: the player
+    // clicks until the title screen shows.
+    const bool left = waitFor(LOAD_SECONDS, [&] {
+        if (flat(player.pixels(face)))
+            player.click(leave);
+        return waitFor(5, [&] { return player.usable(at("Title.layout", "ExitButton")) && !flat(player.pixels(face)); });
+    });
+    if (!left)
+        player.keepScreenshot(picture() + "late-not-left-" + part(&player) + ".png");
+    ASSERT_TRUE(left) << player.console();
     player.keepScreenshot(picture() + "late-title-" + part(&player) + ".png");
 }
 
@@ -176,16 +215,16 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     {
         HeldProcess held(late.run->id());
         const auto heldSince = std::chrono::steady_clock::now();
-        // What the held copy last drew: still the end-game screen.
-        EXPECT_TRUE(showsTheEndScreen(late));
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-            return !showsTheEndScreen(*host) && host->usable(at("Lobby.layout", "StartGameButton"));
-        })) << host->console();
+        // What the held copy last drew: still the end-game window.
+        EXPECT_TRUE(flat(late.pixels(messageFace())) && !inLobby(late));
+        const bool hostInLobby = waitFor(ANSWER_SECONDS, [&] { return inLobby(*host); });
         host->keepScreenshot(picture() + "late-lobby-host.png");
+        ASSERT_TRUE(hostInLobby) << host->console();
         // The lobby may take the first click while it still settles: the host
         // clicks until the master hears of the next stage.
         const bool started = waitFor(ANSWER_SECONDS, [&] {
-            host->click(at("Lobby.layout", "StartGameButton"));
+            if (inLobby(*host))
+                host->click(at("Lobby.layout", "StartGameButton"));
             return waitFor(5, [&] { return masterCount("Game session 1 plays " + PLAY_STAGE) > stagesAnnounced; });
         });
         if (!started)
@@ -196,7 +235,12 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
         std::this_thread::sleep_until(heldSince + std::chrono::duration<double>(HOLD_SECONDS));
     }
     for (Player* copy : copies())
-        EXPECT_TRUE(waitFor(LOAD_SECONDS, [&] { return waitsInThePregame(*copy); })) << copy->console();
+    {
+        const bool loaded = waitFor(LOAD_SECONDS, [&] { return waitsInThePregame(*copy); });
+        if (!loaded)
+            copy->keepScreenshot(picture() + "next-not-loaded-" + part(copy) + ".png");
+        EXPECT_TRUE(loaded) << copy->console();
+    }
     keepScreenshots("next-pregame");
     for (Player* copy : copies())
         EXPECT_TRUE(copy->run->isRunning()) << copy->console();
