@@ -208,7 +208,8 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
 
     // The late copy is held shortly before its countdown runs out, and runs on
     // only once the host, back in its lobby, has started the next stage.
-    const auto holdAt = ended + std::chrono::duration<double>(END_SCREEN_SECONDS - 1.5);
+    // Early enough for a loaded machine to have drawn the end screens by then.
+    const auto holdAt = ended + std::chrono::duration<double>(END_SCREEN_SECONDS - 3);
     ASSERT_LT(std::chrono::steady_clock::now(), holdAt) << "the end-game screens took too long to show";
     std::this_thread::sleep_until(holdAt);
     const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
