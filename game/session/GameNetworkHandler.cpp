@@ -73,9 +73,9 @@ bool GameNetworkHandler::handle(float elapsed)
     const bool host = outbox->isHost();
     setFrequency(host ? HOST_FREQUENCY : CLIENT_FREQUENCY);
     sendOwnCharacter(host);
+    runHoldTimers(elapsed);
     if (!host)
         return true;
-    runHoldTimers(elapsed);
     broadcast();
     return true;
 }
@@ -182,6 +182,8 @@ void GameNetworkHandler::onCharactersGameState(network::UdpPacket& packet)
         return;
     for (const boost::shared_ptr<HumanInfo>& info : state->humans)
     {
+        if (isHeld(info->type))
+            continue;
         if (!stateHandler->hasHumanController(info->type))
             stateHandler->addHumanController(loader->createRemoteHuman(info->type, stateHandler->isBlackLakeWoods()),
                                              false);
@@ -230,8 +232,7 @@ void GameNetworkHandler::onHumanInfo(network::UdpPacket& packet)
     auto info = boost::make_shared<HumanInfo>();
     if (!packet.buildInto(info))
         return;
-    auto held = holdTimers.find(info->type);
-    if (held != holdTimers.end() && held->second > 0)
+    if (isHeld(info->type))
         return;
     if (stateHandler->hasHumanController(info->type))
     {
@@ -304,8 +305,16 @@ void GameNetworkHandler::switchMonsterToComputer()
 
 void GameNetworkHandler::onHumanDied(boost::shared_ptr<Human> human)
 {
-    if (human && outbox->isHost())
+    // Every copy: a client hears of a leaver from the master before the host's
+    // snapshots stop carrying its survivor, and would raise it again.
+    if (human)
         holdTimers[human->getInfo()->type] = HOLD_SECONDS;
+}
+
+bool GameNetworkHandler::isHeld(int type) const
+{
+    const auto held = holdTimers.find(type);
+    return held != holdTimers.end() && held->second > 0;
 }
 
 boost::shared_ptr<scenes::SpawnPoint> GameNetworkHandler::spawnPoint(int slot) const

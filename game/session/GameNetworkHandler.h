@@ -44,7 +44,7 @@ public:
     static constexpr float FREQUENCY = 30;
     static constexpr int HOST_FREQUENCY = 20;
     static constexpr int CLIENT_FREQUENCY = 30;
-    // How long the host ignores the records of a survivor that just died.
+    // How long a copy ignores the records of a survivor that just died.
     static constexpr float HOLD_SECONDS = 5.0f;
     static constexpr int MONSTER_SPAWN_POINT = 4;
     static constexpr const char DISCONNECT_SOUND[] = "player_disconnect.ogg";
@@ -81,6 +81,8 @@ private:
     void onObjectsGameState(network::UdpPacket& packet);
     void onDestroyedObjects(network::UdpPacket& packet);
     void onHumanInfo(network::UdpPacket& packet);
+    // A survivor that just died on this copy: its records are ignored.
+    bool isHeld(int type) const;
     void onMonsterActionRequest(network::UdpPacket& packet);
     void onRemovePlayer(network::TcpPacket& packet);
     void onHostInfo();

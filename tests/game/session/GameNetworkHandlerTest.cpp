@@ -169,6 +169,28 @@ TEST_F(GameNetworkHandlerTest, TheHostIgnoresADeadSurvivorsRecordsUntilItsTimerR
                 0.001);
 }
 
+// A client may kill a leaver's survivor before the host does: the host's
+// snapshots sent meanwhile still carry it and must not raise it again.
+TEST_F(GameNetworkHandlerTest, AClientIgnoresADeadSurvivorInTheHostsSnapshotsUntilItsTimerRunsOut)
+{
+    outbox->host = false;
+    outbox->playerId = 2;
+    load();
+    auto survivor = addSurvivor(tolvek::SURVIVOR_0, false);
+    networkHandler->onHumanDied(survivor->getHuman());
+    stateHandler->onHumanDied(survivor->getHuman());
+    tick(4.9f);
+    receive(snapshot({tolvek::SURVIVOR_0}));
+    EXPECT_TRUE(loader->calls.empty());
+    EXPECT_FALSE(stateHandler->hasHumanController(tolvek::SURVIVOR_0));
+    // A survivor back in the game, as one that respawns, is created again.
+    tick(0.2f);
+    EXPECT_TRUE(networkHandler->getHoldTimers().empty());
+    receive(snapshot({tolvek::SURVIVOR_0}));
+    EXPECT_EQ(Log{"remote survivor 0"}, loader->calls);
+    EXPECT_TRUE(stateHandler->hasHumanController(tolvek::SURVIVOR_0));
+}
+
 TEST_F(GameNetworkHandlerTest, AClientsRecordUpdatesItsSurvivorForTheNextSnapshot)
 {
     load();

@@ -1,0 +1,248 @@
+// A match that players join and leave while it runs, between three copies of
+// the real program over the Steam stand-in: a player joins the running stage,
+// takes a free character and escapes; another leaves mid-game and its survivor
+// dies without anybody being credited with it; and a copy held still across
+// the end of the host's end-game countdown follows the host into the next stage.
+
+#include <signal.h>
+
+#include "app/MatchFixture.h"
+
+using namespace match_test;
+
+namespace
+{
+
+const std::string LATE_NAME = "third_player";
+const int LATE_ROW = 2;
+// The end-game screen counts down this long before the stage is taken down.
+const double END_SCREEN_SECONDS = 10;
+const double HOLD_SECONDS = 2;
+
+// A copy's process stopped for as long as this lives, as a machine that hangs
+// for a moment would; it runs on when dropped, whatever the test did meanwhile.
+class HeldProcess
+{
+public:
+    explicit HeldProcess(pid_t process) : process(process) { kill(process, SIGSTOP); }
+    ~HeldProcess() { kill(process, SIGCONT); }
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
+
+private:
+    pid_t process;
+};
+
+class MatchJoinProgramTest : public MatchFixture
+{
+protected:
+    MatchJoinProgramTest()
+    {
+        overSteam = true;
+        fs::create_directories(steamFolder());
+    }
+
+    void joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName,
+                            int row);
+    void leaveThroughThePauseWindow(Player& player);
+
+    // The message windows before the start and after the end sit in one place;
+    // right of their centred text the window's face is one flat colour, which
+    // the lit stage never is.
+    static Rectangle messageFace()
+    {
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        return Rectangle{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
+    }
+    // The lobby's empty panel below the players' rows, and its back button.
+    static Rectangle lobbyFace()
+    {
+        const Rectangle lastRow = at("Lobby.layout", "Player4Imagebox");
+        const Rectangle start = at("Lobby.layout", "StartGameButton");
+        const int top = lastRow.top + lastRow.height + 8;
+        return Rectangle{lastRow.left, top, 400, start.top - 8 - top};
+    }
+    bool inLobby(Player& player)
+    {
+        return flat(player.pixels(lobbyFace())) && player.usable(at("Lobby.layout", "BackButton"));
+    }
+    // The end-game window counts down: its text changes from one second to the
+    // next. The pre-game window's text stays.
+    bool messageChanges(Player& player)
+    {
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        const std::vector<unsigned char> before = player.pixels(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return player.pixels(message) != before;
+    }
+    bool showsTheEndScreen(Player& player)
+    {
+        return flat(player.pixels(messageFace())) && !inLobby(player) && messageChanges(player);
+    }
+    // The stage is loaded and waits for the host's start.
+    bool waitsInThePregame(Player& player)
+    {
+        return flat(player.pixels(messageFace())) && !inLobby(player) && !messageChanges(player) &&
+               flat(player.pixels(messageFace())) && !inLobby(player);
+    }
+};
+
+} // namespace
+
+// Through the session browser and the password window into a session whose
+// stage already runs: the host hands over its stage, and once it is loaded the
+// game makes the newcomer choose a character.
+void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name,
+                                              const std::string& folderName, int row)
+{
+    player = startAndLogIn(name, folderName);
+    player->click(at("Title.layout", "JoinGameButton"));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return player->brightness(pingCell(0)) > player->brightness(pingCell(1)) + 0.5;
+    }));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Join.layout", "SelectHostButton")); }));
+    player->click(sessionLine(0));
+    player->click(at("Join.layout", "SelectHostButton"));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("GamePassword.layout", "ConnectButton")); }));
+    player->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
+    player->click(at("GamePassword.layout", "ConnectButton"));
+    ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(row))) << masterOutput();
+    ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
+        return player->usable(at("_CharacterSelection.layout", "Char3Button"));
+    })) << player->console();
+}
+
+// Escape opens the pause window, whose back-to-title button leaves the game.
+// Right of its buttons the window's face is one flat colour.
+void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
+{
+    const Rectangle leave = at("Pause.layout", "BackToTitleButton");
+    const Rectangle face{leave.left + leave.width + 4, leave.top - 144, 20, 268};
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        if (!flat(player.pixels(face)))
+            player.display.pressKey(XK_Escape);
+        return waitFor(3, [&] { return flat(player.pixels(face)); });
+    })) << player.console();
+    player.keepScreenshot(picture() + "late-pause-" + part(&player) + ".png");
+    // The window may take the first click while it still settles: the player
+    // clicks until the title screen shows.
+    const bool left = waitFor(LOAD_SECONDS, [&] {
+        if (flat(player.pixels(face)))
+            player.click(leave);
+        return waitFor(5, [&] { return player.usable(at("Title.layout", "ExitButton")) && !flat(player.pixels(face)); });
+    });
+    if (!left)
+        player.keepScreenshot(picture() + "late-not-left-" + part(&player) + ".png");
+    ASSERT_TRUE(left) << player.console();
+    player.keepScreenshot(picture() + "late-title-" + part(&player) + ".png");
+}
+
+// One game and the start of the next. The host's Phantom and the joiner's
+// survivor play; a third player joins the running stage and takes a free
+// survivor; the joiner leaves; the third walks over the body into the exit.
+// The third copy is then held from shortly before its end-game countdown runs
+// out until the host has announced the next stage, and still loads it.
+TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsTheHost)
+{
+    ASSERT_NO_FATAL_FAILURE(hostSession());
+    ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
+    ASSERT_NO_FATAL_FAILURE(joinSession());
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char0Button", 1));
+    ASSERT_NO_FATAL_FAILURE(startTheGame("late"));
+
+    // The late joiner must choose (no cancelling) among what is free: the
+    // joiner's survivor and every monster are taken.
+    others.emplace_back();
+    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(others.back(), LATE_NAME, "late", LATE_ROW));
+    Player& late = *others.back();
+    late.keepScreenshot(picture() + "late-selection-player2.png");
+    // A disabled button is drawn darker than the random button, which a
+    // player may always take; the pointer rests away from all of them.
+    const auto button = [](const std::string& name) { return at("_CharacterSelection.layout", name); };
+    late.display.moveTo(4, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double enabledFace = late.faceBrightness(button("RandomButton"));
+    const std::vector<std::pair<std::string, bool>> enabled = {
+        {"Char0Button", false},    {"Char1Button", true},     {"Char2Button", true},     {"Char3Button", true},
+        {"Monster0Button", false}, {"Monster1Button", false}, {"Monster2Button", false}, {"Monster3Button", false},
+        {"CancelButton", false}};
+    for (const auto& expected : enabled)
+        EXPECT_EQ(expected.second, late.faceBrightness(button(expected.first)) > enabledFace - 12)
+            << expected.first;
+    const std::vector<unsigned char> shown = late.pixels(button("CancelButton"));
+    late.click(button("Char2Button"));
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return late.pixels(button("CancelButton")) != shown; }))
+        << late.console();
+    {
+        // The host's players' list, now with the newcomer's survivor.
+        HeldKey tab(host->display.name(), XK_Tab);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        host->keepScreenshot(picture() + "late-joined-host-players.png");
+    }
+    keepScreenshots("late-chosen");
+
+    // The joiner leaves while its survivor stands in the lane; the game goes
+    // on, for the newcomer's survivor lives.
+    ASSERT_NO_FATAL_FAILURE(leaveThroughThePauseWindow(*joiner));
+    keepScreenshots("late-left");
+    EXPECT_EQ(0, masterCount("ended:")) << masterOutput();
+    joiner.reset();
+
+    // With the joiner's survivor dead on the host, the newcomer alone in the
+    // exit ends the game.
+    walkUntil(late, "late", false, [&] { return masterCount("ended: 1") > 0; });
+    ASSERT_EQ(1, masterCount("ended: 1")) << masterOutput() << host->console();
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, masterCount("ended: 0")) << masterOutput();
+    for (Player* copy : copies())
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return showsTheEndScreen(*copy); })) << copy->console();
+    keepScreenshots("late-end");
+
+    // Only the escape counted: the newcomer won, and the host's monster was
+    // credited with no kill for the leaver's survivor.
+    EXPECT_EQ(1, storedInt(LATE_NAME, "games_won"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "characters_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
+
+    // The late copy is held shortly before its countdown runs out, and runs on
+    // only once the host, back in its lobby, has started the next stage.
+    // Early enough for a loaded machine to have drawn the end screens by then.
+    const auto holdAt = ended + std::chrono::duration<double>(END_SCREEN_SECONDS - 3);
+    ASSERT_LT(std::chrono::steady_clock::now(), holdAt) << "the end-game screens took too long to show";
+    std::this_thread::sleep_until(holdAt);
+    const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
+    {
+        HeldProcess held(late.run->id());
+        const auto heldSince = std::chrono::steady_clock::now();
+        // What the held copy last drew: still the end-game window.
+        EXPECT_TRUE(flat(late.pixels(messageFace())) && !inLobby(late));
+        const bool hostInLobby = waitFor(ANSWER_SECONDS, [&] { return inLobby(*host); });
+        host->keepScreenshot(picture() + "late-lobby-host.png");
+        ASSERT_TRUE(hostInLobby) << host->console();
+        // The lobby may take the first click while it still settles: the host
+        // clicks until the master hears of the next stage.
+        const bool started = waitFor(ANSWER_SECONDS, [&] {
+            if (inLobby(*host))
+                host->click(at("Lobby.layout", "StartGameButton"));
+            return waitFor(5, [&] { return masterCount("Game session 1 plays " + PLAY_STAGE) > stagesAnnounced; });
+        });
+        if (!started)
+            host->keepScreenshot(picture() + "late-not-started-host.png");
+        ASSERT_TRUE(started) << masterOutput() << host->console();
+        // The stage's name goes to the master just before the stage itself to the players.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_until(heldSince + std::chrono::duration<double>(HOLD_SECONDS));
+    }
+    for (Player* copy : copies())
+    {
+        const bool loaded = waitFor(LOAD_SECONDS, [&] { return waitsInThePregame(*copy); });
+        if (!loaded)
+            copy->keepScreenshot(picture() + "next-not-loaded-" + part(copy) + ".png");
+        EXPECT_TRUE(loaded) << copy->console();
+    }
+    keepScreenshots("next-pregame");
+    for (Player* copy : copies())
+        EXPECT_TRUE(copy->run->isRunning()) << copy->console();
+}
