@@ -21,7 +21,8 @@ const std::string THIRD_NAME = "third_player";
 enum class Kind
 {
     Blind,
-    Spectrum
+    Spectrum,
+    Berserker
 };
 
 struct Row
@@ -117,6 +118,8 @@ protected:
     void playRow(const Row& row);
     void huntTheVictim(const Row& row, const std::function<bool()>& done);
     bool spectrumTakesPhysicalForm(const std::string& row);
+    bool berserkerEntersFrenzy(const std::string& row);
+    void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
 
     Player& third() { return *others.front(); }
@@ -191,12 +194,17 @@ void MatchProgramTest::choose(Player& player, const std::string& button, int row
 // The monster walks at its victim in short steps and strikes after each, once
 // its attack has cooled down: a strike that comes too soon is lost, and a
 // monster that walks on meanwhile slides past its victim. The Spectrum
-// strikes only in its physical form.
+// strikes only in its physical form, the Berserker only in its frenzy.
 void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>& done)
 {
     if (row.kind == Kind::Spectrum)
     {
         ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+    }
+    if (row.kind == Kind::Berserker)
+    {
+        ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
+        return chargeInFrenzy(row, done);
     }
     bool pictured = false;
     const bool reached = waitFor(PLAY_SECONDS, [&] {
@@ -242,10 +250,50 @@ bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
     return physical();
 }
 
-// The Blind and the Spectrum in either game mode, one game after another in
-// the same copies. The first game, before the third player joins, ends with
+// The Berserker stalks up to its victim while the survivors in its sight fill
+// its energy; its view warms meanwhile. Once full, the transform key starts
+// its frenzy, which turns its view a hard red.
+bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
+{
+    const auto frenzy = [&] {
+        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+        return middle.red > 40 && middle.green < middle.red * 0.3;
+    };
+    const bool entered = waitFor(90, [&] {
+        {
+            HeldKey forward(joiner->display.name(), XK_w);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        joiner->display.pressKey(XK_e);
+        return waitFor(1.0, frenzy);
+    });
+    joiner->keepScreenshot(picture() + row + "-frenzy.png");
+    return entered;
+}
+
+// The frenzy lasts 7 s, too short for steps: the Berserker runs straight at
+// its victim, which stops it face to face, and strikes all the way; the
+// strikes that come before the attack has cooled down are lost.
+void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()>& done)
+{
+    bool reached = false;
+    {
+        HeldKey forward(joiner->display.name(), XK_w);
+        reached = waitFor(PLAY_SECONDS, [&] {
+            joiner->display.pressButton();
+            return waitFor(0.2, done);
+        });
+    }
+    keepScreenshots(row.name + "-playing");
+    if (!reached)
+        keepScreenshots(row.name + "-stuck");
+    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+}
+
+// The Blind, the Spectrum and the Berserker in the normal mode, then the Blind
+// and the Spectrum in life mode, one game after another in the same copies. The first game, before the third player joins, ends with
 // the monster killing everyone.
-TEST_F(MatchProgramTest, BlindAndSpectrumInEitherGameMode)
+TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
 {
     ASSERT_NO_FATAL_FAILURE(hostSession());
     ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
@@ -255,6 +303,7 @@ TEST_F(MatchProgramTest, BlindAndSpectrumInEitherGameMode)
     others.emplace_back();
     ASSERT_NO_FATAL_FAILURE(joinAs(others.back(), THIRD_NAME, "third", 2));
     const std::vector<Row> rows = {{"spectrum", Kind::Spectrum, "Monster0Button", false, false},
+                                   {"berserker", Kind::Berserker, "Monster2Button", false, false},
                                    {"life-blind", Kind::Blind, "Monster1Button", true, false},
                                    {"life-spectrum", Kind::Spectrum, "Monster0Button", true, false}};
     bool lifeMode = false;
