@@ -251,7 +251,14 @@ protected:
         for (Player* copy : copies())
             lobbies[copy] = copy->pixels(lobbyBack);
         const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
-        host->click(at("Lobby.layout", "StartGameButton"));
+        // The start hides the host's lobby at once; on a loaded machine a
+        // click can go astray, so it is made again while the lobby stays.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            host->click(at("Lobby.layout", "StartGameButton"));
+            if (waitFor(20, [&] { return host->pixels(lobbyBack) != lobbies[host.get()]; }))
+                break;
+        }
         for (Player* copy : copies())
             ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
                 return flat(copy->pixels(face)) && copy->pixels(lobbyBack) != lobbies[copy];
@@ -323,13 +330,42 @@ protected:
             })) << copy->console();
         keepScreenshots(row + "-end");
         for (Player* copy : copies())
-            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return copy->usable(at("Lobby.layout", "BackButton")); }))
-                << copy->console();
+            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return inLobby(*copy); })) << copy->console();
         keepScreenshots(row + "-lobby");
         // Each game ends once.
         EXPECT_EQ(endingsBefore + 1, masterCount(ended)) << masterOutput();
         for (Player* copy : copies())
             EXPECT_TRUE(copy->run->isRunning()) << copy->console();
+    }
+
+    // The lobby's leave button shows: a bright lit stage can pass for a
+    // button's face by brightness alone, never by being one flat colour.
+    bool inLobby(Player& copy)
+    {
+        const Rectangle leave = at("Lobby.layout", "BackButton");
+        return copy.usable(leave) && flat(copy.pixels({leave.left + 4, leave.top + 4, 20, leave.height - 8}));
+    }
+
+    // A lobby combo box of the host's takes the arrow keys once its button is
+    // clicked. On a loaded machine the keys can come before the box has
+    // opened: the choice is made again while the box's own text stays as it was.
+    void chooseLobbySetting(const std::string& combobox, unsigned long arrow)
+    {
+        Rectangle button = at("Lobby.layout", combobox);
+        button.left += button.width - 24;
+        button.width = 24;
+        Rectangle text = at("Lobby.layout", combobox);
+        text.width = 40;
+        const std::vector<unsigned char> before = host->pixels(text);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            host->click(button);
+            host->display.pressKey(arrow);
+            host->display.pressKey(XK_Return);
+            if (waitFor(5, [&] { return host->pixels(text) != before; }))
+                return;
+        }
+        FAIL() << combobox << " kept its choice" << host->console();
     }
 
     // The Steam stand-in's account of each player, and what it stored for it.

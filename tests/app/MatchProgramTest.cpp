@@ -1,21 +1,326 @@
-// Whole matches between two copies of the real program on the test stage,
-// one after another in one set of processes: the lobby, the selection, the
-// stage, play by held keys, the end-game screen and the lobby again.
+// Whole matches between copies of the real program on the test stage, one
+// after another in one set of processes: the lobby, the selection, the stage,
+// play by held keys, the end-game screen and the lobby again.
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "app/MatchFixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace match_test;
 
 namespace
 {
 
+const std::string THIRD_NAME = "third_player";
+
+enum class Kind
+{
+    Blind,
+    Spectrum,
+    Berserker
+};
+
+struct Row
+{
+    std::string name;
+    Kind kind;
+    std::string monsterButton;
+    bool lifeMode;
+    // Played before the third player joins: the one survivor's death ends it.
+    bool killsEveryone;
+};
+
+// The mean of each colour over an area of the screen.
+struct Colour
+{
+    double red = 0, green = 0, blue = 0;
+};
+
+Colour meanColour(Player& player, const Rectangle& area)
+{
+    const std::vector<unsigned char> pixels = player.pixels(area);
+    Colour mean;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+    {
+        mean.red += pixels[i];
+        mean.green += pixels[i + 1];
+        mean.blue += pixels[i + 2];
+    }
+    const double count = double(pixels.size() / 3);
+    mean.red /= count;
+    mean.green /= count;
+    mean.blue /= count;
+    return mean;
+}
+
+// Near the view's top right corner, where the Spectrum's full-energy view
+// glows warm and its ghost view stays pale blue.
+const Rectangle VIEW_CORNER{1180, 60, 40, 40};
+// Beside the cross hair, where the ghost's pale blue shows whether full or not.
+const Rectangle VIEW_MIDDLE{583, 284, 80, 80};
+
+// The moment a copy's own survivor dies its view floods red, for a fifth of a
+// second only: a thread of its own watches a patch of that copy's screen for it.
+class DeathWatch
+{
+public:
+    explicit DeathWatch(const std::string& displayName) : watcher([this, displayName] { watch(displayName); }) {}
+    ~DeathWatch()
+    {
+        stopped = true;
+        watcher.join();
+    }
+    DeathWatch(const DeathWatch&) = delete;
+    DeathWatch& operator=(const DeathWatch&) = delete;
+
+    bool seen() const { return dead; }
+
+private:
+    void watch(const std::string& displayName)
+    {
+        Display* display = XOpenDisplay(displayName.c_str());
+        if (!display)
+            return;
+        const int size = 40;
+        while (!stopped && !dead)
+        {
+            XImage* image = XGetImage(display, DefaultRootWindow(display), 600, 300, size, size, AllPlanes, ZPixmap);
+            int red = 0;
+            for (int y = 0; image && y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    if (((pixel >> 16) & 0xff) > 80 && ((pixel >> 8) & 0xff) < 35 && (pixel & 0xff) < 35)
+                        ++red;
+                }
+            if (image)
+                XDestroyImage(image);
+            dead = red > size * size * 9 / 10;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> dead{false};
+    std::thread watcher;
+};
+
 class MatchProgramTest : public MatchFixture
 {
 protected:
     void playAKillThenAnEscape();
+    void playRow(const Row& row);
+    void huntTheVictim(const Row& row, const std::function<bool()>& done);
+    bool spectrumTakesPhysicalForm(const std::string& row);
+    bool berserkerEntersFrenzy(const std::string& row);
+    void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
+    void choose(Player& player, const std::string& button, int row, const std::string& name);
+
+    Player& third() { return *others.front(); }
 };
 
 } // namespace
+
+// The host's survivor stands nearest the exit with the joiner's monster
+// beside it, which walks up to it and kills it. Without the third player that
+// was everyone. With it, the third player's survivor, which waited behind the
+// host's, then walks over the body into the exit and escapes; in life mode the
+// lives spare the game from ending at the death, and the host's survivor comes
+// back and follows it into the exit.
+void MatchProgramTest::playRow(const Row& row)
+{
+    ASSERT_NO_FATAL_FAILURE(choose(*host, "Char0Button", 0, row.name));
+    if (!row.killsEveryone)
+    {
+        ASSERT_NO_FATAL_FAILURE(choose(third(), "Char1Button", 2, row.name));
+    }
+    ASSERT_NO_FATAL_FAILURE(choose(*joiner, row.monsterButton, 1, row.name));
+    keepScreenshots(row.name + "-chosen");
+    ASSERT_NO_FATAL_FAILURE(startTheGame(row.name));
+
+    const int ending = row.killsEveryone ? 0 : 1;
+    const std::string ended = "ended: " + std::to_string(ending);
+    const int endingsBefore = masterCount(ended);
+    const auto over = [&] { return masterCount(ended) > endingsBefore; };
+    if (row.killsEveryone)
+        huntTheVictim(row, over);
+    else
+    {
+        {
+            DeathWatch death(host->display.name());
+            huntTheVictim(row, [&] { return death.seen(); });
+        }
+        keepScreenshots(row.name + "-killed");
+        // The monster steps back out of the lane while the survivors walk on.
+        const bool escaped = waitFor(PLAY_SECONDS, [&] {
+            HeldKey first(host->display.name(), XK_w);
+            HeldKey second(third().display.name(), XK_w);
+            HeldKey back(joiner->display.name(), XK_s);
+            return waitFor(1.0, over);
+        });
+        if (!escaped)
+            keepScreenshots(row.name + "-not-out");
+    }
+    ASSERT_NO_FATAL_FAILURE(finishTheGame(row.name, ending, endingsBefore));
+    // Plain UDP copies keep no statistics files.
+    EXPECT_EQ(0, statsFiles());
+}
+
+// A player picks a character; the host's lobby shows it in that player's row.
+// On a loaded machine a click can go astray: the choice is made again.
+void MatchProgramTest::choose(Player& player, const std::string& button, int row, const std::string& name)
+{
+    const Rectangle rowPicture = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
+    const std::vector<unsigned char> before = host->pixels(rowPicture);
+    const Rectangle choice = at("_CharacterSelection.layout", button);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        player.click(at("Lobby.layout", "ChooseCharacterButton"));
+        if (waitFor(ANSWER_SECONDS, [&] { return player.usable(choice); }))
+            player.click(choice);
+        if (waitFor(20, [&] { return host->pixels(rowPicture) != before; }))
+            return;
+        player.keepScreenshot(picture() + name + "-choice-" + std::to_string(attempt) + "-" + part(&player) + ".png");
+    }
+    FAIL() << button << " not taken" << host->console() << player.console();
+}
+
+// The monster walks at its victim in short steps and strikes after each, once
+// its attack has cooled down: a strike that comes too soon is lost, and a
+// monster that walks on meanwhile slides past its victim. The Spectrum
+// strikes only in its physical form, the Berserker only in its frenzy.
+void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>& done)
+{
+    if (row.kind == Kind::Spectrum)
+    {
+        ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+    }
+    if (row.kind == Kind::Berserker)
+    {
+        ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
+        return chargeInFrenzy(row, done);
+    }
+    bool pictured = false;
+    const bool reached = waitFor(PLAY_SECONDS, [&] {
+        {
+            HeldKey forward(joiner->display.name(), XK_w);
+            if (waitFor(0.15, done))
+                return true;
+        }
+        joiner->display.pressButton();
+        if (!pictured)
+            keepScreenshots(row.name + "-playing");
+        pictured = true;
+        return waitFor(1.0, done);
+    });
+    if (!reached)
+        keepScreenshots(row.name + "-stuck");
+    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+}
+
+// A Spectrum starts as a ghost with no energy. Its ghost views are pale
+// blue; when the energy is full the view glows warm at the edges, and the
+// transform key then makes it solid, under the monster's own reddened view.
+bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
+{
+    const auto physical = [&] {
+        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+        return middle.red > middle.blue + 10;
+    };
+    const auto full = [&] {
+        const Colour corner = meanColour(*joiner, VIEW_CORNER);
+        return corner.red > corner.blue + 20 && !physical();
+    };
+    // The energy fills in 50 s.
+    if (!waitFor(90, full))
+        return false;
+    joiner->keepScreenshot(picture() + row + "-energy-full.png");
+    for (int attempt = 0; attempt < 3 && !physical(); ++attempt)
+    {
+        joiner->display.pressKey(XK_e);
+        waitFor(5, physical);
+    }
+    joiner->keepScreenshot(picture() + row + "-physical.png");
+    return physical();
+}
+
+// The Berserker stalks up to its victim while the survivors in its sight fill
+// its energy; its view warms meanwhile. Once full, the transform key starts
+// its frenzy, which turns its view a hard red.
+bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
+{
+    const auto frenzy = [&] {
+        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+        return middle.red > 40 && middle.green < middle.red * 0.3;
+    };
+    const bool entered = waitFor(90, [&] {
+        {
+            HeldKey forward(joiner->display.name(), XK_w);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        joiner->display.pressKey(XK_e);
+        return waitFor(1.0, frenzy);
+    });
+    joiner->keepScreenshot(picture() + row + "-frenzy.png");
+    return entered;
+}
+
+// The frenzy lasts 7 s, too short for steps: the Berserker runs straight at
+// its victim, which stops it face to face, and strikes all the way; the
+// strikes that come before the attack has cooled down are lost.
+void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()>& done)
+{
+    bool reached = false;
+    {
+        HeldKey forward(joiner->display.name(), XK_w);
+        reached = waitFor(PLAY_SECONDS, [&] {
+            joiner->display.pressButton();
+            return waitFor(0.2, done);
+        });
+    }
+    keepScreenshots(row.name + "-playing");
+    if (!reached)
+        keepScreenshots(row.name + "-stuck");
+    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+}
+
+// The Blind, the Spectrum and the Berserker in the normal mode, then the Blind
+// and the Spectrum in life mode, one game after another in the same copies. The first game, before the third player joins, ends with
+// the monster killing everyone.
+TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
+{
+    ASSERT_NO_FATAL_FAILURE(hostSession());
+    ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
+    ASSERT_NO_FATAL_FAILURE(joinSession());
+    ASSERT_NO_FATAL_FAILURE(playRow({"blind", Kind::Blind, "Monster1Button", false, true}));
+
+    others.emplace_back();
+    ASSERT_NO_FATAL_FAILURE(joinAs(others.back(), THIRD_NAME, "third", 2));
+    const std::vector<Row> rows = {{"spectrum", Kind::Spectrum, "Monster0Button", false, false},
+                                   {"berserker", Kind::Berserker, "Monster2Button", false, false},
+                                   {"life-blind", Kind::Blind, "Monster1Button", true, false},
+                                   {"life-spectrum", Kind::Spectrum, "Monster0Button", true, false}};
+    bool lifeMode = false;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (row.lifeMode && !lifeMode)
+        {
+            // Life mode with two lives: the one death leaves a life.
+            ASSERT_NO_FATAL_FAILURE(chooseLobbySetting("GameModeCombobox", XK_Down));
+            ASSERT_NO_FATAL_FAILURE(chooseLobbySetting("NumberOfLivesCombobox", XK_Down));
+            keepScreenshots("life-mode-lobby");
+            lifeMode = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(playRow(row));
+    }
+}
 
 // Two games in a row on the test stage. First the joiner's Blind walks up to
 // the host's survivor beside it and kills it; then the roles turn, and the
@@ -62,13 +367,6 @@ void MatchProgramTest::playAKillThenAnEscape()
         EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
-    else
-        EXPECT_EQ(0, statsFiles());
-}
-
-TEST_F(MatchProgramTest, AKillThenAnEscapeOverPlainUdp)
-{
-    playAKillThenAnEscape();
 }
 
 class MatchOverSteamTest : public MatchProgramTest
