@@ -199,6 +199,17 @@ protected:
     {
         const Rectangle taken = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
         const std::vector<unsigned char> freeRow = host->pixels(taken);
+        ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
+            << player->console();
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(taken) != freeRow; }));
+    }
+
+    // A player logs in and joins the one listed session through the browser
+    // and the password window; the master seats it in the given row.
+    void joinThroughTheBrowser(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName,
+                               int row)
+    {
         player = startAndLogIn(name, folderName);
         player->click(at("Title.layout", "JoinGameButton"));
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
@@ -211,9 +222,6 @@ protected:
         player->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
         player->click(at("GamePassword.layout", "ConnectButton"));
         ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(row))) << masterOutput();
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Lobby.layout", "BackButton")); }))
-            << player->console();
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(taken) != freeRow; }));
     }
 
     // Every running copy: the host, the joiner and any further players.

@@ -54,18 +54,6 @@ protected:
         const Rectangle message = at("StartGame.layout", "MessageTextbox");
         return Rectangle{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
     }
-    // The lobby's empty panel below the players' rows, and its back button.
-    static Rectangle lobbyFace()
-    {
-        const Rectangle lastRow = at("Lobby.layout", "Player4Imagebox");
-        const Rectangle start = at("Lobby.layout", "StartGameButton");
-        const int top = lastRow.top + lastRow.height + 8;
-        return Rectangle{lastRow.left, top, 400, start.top - 8 - top};
-    }
-    bool inLobby(Player& player)
-    {
-        return flat(player.pixels(lobbyFace())) && player.usable(at("Lobby.layout", "BackButton"));
-    }
     // The end-game window counts down: its text changes from one second to the
     // next. The pre-game window's text stays.
     bool messageChanges(Player& player)
@@ -95,18 +83,7 @@ protected:
 void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name,
                                               const std::string& folderName, int row)
 {
-    player = startAndLogIn(name, folderName);
-    player->click(at("Title.layout", "JoinGameButton"));
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return player->brightness(pingCell(0)) > player->brightness(pingCell(1)) + 0.5;
-    }));
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Join.layout", "SelectHostButton")); }));
-    player->click(sessionLine(0));
-    player->click(at("Join.layout", "SelectHostButton"));
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("GamePassword.layout", "ConnectButton")); }));
-    player->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
-    player->click(at("GamePassword.layout", "ConnectButton"));
-    ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(row))) << masterOutput();
+    ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
     ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
         return player->usable(at("_CharacterSelection.layout", "Char3Button"));
     })) << player->console();

@@ -291,8 +291,9 @@ void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()
 }
 
 // The Blind, the Spectrum and the Berserker in the normal mode, then the Blind
-// and the Spectrum in life mode, one game after another in the same copies. The first game, before the third player joins, ends with
-// the monster killing everyone.
+// and the Spectrum in life mode, one game after another in the same copies.
+// The first game, before the third player joins, ends with the monster
+// killing everyone.
 TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
 {
     ASSERT_NO_FATAL_FAILURE(hostSession());
