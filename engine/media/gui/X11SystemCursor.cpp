@@ -1,6 +1,7 @@
 #include "engine/media/gui/X11SystemCursor.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace gui
 {
@@ -11,6 +12,14 @@ namespace
 Display* x11(void* display)
 {
     return static_cast<Display*>(display);
+}
+
+// Pointer barriers came with version 5 of the extension.
+bool hasBarriers(Display* display)
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XFixesQueryExtension(display, &event, &error) && XFixesQueryVersion(display, &major, &minor) &&
+           major >= 5;
 }
 
 } // namespace
@@ -52,14 +61,28 @@ void X11SystemCursor::clip(const Rect* rect)
 {
     if (!rect)
     {
-        if (confined)
-            XUngrabPointer(x11(display), CurrentTime);
-        confined = false;
+        for (unsigned long barrier : barriers)
+            XFixesDestroyPointerBarrier(x11(display), barrier);
+        barriers.clear();
     }
-    else if (!confined)
+    else if (barriers.empty() && hasBarriers(x11(display)))
     {
-        confined = XGrabPointer(x11(display), window, True, 0, GrabModeAsync, GrabModeAsync, window, None,
-                                CurrentTime) == GrabSuccess;
+        // The whole window: the pointer must keep moving for its motion to be read.
+        Rect area;
+        if (!getWindowRect(area))
+            return;
+        const int right = area.right - 1;
+        const int bottom = area.bottom - 1;
+        const Window root = DefaultRootWindow(x11(display));
+        // Each edge lets the pointer pass inwards only.
+        barriers = {XFixesCreatePointerBarrier(x11(display), root, area.left, area.top, right, area.top,
+                                               BarrierPositiveY, 0, nullptr),
+                    XFixesCreatePointerBarrier(x11(display), root, area.left, bottom, right, bottom,
+                                               BarrierNegativeY, 0, nullptr),
+                    XFixesCreatePointerBarrier(x11(display), root, area.left, area.top, area.left, bottom,
+                                               BarrierPositiveX, 0, nullptr),
+                    XFixesCreatePointerBarrier(x11(display), root, right, area.top, right, bottom,
+                                               BarrierNegativeX, 0, nullptr)};
     }
     XFlush(x11(display));
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/media/gui/SystemCursor.h"
 
 namespace gui
 {
 
 // The system cursor of one X11 window: hidden by an empty cursor shape, held
-// by confining the pointer to the window (X11 cannot clip it to a point
-// without stopping its motion events).
+// inside the window by pointer barriers on its edges. X11 cannot clip the
+// pointer to a point without stopping its motion, and a pointer grab would
+// send every pointer event to this connection alone, away from the input
+// library's own, which reads the mouse's motion and buttons from them.
 class X11SystemCursor : public SystemCursor
 {
 public:
@@ -27,7 +31,8 @@ private:
     unsigned long window;
     unsigned long emptyCursor = 0;
     bool showing = true;
-    bool confined = false;
+    // XFixes pointer barriers while the pointer is held; none without the extension.
+    std::vector<unsigned long> barriers;
 };
 
 } // namespace gui

@@ -42,6 +42,10 @@ public:
 
     // Mouse first, then keyboard, then the gamepads in order.
     void capture();
+    // The devices are read once a frame, by the first system attached: each
+    // read starts the mouse's motion afresh, so a second read in the same
+    // frame would clear it before the later systems' handlers look at it.
+    bool readsFor(const InputSystem* system) const { return !systems.empty() && systems.front() == system; }
     void setMouseArea(int width, int height);
 
     bool keyPressed(const OIS::KeyEvent& event) override;

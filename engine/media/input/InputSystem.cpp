@@ -66,9 +66,10 @@ void InputSystem::attach(int width, int height)
 
 bool InputSystem::update(float dt)
 {
-    // Every system captures: the shared devices hand each event to every
-    // system once, whichever system's capture read it.
-    devices->capture();
+    // The shared devices hand each event to every system once; the first
+    // system's read serves the frame, and the mouse's motion stays for all.
+    if (devices->readsFor(this))
+        devices->capture();
     if (paused)
         return true;
     for (const boost::shared_ptr<InputHandler>& handler : handlers)

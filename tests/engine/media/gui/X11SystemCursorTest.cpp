@@ -4,6 +4,7 @@
 
 // Last: Xlib's macros clash with other headers.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -35,6 +36,56 @@ TEST(X11SystemCursorTest, HidesHoldsAndReleasesThePointerOfItsWindow)
         cursor.clip(nullptr);
     }
     XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+// The input library reads the mouse through a connection of its own: holding
+// the pointer must leave that connection its motion and button events.
+TEST(X11SystemCursorTest, AHeldPointerStillReportsToTheWindowsOtherListeners)
+{
+    Display* display = XOpenDisplay(nullptr);
+    Display* listener = XOpenDisplay(nullptr);
+    if (!display || !listener)
+        GTEST_SKIP() << "no X display";
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 30, 20, 200, 100, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    XSelectInput(listener, window, PointerMotionMask | ButtonPressMask | ButtonReleaseMask);
+    XSync(listener, False);
+    {
+        gui::X11SystemCursor cursor(display, window);
+        XTestFakeMotionEvent(display, 0, 100, 60, 0);
+        XSync(display, False);
+        gui::SystemCursor::Rect rect{};
+        ASSERT_TRUE(cursor.getWindowRect(rect));
+        gui::SystemCursor::Rect centre{rect.left + 100, rect.top + 50, rect.left + 100, rect.top + 50};
+        cursor.clip(&centre);
+        XSync(listener, False);
+        while (XPending(listener))
+        {
+            XEvent skipped;
+            XNextEvent(listener, &skipped);
+        }
+
+        XTestFakeMotionEvent(display, 0, 140, 70, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSync(display, False);
+        XSync(listener, False);
+        int motions = 0, presses = 0;
+        while (XPending(listener))
+        {
+            XEvent event;
+            XNextEvent(listener, &event);
+            motions += event.type == MotionNotify;
+            presses += event.type == ButtonPress;
+        }
+        EXPECT_GT(motions, 0);
+        EXPECT_EQ(1, presses);
+        cursor.clip(nullptr);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(listener);
     XCloseDisplay(display);
 }
 

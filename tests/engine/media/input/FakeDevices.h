@@ -120,8 +120,12 @@ public:
     void setButtons(int mask) { mState.buttons = mask; }
 
     void setBuffered(bool) override {}
+    // Each read starts the motion afresh, as the input library's does.
     void capture() override
     {
+        mState.X.rel = 0;
+        mState.Y.rel = 0;
+        mState.Z.rel = 0;
         queued.deliver();
     }
     OIS::Interface* queryInterface(OIS::Interface::IType) override { return nullptr; }

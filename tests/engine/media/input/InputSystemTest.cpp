@@ -291,6 +291,35 @@ TEST_F(InputSystemTest, EveryInputSystemGetsEveryEventOfTheSharedDevices)
     EXPECT_EQ(otherHandler->log, Log{});
 }
 
+// A look handler reads the mouse's motion in its update, in whichever system
+// it is: a motion reaches it once, whatever systems come before it.
+TEST_F(InputSystemTest, TheMouseMotionOfAFrameReachesEverySystemsUpdateOnce)
+{
+    struct MotionReader : input::InputHandler
+    {
+        bool update(float) override
+        {
+            seen.push_back(mouse->getMouseState().X.rel);
+            return true;
+        }
+        std::vector<int> seen;
+    };
+    input::InputSystem later(shared, 1366, 768);
+    boost::shared_ptr<MotionReader> reader(new MotionReader());
+    later.addInputHandler(reader);
+    boost::shared_ptr<MotionReader> first(new MotionReader());
+    system->addInputHandler(first);
+
+    mouse.move(600, 200, 0, 16, 0, 0);
+    for (int frames = 0; frames < 2; ++frames)
+    {
+        system->update(0.016f);
+        later.update(0.016f);
+    }
+    EXPECT_EQ(first->seen, (std::vector<int>{16, 0}));
+    EXPECT_EQ(reader->seen, (std::vector<int>{16, 0}));
+}
+
 TEST_F(InputSystemTest, AFalseUpdateStopsTheWalk)
 {
     boost::shared_ptr<RecordingHandler> second(new RecordingHandler());
