@@ -91,11 +91,12 @@ TEST(TestStageDataTest, ShippedStagesKeepTheirIdsAndTheTestStagesFollow)
     const std::vector<std::string> shipped = stageFiles(SHIPPED);
     const std::vector<std::string> testing = stageFiles(TESTING);
     ASSERT_FALSE(shipped.empty());
-    ASSERT_EQ(shipped.size() + 3, testing.size());
+    ASSERT_EQ(shipped.size() + 4, testing.size());
     EXPECT_TRUE(std::equal(shipped.begin(), shipped.end(), testing.begin()));
     EXPECT_EQ("Zz_Test_Play.stage", testing[shipped.size()]);
     EXPECT_EQ("Zz_Test_Soak.stage", testing[shipped.size() + 1]);
     EXPECT_EQ("Zz_Test_Vault.stage", testing[shipped.size() + 2]);
+    EXPECT_EQ("Zz_Test_Watch.stage", testing[shipped.size() + 3]);
 
     // The shipped game lists no test stage; the test tree's window lists every stage.
     const std::string shippedLayout = (SHIPPED / "GUI" / "StageSelection.layout").string();
@@ -130,6 +131,35 @@ TEST(TestStageDataTest, PlayStageLinesTheSurvivorsUpBeforeTheExitWithTheMonsterB
 
     const std::size_t traps = scene.objectsByEntry["trap_box"].size() + scene.objectsByEntry["trap_doll"].size();
     EXPECT_EQ(32u, traps);
+}
+
+// The Statue's stage: its victim two units straight ahead, and two rings of 16
+// traps around it, at 1.0 and 1.4 units, facing it, open only behind it.
+TEST(TestStageDataTest, StatueStageRingsTheMonsterWithTrapsFacingItOpenBehind)
+{
+    Scene scene = readScene("Zz_Test_Watch");
+    ASSERT_EQ(7u, scene.spawns.size());
+    const Pose& monster = scene.spawns.at(4);
+    const Pose& victim = scene.spawns.at(0);
+    EXPECT_NEAR(0, beside(monster, victim.x, victim.z), 0.01f);
+    EXPECT_NEAR(2, ahead(monster, victim.x, victim.z), 0.01f);
+
+    EXPECT_EQ(0u, scene.objectsByEntry["trap_doll"].size());
+    const std::vector<Pose>& traps = scene.objectsByEntry["trap_box"];
+    ASSERT_EQ(32u, traps.size());
+    for (std::size_t index = 0; index < traps.size(); ++index)
+    {
+        SCOPED_TRACE(index);
+        const Pose& trap = traps[index];
+        const float front = ahead(monster, trap.x, trap.z);
+        const float side = beside(monster, trap.x, trap.z);
+        EXPECT_NEAR(index < 16 ? 1.0f : 1.4f, std::hypot(front, side), 0.01f);
+        // Within 120 degrees of the monster's facing either way.
+        EXPECT_GE(front / std::hypot(front, side), std::cos(120.01f * 3.14159265f / 180));
+        // Facing the monster: its yaw turns +z from the trap towards the spawn point.
+        EXPECT_NEAR(0, beside(trap, monster.x, monster.z), 0.01f);
+        EXPECT_GT(ahead(trap, monster.x, monster.z), 0);
+    }
 }
 
 TEST(TestStageDataTest, SoakStageStartsSurvivorZeroInsideTheExit)

@@ -239,12 +239,34 @@ std::vector<Placement> trapPlaces(const StageLayout& layout)
     return places;
 }
 
-// Spread over the whole level: every (places / count)-th place; a quarter of
-// them jump up, the rest knock.
+// The rings' traps knock only: a jumping trap moves, and a ring is meant to
+// stand as built.
+void addRingTraps(const StageLayout& layout, const TrapRing& ring, std::vector<Trap>& chosen)
+{
+    const Cell spawn = spawnCells(layout).at(ring.spawn);
+    const float facing = bestFacing(layout, spawn).yawDegrees;
+    for (int index = 0; index < ring.count; ++index)
+    {
+        const float step = ring.count > 1 ? (ring.lastDegrees - ring.firstDegrees) / float(ring.count - 1) : 0;
+        const float yaw = facing + ring.firstDegrees + step * float(index);
+        const float radians = yaw * 3.14159265f / 180;
+        Trap trap;
+        trap.placement.x = centreX(spawn.column) + ring.radius * std::sin(radians);
+        trap.placement.z = centreZ(spawn.row) + ring.radius * std::cos(radians);
+        trap.placement.y = TRAP_HALF_SIZE;
+        trap.placement.yawDegrees = yaw + 180; // facing the spawn point
+        chosen.push_back(trap);
+    }
+}
+
+// The rings' traps first; then the spread ones over the whole level, every
+// (places / count)-th place, a quarter of them jumping up, the rest knocking.
 std::vector<Trap> traps(const StageLayout& layout)
 {
     const std::vector<Placement> places = trapPlaces(layout);
     std::vector<Trap> chosen;
+    for (const TrapRing& ring : layout.trapRings)
+        addRingTraps(layout, ring, chosen);
     for (int index = 0; index < layout.traps && !places.empty(); ++index)
     {
         Trap trap;
@@ -441,6 +463,14 @@ StageLayout readStageLayout(std::istream& input, const std::string& source)
             words >> layout.name;
         else if (key == "traps")
             words >> layout.traps;
+        else if (key == "trap_ring")
+        {
+            TrapRing ring;
+            words >> ring.spawn >> ring.count >> ring.radius >> ring.firstDegrees >> ring.lastDegrees;
+            if (ring.spawn < 0 || ring.spawn > 9 || ring.count < 1 || ring.radius <= 0)
+                words.setstate(std::ios::failbit);
+            layout.trapRings.push_back(ring);
+        }
         else if (key == "surfaces")
             words >> layout.floor >> layout.wall >> layout.ceiling;
         else if (key == "height")
@@ -541,6 +571,9 @@ void checkStageLayout(const StageLayout& layout)
         if (loot.item < 1 || loot.item > 183 || loot.item == 20)
             fail(layout, "loot " + loot.entry + " needs an item id");
 
+    for (const TrapRing& ring : layout.trapRings)
+        if (!spawns.count(ring.spawn))
+            fail(layout, "a trap ring stands around spawn point " + std::to_string(ring.spawn) + ", which is missing");
     if (int(trapPlaces(layout).size()) < layout.traps)
         fail(layout, "room for " + std::to_string(trapPlaces(layout).size()) + " traps only, " +
                          std::to_string(layout.traps) + " wanted");

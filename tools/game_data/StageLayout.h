@@ -36,6 +36,18 @@ struct Loot
     int item = 0;
 };
 
+// Traps standing in an arc around a spawn point, facing it: evenly spread from
+// the first to the last angle, in degrees from the spawn's facing
+// ("trap_ring 4 16 1.0 -135 135").
+struct TrapRing
+{
+    int spawn = 4;
+    int count = 0;
+    float radius = 1;
+    float firstDegrees = 0;
+    float lastDegrees = 0;
+};
+
 struct Colour
 {
     float r = 0, g = 0, b = 0;
@@ -44,7 +56,9 @@ struct Colour
 struct StageLayout
 {
     std::string name;
+    // Spread along the walls of the whole level, after the rings' traps.
     int traps = 32;
+    std::vector<TrapRing> trapRings;
     std::string floor = "concrete";
     std::string wall = "plaster";
     std::string ceiling = "plaster"; // "none": open sky
