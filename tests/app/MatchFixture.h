@@ -177,18 +177,21 @@ protected:
         Rectangle button = at("Lobby.layout", "StageSelectionCombobox");
         button.left += button.width - 24;
         button.width = 24;
-        const Rectangle box = stageWindowAt("Stage" + std::to_string(stageId(PLAY_STAGE)) + "Checkbox");
-        for (int attempt = 0; attempt < 3 && !host->usable(box); ++attempt)
+        const Rectangle box = stageWindowAt("Stage" + std::to_string(stageId(stage)) + "Checkbox");
+        // The window is told by the play stage's box: the lobby behind it is
+        // dark there, where other boxes can lie on the lobby's buttons.
+        const Rectangle open = stageWindowAt("Stage" + std::to_string(stageId(PLAY_STAGE)) + "Checkbox");
+        for (int attempt = 0; attempt < 3 && !host->usable(open); ++attempt)
         {
             host->click(button);
             host->display.pressKey(XK_Down);
             host->display.pressKey(XK_Return);
-            waitFor(10, [&] { return host->usable(box); });
+            waitFor(10, [&] { return host->usable(open); });
         }
-        ASSERT_TRUE(host->usable(box)) << host->console();
-        host->keepScreenshot(picture() + "host-stage-window.png");
+        ASSERT_TRUE(host->usable(open)) << host->console();
+        host->keepScreenshot(picture() + stage + "-host-stage-window.png");
         host->click(box);
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !host->usable(box); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !host->usable(open); }));
     }
 
     void joinSession() { ASSERT_NO_FATAL_FAILURE(joinAs(joiner, JOINER_NAME, "joiner", 1)); }
@@ -258,7 +261,7 @@ protected:
         std::map<Player*, std::vector<unsigned char>> lobbies;
         for (Player* copy : copies())
             lobbies[copy] = copy->pixels(lobbyBack);
-        const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
+        const int stagesAnnounced = masterCount("Game session 1 plays " + stage);
         // The start hides the host's lobby at once; on a loaded machine a
         // click can go astray, so it is made again while the lobby stays.
         for (int attempt = 0; attempt < 3; ++attempt)
@@ -273,7 +276,7 @@ protected:
             })) << copy->console();
         // The host told the master which stage its session plays.
         EXPECT_TRUE(waitFor(ANSWER_SECONDS,
-                            [&] { return masterCount("Game session 1 plays " + PLAY_STAGE) > stagesAnnounced; }))
+                            [&] { return masterCount("Game session 1 plays " + stage) > stagesAnnounced; }))
             << masterOutput();
         keepScreenshots(row + "-pregame");
         std::map<Player*, std::vector<unsigned char>> shownWindows;
@@ -423,6 +426,8 @@ protected:
     }
 
     bool overSteam = false;
+    // The test stage the host chooses.
+    std::string stage = PLAY_STAGE;
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-matches-%%%%-%%%%");
     const fs::path store = folder / "accounts.txt";
     std::unique_ptr<program_test::ProgramRun> master;

@@ -17,12 +17,14 @@ namespace
 {
 
 const std::string THIRD_NAME = "third_player";
+const std::string STATUE_STAGE = "Zz_Test_Watch";
 
 enum class Kind
 {
     Blind,
     Spectrum,
-    Berserker
+    Berserker,
+    Statue
 };
 
 struct Row
@@ -63,6 +65,60 @@ Colour meanColour(Player& player, const Rectangle& area)
 const Rectangle VIEW_CORNER{1180, 60, 40, 40};
 // Beside the cross hair, where the ghost's pale blue shows whether full or not.
 const Rectangle VIEW_MIDDLE{583, 284, 80, 80};
+
+// The Statue's player sees in green while it arms traps, in amber while it
+// seeks and in red as the destroyer. The seeker's amber and the destroyer's red
+// tint every pixel; the trapper's view leaves the floor and walls green, while
+// the aimed trap and the clones show orange or brown in it.
+enum class StatueView
+{
+    Trapper,
+    Seeker,
+    Destroyer
+};
+
+StatueView statueViewOf(Player& player)
+{
+    const std::vector<unsigned char> pixels = player.pixels({100, 150, 1166, 500});
+    std::size_t green = 0;
+    double red = 0, greenSum = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+    {
+        green += pixels[i + 1] > pixels[i] + 2;
+        red += pixels[i];
+        greenSum += pixels[i + 1];
+    }
+    if (green * 10 > pixels.size() / 3)
+        return StatueView::Trapper;
+    return greenSum > red * 0.6 ? StatueView::Seeker : StatueView::Destroyer;
+}
+
+// Where a game's view turns by the pointer's motion: from the place the
+// pointer started at, every pixel of motion turns the view by the same angle,
+// so the sum of the motions so far tells where the view looks.
+class Look
+{
+public:
+    // Where the pointer waits before each game: the sweeps below keep it on the screen.
+    static constexpr int START_X = 600;
+    static constexpr int START_Y = 200;
+
+    explicit Look(Player& player) : player(player) {}
+
+    void to(int right, int down)
+    {
+        x = right;
+        y = down;
+        player.display.glideTo(START_X + x, START_Y + y);
+    }
+    int right() const { return x; }
+    int down() const { return y; }
+
+private:
+    Player& player;
+    int x = 0;
+    int y = 0;
+};
 
 // The moment a copy's own survivor dies its view floods red, for a fifth of a
 // second only: a thread of its own watches a patch of that copy's screen for it.
@@ -120,6 +176,8 @@ protected:
     bool spectrumTakesPhysicalForm(const std::string& row);
     bool berserkerEntersFrenzy(const std::string& row);
     void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
+    bool statueArmsEveryTrap(const std::string& row, Look& look);
+    void statueStrikes(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
 
     Player& third() { return *others.front(); }
@@ -142,6 +200,8 @@ void MatchProgramTest::playRow(const Row& row)
     }
     ASSERT_NO_FATAL_FAILURE(choose(*joiner, row.monsterButton, 1, row.name));
     keepScreenshots(row.name + "-chosen");
+    // The Statue's player turns its view by the pointer's motion from here.
+    joiner->display.moveTo(Look::START_X, Look::START_Y);
     ASSERT_NO_FATAL_FAILURE(startTheGame(row.name));
 
     const int ending = row.killsEveryone ? 0 : 1;
@@ -206,6 +266,8 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
         return chargeInFrenzy(row, done);
     }
+    if (row.kind == Kind::Statue)
+        return statueStrikes(row, done);
     bool pictured = false;
     const bool reached = waitFor(PLAY_SECONDS, [&] {
         {
@@ -290,8 +352,62 @@ void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()
     EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
 }
 
-// The Blind, the Spectrum and the Berserker in the normal mode, then the Blind
-// and the Spectrum in life mode, one game after another in the same copies.
+// On its test stage the Statue stands inside two rings of 16 traps each, of
+// which the game makes half armable. Its view looks down at the inner ring's
+// tops and sweeps across them in steps, arming whatever it aims at, then
+// across the outer ring's, and again, until the sixteenth armed trap turns it
+// into the seeker. The pointer's motion is counted: 16 pixels turn the view
+// 5.7 degrees, and 400 turn it 143 degrees, past the rings' ends at 120.
+bool MatchProgramTest::statueArmsEveryTrap(const std::string& row, Look& look)
+{
+    const int INNER_RING_DOWN = 176; // 63 degrees
+    const int OUTER_RING_DOWN = 144; // 52 degrees
+    const int SWEEP_END = 400;
+    const int STEP = 16;
+    const auto seeking = [&] { return statueViewOf(*joiner) == StatueView::Seeker; };
+    if (!waitFor(ANSWER_SECONDS, [&] { return statueViewOf(*joiner) == StatueView::Trapper; }))
+        return false;
+    joiner->keepScreenshot(picture() + row + "-trapper.png");
+    for (int sweep = 0; sweep < 4 && !seeking(); ++sweep)
+    {
+        const int direction = sweep % 2 == 0 ? 1 : -1;
+        look.to(-direction * SWEEP_END, sweep % 2 == 0 ? INNER_RING_DOWN : OUTER_RING_DOWN);
+        for (int step = 0; look.right() * direction < SWEEP_END && !seeking(); ++step)
+        {
+            look.to(look.right() + direction * STEP, look.down());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            joiner->display.pressButton();
+            if (step % 10 == 5)
+                joiner->keepScreenshot(picture() + row + "-sweep-" + std::to_string(sweep) + "-" +
+                                       std::to_string(step) + ".png");
+        }
+    }
+    joiner->keepScreenshot(picture() + row + "-seeker.png");
+    return waitFor(5, seeking);
+}
+
+// Once seeking, the Statue looks back at its victim two units ahead, slightly
+// down; with the victim in sight it becomes the destroyer two seconds later,
+// and strikes over the rings until the victim dies.
+void MatchProgramTest::statueStrikes(const Row& row, const std::function<bool()>& done)
+{
+    const int TOWARDS_THE_VICTIM = 56; // 20 degrees down
+    Look look(*joiner);
+    ASSERT_TRUE(statueArmsEveryTrap(row.name, look)) << joiner->console();
+    look.to(0, TOWARDS_THE_VICTIM);
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return statueViewOf(*joiner) == StatueView::Destroyer; }))
+        << joiner->console();
+    joiner->keepScreenshot(picture() + row.name + "-destroyer.png");
+    const bool reached = waitFor(PLAY_SECONDS, [&] {
+        joiner->display.pressButton();
+        return waitFor(0.5, done);
+    });
+    keepScreenshots(row.name + "-playing");
+    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+}
+
+// The Blind, the Spectrum and the Berserker in the normal mode, then each again
+// in life mode, one game after another in the same copies.
 // The first game, before the third player joins, ends with the monster
 // killing everyone.
 TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
@@ -306,7 +422,8 @@ TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
     const std::vector<Row> rows = {{"spectrum", Kind::Spectrum, "Monster0Button", false, false},
                                    {"berserker", Kind::Berserker, "Monster2Button", false, false},
                                    {"life-blind", Kind::Blind, "Monster1Button", true, false},
-                                   {"life-spectrum", Kind::Spectrum, "Monster0Button", true, false}};
+                                   {"life-spectrum", Kind::Spectrum, "Monster0Button", true, false},
+                                   {"life-berserker", Kind::Berserker, "Monster2Button", true, false}};
     bool lifeMode = false;
     for (const Row& row : rows)
     {
@@ -368,6 +485,23 @@ void MatchProgramTest::playAKillThenAnEscape()
         EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
+}
+
+// The Statue on its own stage, in the normal mode and then in life mode: it
+// arms the traps around it, seeks, becomes the destroyer and kills the host's
+// survivor, and the third player's survivor escapes.
+TEST_F(MatchProgramTest, TheStatueArmsItsTrapsSeeksAndDestroysInBothModes)
+{
+    stage = STATUE_STAGE;
+    ASSERT_NO_FATAL_FAILURE(hostSession());
+    ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
+    ASSERT_NO_FATAL_FAILURE(joinSession());
+    others.emplace_back();
+    ASSERT_NO_FATAL_FAILURE(joinAs(others.back(), THIRD_NAME, "third", 2));
+    ASSERT_NO_FATAL_FAILURE(playRow({"statue", Kind::Statue, "Monster3Button", false, false}));
+    ASSERT_NO_FATAL_FAILURE(chooseLobbySetting("GameModeCombobox", XK_Down));
+    ASSERT_NO_FATAL_FAILURE(chooseLobbySetting("NumberOfLivesCombobox", XK_Down));
+    ASSERT_NO_FATAL_FAILURE(playRow({"life-statue", Kind::Statue, "Monster3Button", true, false}));
 }
 
 class MatchOverSteamTest : public MatchProgramTest

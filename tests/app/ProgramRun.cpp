@@ -118,6 +118,12 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(500);
 }
 
+void PrivateDisplay::glideTo(int x, int y)
+{
+    XTestFakeMotionEvent(display, 0, x, y, 0);
+    XSync(display, False);
+}
+
 void PrivateDisplay::pressButton()
 {
     XTestFakeButtonEvent(display, 1, True, 0);

@@ -34,6 +34,9 @@ public:
     // The pointer goes to the point through the window's corner, so that the
     // input library's first motion starts from a known place.
     void moveTo(int x, int y);
+    // One motion straight to the point: in a running game the view turns by
+    // the distance moved.
+    void glideTo(int x, int y);
     // A click of the left button where the pointer is.
     void pressButton();
     // Holds the left button down from where the pointer is, moves it to the
