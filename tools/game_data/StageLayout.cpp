@@ -245,9 +245,9 @@ void addRingTraps(const StageLayout& layout, const TrapRing& ring, std::vector<T
 {
     const Cell spawn = spawnCells(layout).at(ring.spawn);
     const float facing = bestFacing(layout, spawn).yawDegrees;
+    const float step = ring.count > 1 ? (ring.lastDegrees - ring.firstDegrees) / float(ring.count - 1) : 0;
     for (int index = 0; index < ring.count; ++index)
     {
-        const float step = ring.count > 1 ? (ring.lastDegrees - ring.firstDegrees) / float(ring.count - 1) : 0;
         const float yaw = facing + ring.firstDegrees + step * float(index);
         const float radians = yaw * 3.14159265f / 180;
         Trap trap;

@@ -24,7 +24,8 @@ bool hasBarriers(Display* display)
 
 } // namespace
 
-X11SystemCursor::X11SystemCursor(void* display, unsigned long window) : display(display), window(window)
+X11SystemCursor::X11SystemCursor(void* display, unsigned long window)
+    : display(display), window(window), barriersAvailable(hasBarriers(x11(display)))
 {
     static const char emptyBits[1] = {0};
     Pixmap pixmap = XCreateBitmapFromData(x11(display), window, emptyBits, 1, 1);
@@ -65,7 +66,7 @@ void X11SystemCursor::clip(const Rect* rect)
             XFixesDestroyPointerBarrier(x11(display), barrier);
         barriers.clear();
     }
-    else if (barriers.empty() && hasBarriers(x11(display)))
+    else if (barriers.empty() && barriersAvailable)
     {
         // The whole window: the pointer must keep moving for its motion to be read.
         Rect area;

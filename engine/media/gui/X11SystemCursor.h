@@ -31,7 +31,9 @@ private:
     unsigned long window;
     unsigned long emptyCursor = 0;
     bool showing = true;
-    // XFixes pointer barriers while the pointer is held; none without the extension.
+    // Asked once: holding is asked for at every motion of a hidden pointer.
+    bool barriersAvailable = false;
+    // XFixes pointer barriers while the pointer is held.
     std::vector<unsigned long> barriers;
 };
 
