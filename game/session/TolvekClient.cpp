@@ -114,7 +114,7 @@ void TolvekClient::leaveSession()
         host = false;
         joining = false;
         punched.clear();
-        earlyGreetings.clear();
+        dropGreetings();
         kicked.clear();
     }
     authority.reset();
@@ -200,7 +200,7 @@ void TolvekClient::onJoinInfo(boost::shared_ptr<network::TcpPacket> packet)
         joining = true;
         hostAddress.reset();
         peers.clear();
-        earlyGreetings.clear();
+        dropGreetings();
         kicked.clear();
     }
     authority.reset();
@@ -254,10 +254,11 @@ void TolvekClient::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet)
         {
             if (!hostAddress || !hostAddress->equals(sender.address))
             {
-                authority.countDrop(label, DropReason::WRONG_SENDER);
                 // The master may be making this copy the host right now.
                 if (label == PlayerId::LABEL)
                     holdGreeting(packet);
+                else
+                    authority.countDrop(label, DropReason::WRONG_SENDER);
                 return;
             }
             sender.fromHost = true;
@@ -278,7 +279,6 @@ void TolvekClient::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet)
             admission = label == PlayerId::LABEL;
             if (admission && !isIntroduced(sender.address))
             {
-                authority.countDrop(label, DropReason::NOT_ADMITTED);
                 holdGreeting(packet);
                 return;
             }
@@ -358,6 +358,8 @@ bool TolvekClient::isKicked(const boost::shared_ptr<network::UdpAddress>& addres
     return false;
 }
 
+// A held greeting is no drop yet: it is admitted when its sender's punch
+// arrives. It counts as one when it is let go unheard.
 void TolvekClient::holdGreeting(boost::shared_ptr<network::UdpPacket> packet)
 {
     // One per address, the latest; the oldest goes when strangers fill the rest.
@@ -368,8 +370,18 @@ void TolvekClient::holdGreeting(boost::shared_ptr<network::UdpPacket> packet)
     if (same != earlyGreetings.end())
         earlyGreetings.erase(same);
     else if (earlyGreetings.size() >= MAX_EARLY_GREETINGS)
+    {
         earlyGreetings.erase(earlyGreetings.begin());
+        authority.countDrop(PlayerId::LABEL, DropReason::NOT_ADMITTED);
+    }
     earlyGreetings.push_back(packet);
+}
+
+void TolvekClient::dropGreetings()
+{
+    for (std::size_t held = 0; held < earlyGreetings.size(); ++held)
+        authority.countDrop(PlayerId::LABEL, DropReason::NOT_ADMITTED);
+    earlyGreetings.clear();
 }
 
 boost::shared_ptr<network::UdpPacket> TolvekClient::takeGreeting(const boost::shared_ptr<network::UdpAddress>& address)

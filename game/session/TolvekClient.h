@@ -92,6 +92,7 @@ private:
     bool isIntroduced(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     bool isKicked(const boost::shared_ptr<network::UdpAddress>& address) const; // likewise
     void holdGreeting(boost::shared_ptr<network::UdpPacket> packet); // likewise
+    void dropGreetings();                                             // likewise
     // Likewise; the greeting held from that address, if any, no longer held.
     boost::shared_ptr<network::UdpPacket> takeGreeting(const boost::shared_ptr<network::UdpAddress>& address);
     bool admitPlayer(const network::UdpPacket& packet);

@@ -190,7 +190,9 @@ TEST_F(SessionProcesses, AStrangerReachesNoObserverAndGetsNoReliableReply)
         target->send("sync");
         const std::string synced = target->next("synced ");
         ASSERT_FALSE(synced.empty());
-        EXPECT_GE(std::stoi(synced.substr(7)), 4) << target->name() << " counted the drops";
+        // In the session the stranger's player id is held, in case the
+        // master introduces it, and counts only once let go.
+        EXPECT_GE(std::stoi(synced.substr(7)), 3) << target->name() << " counted the drops";
         EXPECT_EQ(target->count("heard peer"), heardBefore) << target->name();
     }
 }

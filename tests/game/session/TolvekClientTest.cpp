@@ -149,7 +149,7 @@ TEST_F(TolvekClientTest, TheHostAdmitsOnlyIntroducedAddressesUnderFreeIds)
     auto claim = [&](int id, int port) {
         client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(id), address(port)));
     };
-    claim(1, STRANGER_PORT); // never introduced
+    claim(1, STRANGER_PORT); // never introduced: held, not dropped yet
     claim(0, 41001);         // the host's own id
     claim(5, 41001);         // no such seat
     claim(1, 41001);
@@ -157,7 +157,7 @@ TEST_F(TolvekClientTest, TheHostAdmitsOnlyIntroducedAddressesUnderFreeIds)
     claim(2, 41001); // this address holds 1 already
     claim(1, 41001); // the same claim again is answered again
     EXPECT_EQ((Lines{"master 401", "peer 410 from 1", "peer 410 from 1"}), delivered());
-    EXPECT_EQ(client.getAuthority().dropCount(410, DropReason::NOT_ADMITTED), 5);
+    EXPECT_EQ(client.getAuthority().dropCount(410, DropReason::NOT_ADMITTED), 4);
 
     // The seat is free again once the master says its player left.
     client.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
@@ -187,6 +187,11 @@ TEST_F(TolvekClientTest, AGreetingThatOutrunsTheHostsOwnPunchIsAdmittedWhenThatP
     client.onPunchThroughSucceeded(102, address(41002));
     EXPECT_TRUE(delivered().empty()) << "a greeting is taken once";
     EXPECT_FALSE(client.isKnownAddress(address(STRANGER_PORT)));
+    // Held and admitted greetings were never dropped; the stranger's counts
+    // once the session ends without its punch.
+    EXPECT_EQ(client.getAuthority().totalDrops(), 0);
+    client.leaveSession();
+    EXPECT_EQ(client.getAuthority().dropCount(410, DropReason::NOT_ADMITTED), 1);
 }
 
 TEST_F(TolvekClientTest, ObserversHearInTheirFixedOrderMasterPacketsFirst)
