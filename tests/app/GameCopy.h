@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,11 +122,20 @@ struct GameCopy
     }
 
     // Print-screen saves the window; the picture is kept beside the tests.
+    // A press that brings no picture is told with where the X server sent
+    // the keys, and made once more.
     void keepScreenshot(const std::string& keptName)
     {
         const boost::filesystem::path folder = programData / "Ombrix" / "Screenshots";
+        const auto taken = [&] { return !pictures(folder).empty(); };
         display.pressKey(XK_Print);
-        ASSERT_TRUE(waitFor(10, [&] { return !pictures(folder).empty(); }));
+        if (!waitFor(10, taken))
+        {
+            const std::string input = display.describeInput();
+            std::cout << "\nNo picture for " << keptName << " from the first press: " << input << std::endl;
+            display.pressKey(XK_Print);
+            ASSERT_TRUE(waitFor(10, taken)) << keptName << ": " << input << "; then " << display.describeInput();
+        }
         const boost::filesystem::path newest = pictures(folder).front();
         // Written whole once it has a PNG's end.
         ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));

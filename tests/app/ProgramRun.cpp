@@ -217,6 +217,26 @@ void visitPixels(Display* display, int left, int top, int width, int height, Vis
 
 } // namespace
 
+std::string PrivateDisplay::describeInput()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    Window root = 0, child = 0;
+    int x = 0, y = 0, unused = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &unused, &unused, &mask);
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    std::ostringstream text;
+    text << "focus " << (focus == PointerRoot ? "pointer root" : std::to_string(focus)) << ", pointer at " << x << ","
+         << y << " over window " << child << ", modifiers " << std::hex << mask << ", keys down";
+    for (int code = 0; code < 256; ++code)
+        if (keys[code / 8] & (1 << (code % 8)))
+            text << " " << std::dec << code;
+    return text.str();
+}
+
 int PrivateDisplay::countRedPixels(int left, int top, int width, int height)
 {
     int red = 0;

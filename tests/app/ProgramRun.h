@@ -54,6 +54,9 @@ public:
     double brightness(int left, int top, int width, int height);
     // The area's pixels as red, green, blue bytes, for telling two pictures apart.
     std::vector<unsigned char> pixels(int left, int top, int width, int height);
+    // Where the keys go and where the pointer is, as the X server sees it: for
+    // telling why a key went unheard.
+    std::string describeInput();
 
 private:
     void tryServer(int number);
