@@ -41,16 +41,22 @@ TEST(PacketNumberStressTest, AHostSendingToFiveReceiversLosesNoReliablePacket)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
-    for (std::size_t i = 0; i < receivers.size(); ++i)
-    {
-        receivers[i]->inbox->waitFor(expected[i].size(), 5000);
+    // A resend that comes after 128 later packets is taken again, so the
+    // count of packets alone does not tell that every one arrived.
+    const auto missingOf = [&](std::size_t i, const std::vector<boost::shared_ptr<network::UdpPacket>>& packets) {
         std::set<int> got;
-        for (auto& packet : receivers[i]->inbox->snapshot())
+        for (auto& packet : packets)
             got.insert(pingValue(*packet));
         std::vector<int> missing;
         for (int v : expected[i])
             if (!got.count(v))
                 missing.push_back(v);
+        return missing;
+    };
+    for (std::size_t i = 0; i < receivers.size(); ++i)
+    {
+        receivers[i]->inbox->waitUntil([&](const auto& packets) { return missingOf(i, packets).empty(); }, 5000);
+        const std::vector<int> missing = missingOf(i, receivers[i]->inbox->snapshot());
         EXPECT_TRUE(missing.empty()) << "receiver " << i << " never got " << missing.size() << " of "
                                      << expected[i].size() << " reliable packets";
     }

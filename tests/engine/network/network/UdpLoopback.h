@@ -49,6 +49,13 @@ public:
         changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return packets.size() >= count; });
         return packets.size();
     }
+    // Waits until the packets so far satisfy the test or the time ran out.
+    template <class Test>
+    bool waitUntil(Test test, int milliseconds = 3000)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return test(packets); });
+    }
     std::vector<boost::shared_ptr<network::UdpPacket>> snapshot()
     {
         std::lock_guard<std::mutex> lock(mutex);
