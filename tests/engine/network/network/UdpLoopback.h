@@ -45,9 +45,8 @@ public:
     // Waits until at least count packets arrived or the time ran out.
     std::size_t waitFor(std::size_t count, int milliseconds = 3000)
     {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return packets.size() >= count; });
-        return packets.size();
+        waitUntil([count](const auto& packets) { return packets.size() >= count; }, milliseconds);
+        return size();
     }
     // Waits until the packets so far satisfy the test or the time ran out.
     template <class Test>
