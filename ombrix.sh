@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang mold
   libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
   libbullet-dev libjpeg-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev libxfixes-dev libsodium-dev
@@ -59,11 +59,21 @@ run_tests() {
   # window opened during the reset fails; with many test programs opening and
   # closing the display at once that happened now and then. Every test runs
   # once: one that fails is a fault to mend, not to repeat.
+  # A test without a time limit of its own gets five minutes.
   LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ALSOFT_DRIVERS=null xvfb-run -a -n $((1000 + $$ % 1000)) -s "-screen 0 1366x768x24 -noreset" \
-    ctest --test-dir build/test --output-on-failure -j "$(nproc)" -LE soak || status=$?
+    ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300 -LE soak \
+    | tee build/test/ctest.log || status=$?
   echo "Tests took $((SECONDS - start)) s"
+  print_slowest_tests build/test/ctest.log
   return $status
+}
+
+# The ten tests that took longest, from CTest's lines "n/N Test #k: name ... sec".
+print_slowest_tests() {
+  echo "The ten slowest tests:"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#' "$1" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' \
+    | sort -rn | head -10 | awk '{printf "%9.1f s  %s\n", $1, $2}' 
 }
 
 # A hundred games in a row between two copies of the game, watching memory and

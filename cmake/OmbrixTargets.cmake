@@ -34,9 +34,21 @@ function(ombrix_tests name folder)
     set(filter "-${${name}_MULTIPROCESS}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${${name}_MULTIPROCESS}"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" LABELS multiprocess)
+      PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" PROCESSORS 2 LABELS multiprocess)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${filter}"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  ombrix_test_suites(${name} "${filter}")
+endfunction()
+
+# One CTest test per test suite of the program, its tests in one process; the
+# suites are listed when CTest starts (cmake/OmbrixTestSuites.cmake).
+function(ombrix_test_suites name filter)
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${suites_file} CONTENT
+"set(program [==[$<TARGET_FILE:${name}>]==])
+set(filter [==[${filter}]==])
+set(folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(environment [==[OMBRIX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/OmbrixTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_file})
 endfunction()

@@ -1,5 +1,7 @@
 #include "app/ProgramRun.h"
 
+#include "harness/EndWithParent.h"
+
 #include <boost/filesystem/operations.hpp>
 // Before the X headers, whose macros clash with its names.
 #include <gtest/gtest.h>
@@ -69,9 +71,11 @@ void PrivateDisplay::tryServer(int number)
     if (pipe(pipeEnds) != 0)
         throw std::runtime_error("No pipe for Xvfb");
     const std::string name = ":" + std::to_string(number);
+    const pid_t test = getpid();
     server = fork();
     if (server == 0)
     {
+        harness::endWithParent(test);
         close(pipeEnds[0]);
         const std::string fd = std::to_string(pipeEnds[1]);
         const int quiet = open("/dev/null", O_WRONLY);
@@ -290,9 +294,11 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const pid_t test = getpid();
     process = fork();
     if (process == 0)
     {
+        harness::endWithParent(test);
         if (chdir(workFolder.c_str()) != 0)
             _exit(126);
         for (const std::string& entry : environment)

@@ -1,5 +1,7 @@
 #include "PeerProcess.h"
 
+#include "harness/EndWithParent.h"
+
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
@@ -36,9 +38,11 @@ PeerProcess::PeerProcess(int masterPort, const std::string& name, const std::str
     char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(portText.c_str()),
                                const_cast<char*>(name.c_str()),
                                gameData.empty() ? nullptr : const_cast<char*>(gameData.c_str()), nullptr};
+    const pid_t test = ::getpid();
     process = ::fork();
     if (process == 0)
     {
+        harness::endWithParent(test);
         // Only the pipes go with it: sockets of this process must close when it closes them.
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
