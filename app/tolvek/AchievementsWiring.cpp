@@ -1,5 +1,7 @@
 #include "app/tolvek/AchievementsWiring.h"
 
+#include "app/tolvek/GameWindowsWiring.h"
+
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
@@ -25,15 +27,6 @@ const char* const PAUSE_INPUT = "Pause";
 // The windows a player may have open over a running game.
 const char* const GAME_MENUS[] = {"Pause.layout", "OptionsIngame.layout", "Graphics.layout", "Gamma.layout",
                                   "Sound.layout", "Controls.layout",      "Connection.layout"};
-
-StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler)
-{
-    boost::weak_ptr<StageHandler> weak = stageHandler;
-    return [weak] {
-        if (boost::shared_ptr<StageHandler> held = weak.lock())
-            held->requestStageUnload();
-    };
-}
 
 void wireEndGameScreen(const AchievementsParts& parts)
 {

@@ -1,5 +1,7 @@
 #include "app/tolvek/GameSystemsWiring.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <boost/make_shared.hpp>
 
 #include "app/tolvek/MonsterKindsWiring.h"
@@ -51,7 +53,6 @@ namespace tolvek
 namespace
 {
 
-const char INGAME[] = "Ingame";
 
 // The loader's trap reset.
 class TrapResetLink : public ScareTrapReset

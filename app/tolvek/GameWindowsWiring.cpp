@@ -84,15 +84,6 @@ void followStage(StageHandler& stageHandler, boost::shared_ptr<Window> window)
     stageHandler.connectStageUnloaded(whileAlive(window, [](Window& held) { held.onStageUnloaded(); }));
 }
 
-StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler)
-{
-    boost::weak_ptr<StageHandler> weak = stageHandler;
-    return [weak] {
-        if (boost::shared_ptr<StageHandler> held = weak.lock())
-            held->requestStageUnload();
-    };
-}
-
 void wireCharacterSelection(const GameWindowsParts& parts, boost::shared_ptr<SessionOutbox> outbox)
 {
     const utils::PointerMap<std::string, gui::GuiLayout>& layouts = *parts.layouts;
@@ -172,6 +163,15 @@ void wireChat(const GameWindowsParts& parts, boost::shared_ptr<SessionOutbox> ou
 }
 
 } // namespace
+
+StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler)
+{
+    boost::weak_ptr<StageHandler> weak = stageHandler;
+    return [weak] {
+        if (boost::shared_ptr<StageHandler> held = weak.lock())
+            held->requestStageUnload();
+    };
+}
 
 void wireGameWindows(const GameWindowsParts& parts)
 {

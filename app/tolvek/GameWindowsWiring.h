@@ -6,6 +6,7 @@
 
 #include "engine/core/utils/PointerMap.h"
 #include "engine/media/gui/GuiLayout.h"
+#include "game/ui/LoadingScreen.h"
 
 namespace core
 {
@@ -49,5 +50,9 @@ struct GameWindowsParts
 // core's input systems and the signals of the title, the lobby, the settings
 // and the stage handler. The core and the game client keep them.
 void wireGameWindows(const GameWindowsParts& parts);
+
+// How a window leaves the stage: it holds the stage handler weakly, so a
+// window never keeps the handler alive.
+StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler);
 
 } // namespace tolvek

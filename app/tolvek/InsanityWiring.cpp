@@ -1,5 +1,7 @@
 #include "app/tolvek/InsanityWiring.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -30,13 +32,11 @@ namespace tolvek
 namespace
 {
 
-const char DEFAULT[] = "Default";
-const char INGAME[] = "Ingame";
 const char TRAP_SOUNDS[] = "./OmbrixData/Resources/Sounds/Traps/";
 
 boost::shared_ptr<audio::Sound> sound(core::Core& core, const std::string& name)
 {
-    return namedSound(core, name, DEFAULT, false);
+    return namedSound(core, name, core::Core::DEFAULT, false);
 }
 
 Ogre::CompositorInstance* view(graphics::PostProcessingSystem& postProcessing, const std::string& name)
@@ -113,7 +113,7 @@ boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(
     Ogre::CompositorInstance* blackAndWhite = view(postProcessing, "BlackAndWhiteView");
     system.addEffect(boost::make_shared<BlackAndWhiteEffect>(screenSwitch(blackAndWhite), sound(*core, "breath2.ogg")));
 
-    system.addEffect(boost::make_shared<SoundSourceEffect>(core->createSoundSource(DEFAULT), local, TRAP_SOUNDS));
+    system.addEffect(boost::make_shared<SoundSourceEffect>(core->createSoundSource(core::Core::DEFAULT), local, TRAP_SOUNDS));
 
     std::vector<ScreenSwitch> possessed;
     for (int i = 0; i < 4; ++i)

@@ -1,5 +1,7 @@
 #include "app/tolvek/PauseHandler.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <string>
 
 #include "engine/world/core/Core.h"
@@ -10,7 +12,6 @@ namespace tolvek
 namespace
 {
 
-const std::string INGAME = "Ingame";
 const std::string PAUSE = "Pause";
 const std::string PREGAME = "Pregame";
 

@@ -25,7 +25,6 @@ namespace tolvek
 
 namespace
 {
-const float AT_ONCE = -1.0f;
 
 // The camera looks along its negative z axis.
 void look(Ogre::Camera& camera, algebra::Vector3d direction)
@@ -181,7 +180,7 @@ void BerserkerTeleportSystem::teleportTo(int index, bool consume)
         return;
     const scenes::SpawnPoint& spawnPoint = *found->second;
     timeToAutomaticTeleport = nextAutomaticDelay();
-    berserker->getActor()->moveTo(spawnPoint.getPosition(), AT_ONCE);
+    berserker->getActor()->moveTo(spawnPoint.getPosition(), old_entities::Entity::AT_ONCE);
     if (consume)
         berserker->getEnergy()->add(-cost);
     if (isLocalMonster())

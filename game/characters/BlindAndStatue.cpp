@@ -1,5 +1,7 @@
 #include "game/characters/BlindAndStatue.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
@@ -30,8 +32,6 @@ namespace tolvek
 namespace
 {
 
-const char INGAME[] = "Ingame";
-const char AMBIENT_MUSIC[] = "AmbientMusic";
 const int FIRST_VISIBLE_MASK = 1;
 const int LAST_VISIBLE_MASK = 505;
 

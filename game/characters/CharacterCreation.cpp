@@ -1,5 +1,7 @@
 #include "game/characters/CharacterLoader.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
@@ -39,12 +41,6 @@ namespace
 const int LIVING_SHADER_VALUE = 30;
 // A rebuilt body glides to where it lies.
 const float BODY_PLACING_SECONDS = 0.1f;
-const char* const AMBIENT_MUSIC = "AmbientMusic";
-
-bool isSurvivor(CharacterType type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
 
 WarningSounds loadWarningSounds(core::Core& core)
 {
@@ -74,7 +70,7 @@ boost::shared_ptr<Human> CharacterLoader::loadHuman(CharacterType type, boost::s
 boost::shared_ptr<LocalPlayerHumanController>
 CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& spawnPoint, bool blackLakeWoods)
 {
-    if (!isSurvivor(type))
+    if (!isSurvivorType(type))
         return boost::shared_ptr<LocalPlayerHumanController>();
     // Looked up first: a missing one leaves nothing half made.
     const WarningSounds sounds = loadWarningSounds(*core);
@@ -110,7 +106,7 @@ CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& 
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuman(CharacterType type,
                                                                                   bool blackLakeWoods)
 {
-    if (!isSurvivor(type))
+    if (!isSurvivorType(type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(type);
     actor->setCustomParameter(LIVING_SHADER_VALUE);
@@ -124,7 +120,7 @@ boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuma
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createDeadRemoteHuman(const DeadHumanData& body,
                                                                                       bool blackLakeWoods)
 {
-    if (!isSurvivor(body.type))
+    if (!isSurvivorType(body.type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(body.type);
     const boost::shared_ptr<Human> human = loadHuman(body.type, actor, false, blackLakeWoods);

@@ -33,7 +33,6 @@ namespace
 {
 
 const float CHARACTER_BOUND = 100.0f;
-const float AT_ONCE = -1.0f;
 
 
 } // namespace
@@ -57,8 +56,8 @@ boost::shared_ptr<old_entities::Actor> loadCharacterEntity(int type)
 boost::shared_ptr<old_entities::Actor> loadCharacterEntityAt(int type, const scenes::SpawnPoint& spawnPoint)
 {
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(type);
-    actor->moveTo(spawnPoint.getPosition(), AT_ONCE);
-    actor->rotateTo(spawnPoint.getOrientation(), AT_ONCE);
+    actor->moveTo(spawnPoint.getPosition(), old_entities::Entity::AT_ONCE);
+    actor->rotateTo(spawnPoint.getOrientation(), old_entities::Entity::AT_ONCE);
     return actor;
 }
 

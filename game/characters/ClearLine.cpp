@@ -7,18 +7,12 @@
 namespace tolvek
 {
 
-namespace
-{
-
-const int DEFAULT_AND_STATIC = 3;
-
-} // namespace
 
 bool clearLine(physics::CollisionTester& tester, const algebra::Vector3d& from, const algebra::Vector3d& to,
                const std::vector<const btCollisionObject*>& ignored)
 {
     physics::ClosestRayResultCallback result;
-    result.m_collisionFilterMask = DEFAULT_AND_STATIC;
+    result.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::StaticFilter;
     for (const btCollisionObject* object : ignored)
         result.addIgnored(object);
     tester.rayTest(physics::toBtVector3(from), physics::toBtVector3(to), result);

@@ -19,7 +19,7 @@ namespace
 {
 
 const float SIGHT_DISTANCE = 30.0f;
-const float REACH = 3.0f;
+const float AFFECT_REACH = 3.0f;
 const float FACING = 0.9f;
 const float MIN_BATTERY = 0.2f;
 const float FIRST_RATE = 1.25f;
@@ -38,12 +38,12 @@ CloneExposure exposeClone(const algebra::Vector3d& clonePosition, const btCollis
         if (distance > SIGHT_DISTANCE)
             continue;
         const bool facing = algebra::dot(witness.view, algebra::normalised(toClone)) >= FACING;
-        if (distance > REACH && !facing)
+        if (distance > AFFECT_REACH && !facing)
             continue;
         if (!line(witness, clonePosition, cloneBody))
             continue;
         exposure.seen = true;
-        if (distance <= REACH && facing && witness.flashlightOn && witness.battery >= MIN_BATTERY)
+        if (distance <= AFFECT_REACH && facing && witness.flashlightOn && witness.battery >= MIN_BATTERY)
             exposure.rate = exposure.rate > 0 ? exposure.rate + MORE_RATE : FIRST_RATE;
     }
     return exposure;

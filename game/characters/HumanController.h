@@ -18,6 +18,9 @@ public:
         REMOTE_PLAYER = 1
     };
 
+    // Ticks a second, for the local and the remote player alike.
+    static constexpr float FREQUENCY = 60.0f;
+
     explicit HumanController(boost::shared_ptr<Human> human) : human(human) {}
     virtual int getKind() const = 0;
     // A record received for this survivor.

@@ -32,7 +32,6 @@ const float GAMMA_LOW_MARGIN = 0.2f;
 const float SWITCH_SOUND_SHARE = 0.35714287f;
 const float MIN_FLICKER = 0.02f;
 const float MAX_FLICKER = 0.18f;
-const int GIRL_CHARACTER = 0;
 const float MIN_SOUND_DISTANCE = 1.0f;
 const float MAX_SOUND_DISTANCE = 6.0f;
 const float HALF_PI = 1.5707964f;
@@ -171,7 +170,7 @@ void GammaEffect::start()
 {
     fade.begin(settings->gamma, LOW_GAMMA, GAMMA_FADE_SECONDS);
     fadeBack = getDuration() - GAMMA_LOW_MARGIN;
-    chosen = local->characterCode() == GIRL_CHARACTER ? gaspingGirl : gasping;
+    chosen = local->characterCode() == SURVIVOR_0 ? gaspingGirl : gasping;
     chosen->play();
 }
 

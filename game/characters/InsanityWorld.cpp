@@ -1,5 +1,7 @@
 #include "game/characters/InsanityWorld.h"
 
+#include "game/characters/StatueModes.h"
+
 #include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
 
@@ -15,12 +17,6 @@
 namespace tolvek
 {
 
-namespace
-{
-
-const int KILLING_MODE = 2;
-
-} // namespace
 
 StageInsanityWorld::StageInsanityWorld(boost::shared_ptr<CharacterHandler> characterHandler,
                                        boost::shared_ptr<physics::CollisionTester> collisionTester,
@@ -66,7 +62,7 @@ InsanityWorld::MonsterFacts StageInsanityWorld::getMonster() const
     if (const auto* spectrum = dynamic_cast<const Spectrum*>(monster.get()))
         facts.frightening = spectrum->getGhost().isPhysical();
     else if (const auto* statue = dynamic_cast<const Statue*>(monster.get()))
-        facts.frightening = statue->getMode() == KILLING_MODE;
+        facts.frightening = statue->getMode() == DESTROYER;
     return facts;
 }
 

@@ -1,5 +1,7 @@
 #include "game/characters/LocalPlayerBerserkerEffects.h"
 
+#include "game/characters/SoundCalls.h"
+
 #include "engine/media/audio/Sound.h"
 #include "engine/media/input/ButtonTranslator.h"
 #include "game/characters/BerserkerGhostViewLogic.h"
@@ -20,11 +22,6 @@ void playLooping(const boost::shared_ptr<audio::Sound>& sound)
         sound->play();
 }
 
-void stop(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->stop();
-}
 } // namespace
 
 LocalPlayerBerserkerEffects::LocalPlayerBerserkerEffects(
@@ -60,7 +57,7 @@ void LocalPlayerBerserkerEffects::onFrenzyStarted()
     light->setVisible(true);
     views->enable(FRENZY_VIEW, true);
     views->enable(GHOST_VIEW, false);
-    stop(normalMusic);
+    stopSound(normalMusic);
     playLooping(frenzyMusic);
 }
 
@@ -70,7 +67,7 @@ void LocalPlayerBerserkerEffects::onFrenzyEnded()
     views->enable(FRENZY_VIEW, false);
     updateEnergyView();
     views->enable(GHOST_VIEW, true);
-    stop(frenzyMusic);
+    stopSound(frenzyMusic);
     playLooping(normalMusic);
 }
 
@@ -84,8 +81,8 @@ void LocalPlayerBerserkerEffects::remove()
     views->removeAll();
     light->remove();
     setEnergyView(0, 0);
-    stop(frenzyMusic);
-    stop(normalMusic);
+    stopSound(frenzyMusic);
+    stopSound(normalMusic);
 }
 
 void LocalPlayerBerserkerEffects::setEnergyView(float value, float gain)

@@ -1,5 +1,9 @@
 #include "game/characters/LocalPlayerHumanController.h"
 
+#include "game/characters/LookSettings.h"
+
+#include "game/characters/Targets.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <OIS/OISMouse.h>
@@ -31,20 +35,8 @@ const float LocalPlayerHumanController::SPECTATING_DELAY = 5.0f;
 
 namespace
 {
-const float FREQUENCY = 60.0f;
-const float PITCH_LIMIT_DEGREES = 80.0f;
-const float LOOK_SENSITIVITY = 0.005f;
-const float LOOK_MULTIPLIER = 1.0f;
 const algebra::Vector3d CAMERA_OFFSET(0, 0, 0.05f);
-const float STICK_DEAD_ZONE = 0.001f;
-// Beyond this a stick walks rather than creeps; sticks read -10 to 10.
-const float STICK_WALK = 8.0f;
 const float RUN_FORWARD = 0.5f;
-
-bool hasTarget(const boost::shared_ptr<old_entities::Entity>& target)
-{
-    return target && target->getId() != -1;
-}
 
 void requireServices(const LocalPlayerHumanController::Services& services)
 {

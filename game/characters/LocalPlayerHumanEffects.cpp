@@ -1,5 +1,8 @@
 #include "game/characters/LocalPlayerHumanEffects.h"
 
+#include "game/characters/SoundCalls.h"
+#include "game/characters/StatueModes.h"
+
 #include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
 
@@ -24,21 +27,9 @@ namespace
 {
 
 const float SEEN_CONE = 0.9f;
-const int KILLING_MODE = 2;
 const float TOUCH_DISTANCE = 1.0f;
 const float TOUCH_REARM_DISTANCE = 1.5f;
 
-void play(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->play();
-}
-
-void silence(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->stop();
-}
 
 } // namespace
 
@@ -79,7 +70,7 @@ void LocalPlayerHumanEffects::applySight(const MonsterSight& sight)
     if (sight.kind >= 0)
         updateWarnings(sight);
     showDeathEffect(deathCountdown > 0);
-    statueGazeShown = sight.kind == Monster::STATUE && sight.statueMode == KILLING_MODE && sight.seen;
+    statueGazeShown = sight.kind == Monster::STATUE && sight.statueMode == DESTROYER && sight.seen;
     if (seeingStatueEffect)
         seeingStatueEffect->setEnabled(statueGazeShown);
 }
@@ -143,21 +134,21 @@ void LocalPlayerHumanEffects::warnSpectrum(const MonsterSight& sight)
     if (sight.seen && d <= 10 && !closerOn)
     {
         closeOn = closerOn = aroundOn = true;
-        silence(sounds.around);
-        silence(sounds.close);
-        play(sounds.closer);
+        stopSound(sounds.around);
+        stopSound(sounds.close);
+        playSound(sounds.closer);
     }
     else if (d > 15 && closerOn)
     {
         closerOn = false;
-        silence(sounds.closer);
-        play(sounds.close);
+        stopSound(sounds.closer);
+        playSound(sounds.close);
     }
     else if (d <= 15 && !closeOn)
     {
         aroundOn = closeOn = true;
-        silence(sounds.around);
-        play(sounds.close);
+        stopSound(sounds.around);
+        playSound(sounds.close);
     }
     else if (!aroundOn)
     {
@@ -171,23 +162,23 @@ void LocalPlayerHumanEffects::warnBlind(const MonsterSight& sight)
     if (sight.seen && d <= 10 && !closerOn)
     {
         closerOn = true;
-        play(sounds.blindClose);
-        silence(sounds.around);
+        playSound(sounds.blindClose);
+        stopSound(sounds.around);
     }
     else if (d > 15 && closerOn)
     {
         closerOn = false;
-        silence(sounds.blindClose);
+        stopSound(sounds.blindClose);
     }
     else if (d <= 16 && !closerOn && !aroundOn)
     {
         aroundOn = true;
-        play(sounds.around);
+        playSound(sounds.around);
     }
     else if (d > 20 && !closerOn && aroundOn)
     {
         aroundOn = false;
-        silence(sounds.around);
+        stopSound(sounds.around);
     }
 }
 
@@ -198,13 +189,13 @@ void LocalPlayerHumanEffects::warnBerserker(const MonsterSight& sight)
     {
         berserkerRearm = false;
         closeOn = true;
-        play(berserkerFrenzy ? sounds.berserkerHunting : sounds.berserkerClose);
+        playSound(berserkerFrenzy ? sounds.berserkerHunting : sounds.berserkerClose);
     }
     else if (d > 10 && closeOn)
     {
         closeOn = false;
-        silence(sounds.berserkerHunting);
-        silence(sounds.berserkerClose);
+        stopSound(sounds.berserkerHunting);
+        stopSound(sounds.berserkerClose);
     }
 }
 
@@ -216,7 +207,7 @@ void LocalPlayerHumanEffects::warnTouch(float distance)
     {
         touchPlayed = true;
         const int last = static_cast<int>(sounds.touch.size()) - 1;
-        play(sounds.touch[randomInt ? randomInt(0, last) : boost_wrapper::randomInt(0, last)]);
+        playSound(sounds.touch[randomInt ? randomInt(0, last) : boost_wrapper::randomInt(0, last)]);
     }
 }
 
@@ -224,9 +215,9 @@ void LocalPlayerHumanEffects::stop()
 {
     for (const auto& sound : {sounds.around, sounds.close, sounds.closer, sounds.blindClose, sounds.berserkerHunting,
                               sounds.berserkerClose})
-        silence(sound);
+        stopSound(sound);
     for (const auto& sound : sounds.touch)
-        silence(sound);
+        stopSound(sound);
     aroundOn = closeOn = closerOn = touchPlayed = false;
     for (auto& connection : formConnections)
         connection.disconnect();
@@ -239,9 +230,9 @@ void LocalPlayerHumanEffects::stop()
 
 void LocalPlayerHumanEffects::onGhostForm()
 {
-    silence(sounds.around);
-    silence(sounds.close);
-    silence(sounds.closer);
+    stopSound(sounds.around);
+    stopSound(sounds.close);
+    stopSound(sounds.closer);
     aroundOn = false;
     closeOn = false;
     closerOn = false;
@@ -256,14 +247,14 @@ void LocalPlayerHumanEffects::onPhysicalForm()
 
 void LocalPlayerHumanEffects::onFrenzyStarted()
 {
-    silence(sounds.berserkerClose);
+    stopSound(sounds.berserkerClose);
     berserkerFrenzy = true;
     berserkerRearm = true;
 }
 
 void LocalPlayerHumanEffects::onFrenzyEnded()
 {
-    silence(sounds.berserkerHunting);
+    stopSound(sounds.berserkerHunting);
     berserkerFrenzy = false;
     berserkerRearm = true;
 }

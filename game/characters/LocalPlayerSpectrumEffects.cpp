@@ -1,5 +1,7 @@
 #include "game/characters/LocalPlayerSpectrumEffects.h"
 
+#include "game/characters/SoundCalls.h"
+
 #include "engine/core/boost_wrapper/Random.h"
 #include "engine/media/audio/Sound.h"
 #include "game/characters/MonsterLight.h"
@@ -11,19 +13,11 @@ namespace tolvek
 
 namespace
 {
-void play(const boost::shared_ptr<audio::Sound>& sound)
+// The Spectrum's sounds start again from their beginning.
+void restart(const boost::shared_ptr<audio::Sound>& sound)
 {
-    if (sound)
-    {
-        sound->stop();
-        sound->play();
-    }
-}
-
-void stop(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->stop();
+    stopSound(sound);
+    playSound(sound);
 }
 } // namespace
 
@@ -47,7 +41,7 @@ void LocalPlayerSpectrumEffects::onGhostForm()
     light->setVisible(false);
     views->enable(PHYSICAL_VIEW, false);
     views->enable(GHOST_VIEW, true);
-    stop(physicalMusic);
+    stopSound(physicalMusic);
     if (ghostMusic && !ghostMusic->isPlaying())
         ghostMusic->play();
 }
@@ -58,11 +52,11 @@ void LocalPlayerSpectrumEffects::onPhysicalForm(bool spawnSound)
     views->enable(ENERGY_FULL_VIEW, false);
     views->enable(PHYSICAL_VIEW, true);
     light->setVisible(true);
-    stop(ghostMusic);
+    stopSound(ghostMusic);
     if (physicalMusic && !physicalMusic->isPlaying())
         physicalMusic->play();
     if (spawnSound && !transformationSounds.empty())
-        play(transformationSounds[randomInt(0, static_cast<int>(transformationSounds.size()) - 1)]);
+        restart(transformationSounds[randomInt(0, static_cast<int>(transformationSounds.size()) - 1)]);
 }
 
 void LocalPlayerSpectrumEffects::onEnergyFull()
@@ -76,8 +70,8 @@ void LocalPlayerSpectrumEffects::remove()
 {
     views->removeAll();
     light->remove();
-    stop(physicalMusic);
-    stop(ghostMusic);
+    stopSound(physicalMusic);
+    stopSound(ghostMusic);
 }
 
 } // namespace tolvek

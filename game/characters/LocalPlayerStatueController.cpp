@@ -1,5 +1,7 @@
 #include "game/characters/LocalPlayerStatueController.h"
 
+#include "game/characters/Targets.h"
+
 #include <boost/make_shared.hpp>
 
 #include "engine/world/old_entities/Actor.h"
@@ -23,15 +25,6 @@
 namespace tolvek
 {
 
-namespace
-{
-
-bool hasTarget(const boost::shared_ptr<old_entities::Entity>& target)
-{
-    return target && target->getId() != -1;
-}
-
-} // namespace
 
 LocalPlayerStatueController::LocalPlayerStatueController(boost::shared_ptr<Statue> statue, const Services& services)
     : LocalPlayerWalkingMonsterController(statue, services.camera, services.controls), statue(statue),

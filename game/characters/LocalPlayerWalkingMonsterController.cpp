@@ -1,5 +1,7 @@
 #include "game/characters/LocalPlayerWalkingMonsterController.h"
 
+#include "game/characters/LookSettings.h"
+
 #include <cmath>
 
 #include <OIS/OISMouse.h>
@@ -24,13 +26,8 @@ namespace tolvek
 namespace
 {
 
-const float PITCH_LIMIT_DEGREES = 80.0f;
-const float LOOK_SENSITIVITY = 0.005f;
-const float LOOK_MULTIPLIER = 1.0f;
-const algebra::Vector3d CAMERA_OFFSET(0, 0, 0.1f);
-const float STICK_DEAD_ZONE = 0.001f;
-// Beyond this a stick walks rather than creeps; sticks read -10 to 10.
-const float STICK_WALK = 8.0f;
+// A monster's eyes sit higher above its bone than a survivor's.
+const algebra::Vector3d MONSTER_CAMERA_OFFSET(0, 0, 0.1f);
 
 } // namespace
 
@@ -42,7 +39,7 @@ LocalPlayerWalkingMonsterController::LocalPlayerWalkingMonsterController(boost::
     const boost::shared_ptr<old_entities::Actor> actor = monster->getActor();
     camera->setOrientation(Ogre::Quaternion::IDENTITY);
     cameraPositioner.reset(
-        new generic_game::BoneCameraPositioner(camera, actor, CAMERA_OFFSET, actor->getBone("bn_camera"), false));
+        new generic_game::BoneCameraPositioner(camera, actor, MONSTER_CAMERA_OFFSET, actor->getBone("bn_camera"), false));
     boost::shared_ptr<generic_game::CameraRotator> rotator(
         new generic_game::CameraRotator(camera, actor, PITCH_LIMIT_DEGREES));
     cameraController.reset(

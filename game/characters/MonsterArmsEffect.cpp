@@ -29,7 +29,6 @@ namespace
 {
 
 const float RETRACT_MARGIN = 2.0f;
-const int GIRL_CHARACTER = 0;
 const int ARM_COUNT = 20;
 const int PLACEMENT_TRIES = 15;
 const float MIN_DISTANCE = 5.0f;
@@ -128,7 +127,7 @@ void MonsterArmsEffect::grab(Human& caught)
     const boost::shared_ptr<Sprint> sprint = caught.getHumanActions()->sprint;
     sprint->setSprinting(false);
     sprint->getStamina()->setCurrent(0);
-    const boost::shared_ptr<audio::Sound>& gasp = caught.getType() == GIRL_CHARACTER ? gaspingGirl : gasping;
+    const boost::shared_ptr<audio::Sound>& gasp = caught.getType() == SURVIVOR_0 ? gaspingGirl : gasping;
     if (gasp)
         gasp->play();
     setSpeed(caught, GRABBED_SPEED);

@@ -11,7 +11,6 @@ namespace tolvek
 
 namespace
 {
-const float FREQUENCY = 60.0f;
 const float SMALLEST_LOOK = 0.0001f;
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "game/characters/SpectrumAndBerserker.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -31,8 +33,6 @@ namespace tolvek
 namespace
 {
 const char DEFAULT[] = "Default";
-const char AMBIENT_MUSIC[] = "AmbientMusic";
-const char INGAME[] = "Ingame";
 
 template <class Kind>
 boost::shared_ptr<Kind> requireKind(boost::shared_ptr<Monster> monster)

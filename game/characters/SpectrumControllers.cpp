@@ -1,5 +1,7 @@
 #include "game/characters/SpectrumControllers.h"
 
+#include "game/characters/Targets.h"
+
 #include "engine/world/old_entities/Entity.h"
 #include "game/characters/Attack.h"
 #include "game/characters/ItemActions.h"
@@ -13,13 +15,6 @@
 namespace tolvek
 {
 
-namespace
-{
-bool hasTarget(const boost::shared_ptr<old_entities::Entity>& target)
-{
-    return target && target->getId() != -1;
-}
-} // namespace
 
 LocalPlayerSpectrumController::LocalPlayerSpectrumController(boost::shared_ptr<Spectrum> spectrum,
                                                              const MonsterPlayerServices& services,

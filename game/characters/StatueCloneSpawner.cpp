@@ -22,10 +22,9 @@ namespace
 {
 
 const int ATTEMPTS = 50;
-const float REACH = 4.0f;
+const float SPAWN_REACH = 4.0f;
 const float NEAREST = 1.0f;
 const float LIFT = 0.1f;
-const int DEFAULT_AND_STATIC = 3;
 
 StatueSweep actorSweep(boost::shared_ptr<old_entities::Actor> actor)
 {
@@ -35,7 +34,7 @@ StatueSweep actorSweep(boost::shared_ptr<old_entities::Actor> actor)
         if (!tester || !shape)
             return 1.0f;
         physics::ClosestConvexResultCallback result;
-        result.m_collisionFilterMask = DEFAULT_AND_STATIC;
+        result.m_collisionFilterMask = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::StaticFilter;
         if (auto body = actor->getCollisionObject())
             result.addIgnored(body.get());
         btTransform start(btQuaternion::getIdentity(), physics::toBtVector3(from));
@@ -61,7 +60,7 @@ algebra::Vector3d findSpawnPosition(const algebra::Vector3d& statuePosition, con
     {
         const float first = draws.randomFloat(-1, 1);
         const float second = draws.randomFloat(-1, 1);
-        offset = REACH * algebra::normalised(algebra::Vector3d(second, 0, first));
+        offset = SPAWN_REACH * algebra::normalised(algebra::Vector3d(second, 0, first));
         offset = sweep(start, start + offset) * offset;
         if (offset.length() >= NEAREST)
             return statuePosition + offset;

@@ -1,5 +1,7 @@
 #include "game/characters/StatueMusicsAndSoundsComponent.h"
 
+#include "game/characters/SoundCalls.h"
+
 #include "engine/core/entities/Entity.h"
 #include "engine/media/audio/Sound.h"
 #include "game/characters/PovComponent.h"
@@ -9,22 +11,6 @@
 namespace tolvek
 {
 
-namespace
-{
-
-void play(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->play();
-}
-
-void stop(const boost::shared_ptr<audio::Sound>& sound)
-{
-    if (sound)
-        sound->stop();
-}
-
-} // namespace
 
 StatueMusicsAndSoundsComponent::StatueMusicsAndSoundsComponent(StatueSoundSet sounds) : sounds(sounds)
 {
@@ -40,16 +26,16 @@ void StatueMusicsAndSoundsComponent::initialise()
 
 void StatueMusicsAndSoundsComponent::uninitialise()
 {
-    stop(sounds.statueMusic);
-    stop(sounds.killModeMusic);
-    stop(sounds.survivorKillMusic);
-    stop(sounds.near);
+    stopSound(sounds.statueMusic);
+    stopSound(sounds.killModeMusic);
+    stopSound(sounds.survivorKillMusic);
+    stopSound(sounds.near);
 }
 
 void StatueMusicsAndSoundsComponent::handleMessage(boost::shared_ptr<entities::Message> message)
 {
     if (messageAs<StartTransformMessage>(message))
-        play(sounds.snarl);
+        playSound(sounds.snarl);
     else if (messageAs<StateChangedMessage>(message) || messageAs<PovChangedMessage>(message) ||
              messageAs<DestroyerEndedMessage>(message))
         refreshMusic();
@@ -61,29 +47,29 @@ void StatueMusicsAndSoundsComponent::refreshMusic()
     switch (state->getMode())
     {
     case TRAPPER:
-        stop(sounds.killModeMusic);
-        stop(sounds.survivorKillMusic);
+        stopSound(sounds.killModeMusic);
+        stopSound(sounds.survivorKillMusic);
         if (ownPlayer)
-            play(sounds.statueMusic);
+            playSound(sounds.statueMusic);
         else
-            stop(sounds.statueMusic);
+            stopSound(sounds.statueMusic);
         break;
     case SEEKER:
         if (!ownPlayer)
-            play(sounds.near);
+            playSound(sounds.near);
         break;
     case DESTROYER:
-        stop(sounds.statueMusic);
+        stopSound(sounds.statueMusic);
         if (ownPlayer)
         {
-            stop(sounds.survivorKillMusic);
-            play(sounds.killModeMusic);
+            stopSound(sounds.survivorKillMusic);
+            playSound(sounds.killModeMusic);
         }
         else
         {
-            stop(sounds.killModeMusic);
-            play(sounds.survivorKillMusic);
-            stop(sounds.near);
+            stopSound(sounds.killModeMusic);
+            playSound(sounds.survivorKillMusic);
+            stopSound(sounds.near);
         }
         break;
     default:

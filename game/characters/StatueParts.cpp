@@ -1,5 +1,7 @@
 #include "game/characters/StatueParts.h"
 
+#include "game/characters/SystemNames.h"
+
 #include <OgreCompositorInstance.h>
 
 #include <boost/make_shared.hpp>
@@ -18,7 +20,6 @@ namespace tolvek
 namespace
 {
 
-const char AMBIENT_MUSIC[] = "AmbientMusic";
 const char* const VIEW_NAMES[3] = {StatueViews::TRAPPER_VIEW, StatueViews::SEEKER_VIEW, StatueViews::DESTROYER_VIEW};
 
 boost::shared_ptr<audio::Sound> looping(boost::shared_ptr<audio::Sound> sound)

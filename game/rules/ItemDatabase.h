@@ -43,4 +43,10 @@ private:
     boost::shared_ptr<ItemData> invalidItem;
 };
 
+// The name an item shows, by its id.
+inline std::string itemName(int id)
+{
+    return ItemDatabase::getInstance()->getItem(id)->getName();
+}
+
 } // namespace tolvek

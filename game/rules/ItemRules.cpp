@@ -29,19 +29,10 @@ namespace tolvek
 namespace
 {
 
-const int FIRST_ITEM_MASK = 1;
-const int LAST_ITEM_MASK = 499;
+// Every object numbered below the traps starts idle, items and the rest.
+const int FIRST_IDLE_MASK = 1;
+const int LAST_IDLE_MASK = 499;
 const int IDLE_VALUE = 10;
-
-bool isSurvivor(int type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
-std::string itemName(int id)
-{
-    return ItemDatabase::getInstance()->getItem(id)->getName();
-}
 
 } // namespace
 
@@ -56,7 +47,7 @@ void ItemRules::onStageLoaded(boost::shared_ptr<Stage> newStage)
 {
     stage = newStage;
     const boost::shared_ptr<old_entities::EntitySystem> entities = old_entities::EntitySystem::getInstance();
-    for (const auto& found : {entities->getObjectsWithMaskInRange(FIRST_ITEM_MASK, LAST_ITEM_MASK),
+    for (const auto& found : {entities->getObjectsWithMaskInRange(FIRST_IDLE_MASK, LAST_IDLE_MASK),
                               entities->getObjectsWithMask(BATTERY_MASK)})
         for (const auto& object : *found)
             object->setCustomParameter(IDLE_VALUE);
@@ -69,7 +60,7 @@ void ItemRules::onStageUnloaded()
 
 void ItemRules::requestPickItem(int picker, int objectId)
 {
-    if (!stage || !isSurvivor(picker))
+    if (!stage || !isSurvivorType(picker))
         return;
     const boost::shared_ptr<old_entities::Object> object = old_entities::EntitySystem::getInstance()->getObject(objectId);
     if (!object)
@@ -125,7 +116,7 @@ bool ItemRules::pickItem(CharacterType picker, int objectId)
 
 void ItemRules::requestTakeDeadItems(int looter, int bodyId)
 {
-    if (!stage || !isSurvivor(looter))
+    if (!stage || !isSurvivorType(looter))
         return;
     const CharacterType type = static_cast<CharacterType>(looter);
     if (client->isHost())
@@ -184,7 +175,7 @@ void ItemRules::rechargeFlashlight(CharacterType picker)
 void ItemRules::showPickMessage(CharacterType picker, int itemId)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivor(local->character))
+    if (!local || !isSurvivorType(local->character))
         return;
     if (local->character == picker)
         return showMessage(itemId == BATTERY_MASK ? std::string("You got a battery") : "You got a " + itemName(itemId));
@@ -196,7 +187,7 @@ void ItemRules::showPickMessage(CharacterType picker, int itemId)
 void ItemRules::showEmptyBodyMessage(CharacterType looter)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivor(local->character))
+    if (!local || !isSurvivorType(local->character))
         return;
     if (local->character == looter)
         return showMessage("You found no items with this dead body");

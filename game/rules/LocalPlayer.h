@@ -21,9 +21,4 @@ inline CharacterType localCharacter(const tolvek_network::TolvekClient& client)
     return local ? local->character : NO_CHARACTER;
 }
 
-inline bool isSurvivorType(int type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
 } // namespace tolvek

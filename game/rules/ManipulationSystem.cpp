@@ -30,11 +30,6 @@ namespace tolvek
 namespace
 {
 
-std::string itemName(int id)
-{
-    return ItemDatabase::getInstance()->getItem(id)->getName();
-}
-
 btVector3 toBullet(const algebra::Vector3d& point)
 {
     return btVector3(point.getX(), point.getY(), point.getZ());

@@ -7,12 +7,16 @@
 
 #include "engine/network/network/PingResponse.h"
 #include "game/session/RecordChecks.h"
+#include "game/session/messages/CharacterType.h"
 
 namespace tolvek_network
 {
 
 namespace
 {
+
+using tolvek::isSurvivorType;
+using tolvek::isMonsterType;
 
 const int ARM_SCARE_TRAP_REQUEST = 28;
 const int SPAWN_STATUE_CLONE_REQUEST = 36;
@@ -23,16 +27,6 @@ const int HIGHEST_GAME_LABEL = 48;
 double steadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool isSurvivor(int type)
-{
-    return type >= 0 && type <= 3;
-}
-
-bool isMonsterKind(int type)
-{
-    return type >= 4 && type <= 7;
 }
 
 } // namespace
@@ -103,15 +97,15 @@ bool Authority::claimHolds(Claim claim, int claimed, int sender, const SessionFa
     case Claim::OWNER:
         if (known.rowCharacter(sender) != claimed)
             return false;
-        if (isSurvivor(claimed))
+        if (isSurvivorType(claimed))
             return known.survivorAlive(claimed);
-        return isMonsterKind(claimed) && known.monsterKind() == claimed;
+        return isMonsterType(claimed) && known.monsterKind() == claimed;
     case Claim::MONSTER:
-        return known.monsterPlayerIndex() == sender && isMonsterKind(known.rowCharacter(sender)) &&
+        return known.monsterPlayerIndex() == sender && isMonsterType(known.rowCharacter(sender)) &&
                known.monsterKind() != -1;
     case Claim::ROW:
         // Normal mode (0) keeps the dead out; the life mode brings them back.
-        return isSurvivor(claimed) && known.rowCharacter(sender) == claimed &&
+        return isSurvivorType(claimed) && known.rowCharacter(sender) == claimed &&
                (known.gameMode() != 0 || !known.isDeadSurvivor(claimed));
     }
     return false;

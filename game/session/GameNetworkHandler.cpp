@@ -42,11 +42,6 @@ namespace
 
 const float OBJECT_MOVE_SECONDS = 0.1f;
 
-bool isSurvivor(CharacterType type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
 } // namespace
 
 GameNetworkHandler::GameNetworkHandler(boost::shared_ptr<GameStateOutbox> outbox,
@@ -361,7 +356,7 @@ void GameNetworkHandler::onStageLoaded(boost::shared_ptr<Stage> stage)
         return;
     if (const boost::shared_ptr<scenes::SpawnPoint> point = spawnPoint(MONSTER_SPAWN_POINT))
         createMonster(players->monsterType, *point, false);
-    if (!isSurvivor(type) || player->spawnSlot == -1)
+    if (!isSurvivorType(type) || player->spawnSlot == -1)
         return;
     if (const boost::shared_ptr<scenes::SpawnPoint> point = spawnPoint(player->spawnSlot))
         stateHandler->addHumanController(loader->createLocalHuman(type, *point, stateHandler->isBlackLakeWoods()),

@@ -73,6 +73,8 @@ namespace tolvek_network
 namespace
 {
 
+using tolvek::isSurvivorType;
+
 const int MAX_PLAYER_ID = 4;
 const int ROWS = 5;
 // No stage reaches farther from its origin.
@@ -115,11 +117,6 @@ bool inRange(int value, int low, int high)
 bool finiteIn(float value, float low, float high)
 {
     return std::isfinite(value) && value >= low && value <= high;
-}
-
-bool isSurvivor(int type)
-{
-    return inRange(type, 0, 3);
 }
 
 bool isPosition(float x, float y, float z)
@@ -257,7 +254,7 @@ bool isMonsterState(const boost::shared_ptr<tolvek::CharacterStateInfo>& state, 
 bool isHuman(const tolvek::HumanInfo& human)
 {
     const tolvek::Vector3dInfo& look = human.lookDirection;
-    return isSurvivor(human.type) && isStateInfo(human.state) && isUnit(look.x, look.y, look.z) &&
+    return isSurvivorType(human.type) && isStateInfo(human.state) && isUnit(look.x, look.y, look.z) &&
            finiteIn(human.batteryCharge, 0, 1) && finiteIn(human.lightFactor, 0, 1);
 }
 
@@ -289,7 +286,7 @@ bool isItemList(const std::list<std::int32_t>& items, const SessionFacts& facts)
 
 bool isVictim(int victim)
 {
-    return victim == -1 || isSurvivor(victim);
+    return victim == -1 || isSurvivorType(victim);
 }
 
 bool isLives(int lives)
@@ -408,14 +405,14 @@ bool checkRecord(const tolvek::PlayersState& record, const CheckContext& context
         if (row->name.size() > ROW_NAME_BYTES || !noControlBytes(row->name) || !inRange(code, 0, 9) ||
             !inRange(row->spawnSlot, 0, 4))
             return false;
-        if (isSurvivor(code) && !survivors.insert(code).second)
+        if (isSurvivorType(code) && !survivors.insert(code).second)
             return false;
         monsters += inRange(code, 4, 7) ? 1 : 0;
     }
     if (monsters > 1 || record.deadSurvivors.size() > 4 || !distinct(record.deadSurvivors))
         return false;
     for (int dead : record.deadSurvivors)
-        if (!isSurvivor(dead))
+        if (!isSurvivorType(dead))
             return false;
     const int monsterType = record.monsterType;
     if (!(inRange(monsterType, 4, 7) || monsterType == 9) || !isLives(record.livesLeft))
@@ -424,7 +421,7 @@ bool checkRecord(const tolvek::PlayersState& record, const CheckContext& context
         return true;
     // In a game this copy's own survivor spawns at its slot's point.
     const tolvek::PlayerInfo& own = *record.players[context.localPlayerId];
-    if (isSurvivor(own.character))
+    if (isSurvivorType(own.character))
         return inRange(own.spawnSlot, 0, 3) && own.spawnSlot < context.facts.spawnPointCount();
     return !inRange(own.character, 4, 7) || own.spawnSlot == 4;
 }
@@ -588,13 +585,13 @@ bool checkRecord(const tolvek::AddItemRequest& record, const CheckContext& conte
 {
     claim = record.taker;
     const float pickReach = 1.5f;
-    return isSurvivor(record.taker) && maskIs(context.facts, record.objectId, isPickable) &&
+    return isSurvivorType(record.taker) && maskIs(context.facts, record.objectId, isPickable) &&
            characterNearEntity(context.facts, record.taker, record.objectId, pickReach);
 }
 
 bool checkRecord(const tolvek::AddItem& record, const CheckContext& context, int&)
 {
-    return isSurvivor(record.taker) && missingOr(context.facts, record.objectId, isPickable);
+    return isSurvivorType(record.taker) && missingOr(context.facts, record.objectId, isPickable);
 }
 
 bool checkRecord(const tolvek::AddDeadItemsRequest& record, const CheckContext& context, int& claim)
@@ -603,14 +600,14 @@ bool checkRecord(const tolvek::AddDeadItemsRequest& record, const CheckContext& 
     const float pickReach = 1.5f;
     int mask = 0;
     algebra::Vector3d body;
-    return isSurvivor(record.taker) && record.bodyId >= FIRST_BODY_ID &&
+    return isSurvivorType(record.taker) && record.bodyId >= FIRST_BODY_ID &&
            context.facts.bodyMask(record.bodyId, mask) && mask == -1 &&
            context.facts.bodyPosition(record.bodyId, body) && characterNear(context.facts, record.taker, body, pickReach);
 }
 
 bool checkRecord(const tolvek::AddDeadItems& record, const CheckContext&, int&)
 {
-    return isSurvivor(record.taker) && record.bodyId >= FIRST_BODY_ID;
+    return isSurvivorType(record.taker) && record.bodyId >= FIRST_BODY_ID;
 }
 
 bool checkRecord(const tolvek::CharactersItems& record, const CheckContext& context, int&)
@@ -619,7 +616,7 @@ bool checkRecord(const tolvek::CharactersItems& record, const CheckContext& cont
         return false;
     std::set<int> owners;
     for (const auto& entry : record.items)
-        if (!isSurvivor(entry->owner) || !owners.insert(entry->owner).second ||
+        if (!isSurvivorType(entry->owner) || !owners.insert(entry->owner).second ||
             !isItemList(entry->items, context.facts))
             return false;
     return true;
@@ -699,7 +696,7 @@ bool checkRecord(const tolvek::DeadCharacters& record, const CheckContext& conte
     std::set<int> ids;
     for (const auto& body : record.bodies)
     {
-        if (!isSurvivor(body->type) || !isPosition(body->position) || !isOrientation(body->orientation) ||
+        if (!isSurvivorType(body->type) || !isPosition(body->position) || !isOrientation(body->orientation) ||
             !body->items || body->items->owner != body->type || !isItemList(body->items->items, context.facts))
             return false;
         const int offset = body->bodyId - FIRST_BODY_ID;
@@ -749,7 +746,7 @@ bool checkRecord(const tolvek::BlindMonsterHears& record, const CheckContext&, i
     if (record.heard.size() > 4 || !distinct(record.heard))
         return false;
     for (int type : record.heard)
-        if (!isSurvivor(type))
+        if (!isSurvivorType(type))
             return false;
     return true;
 }

@@ -21,10 +21,10 @@ namespace
 const float LOWEST_PITCH = 0.5f;
 const float HIGHEST_PITCH = 4.0f;
 
-class ClientOutbox : public VoiceChatOutbox
+class ClientVoiceOutbox : public VoiceChatOutbox
 {
 public:
-    explicit ClientOutbox(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
+    explicit ClientVoiceOutbox(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
 
     void sendToHost(boost::shared_ptr<VoiceChatChunk> chunk) override { client->sendToHost(chunk, false); }
     void sendToAll(boost::shared_ptr<VoiceChatChunkVector> chunks) override { client->sendToAll(chunks, false); }
@@ -36,16 +36,6 @@ private:
 bool isPlayerId(int playerId)
 {
     return playerId >= 0 && playerId < VoiceChatHandler::PLAYERS;
-}
-
-bool isSurvivorType(int type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
-bool isMonsterType(int type)
-{
-    return type >= SPECTRUM && type <= STATUE;
 }
 
 bool isUsableVoice(const VoiceChatChunk& chunk)
@@ -72,7 +62,7 @@ VoiceChatHandler::VoiceChatHandler(boost::shared_ptr<const tolvek_network::Sessi
       characters(characters),
       controls(controls),
       client(client),
-      outbox(outbox ? outbox : boost::make_shared<ClientOutbox>(client)),
+      outbox(outbox ? outbox : boost::make_shared<ClientVoiceOutbox>(client)),
       encoder(boost::make_shared<audio::SoundEncoder>(SAMPLE_RATE, QUALITY)),
       pendingChunks(boost::make_shared<VoiceChatChunkVector>())
 {

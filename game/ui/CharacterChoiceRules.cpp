@@ -9,16 +9,6 @@ namespace
 const int FIRST_MONSTER = 4;
 const int MAX_SURVIVOR_PLAYERS = 4;
 
-bool isSurvivorCode(int code)
-{
-    return code >= 0 && code < FIRST_MONSTER;
-}
-
-bool isMonsterCode(int code)
-{
-    return code >= FIRST_MONSTER && code <= 7;
-}
-
 bool monsterAllowed(const GameSettings& settings, int code)
 {
     const std::size_t entry = static_cast<std::size_t>(code - FIRST_MONSTER);
@@ -60,14 +50,14 @@ CharacterButtonStates enabledCharacterButtons(const PlayersState& players, const
     for (const boost::shared_ptr<PlayerInfo>& player : players.players)
         if (player)
             setButton(states, player->character, false);
-    if (!isSurvivorCode(mine) && players.countHumanPlayers() >= MAX_SURVIVOR_PLAYERS)
+    if (!isSurvivorType(mine) && players.countHumanPlayers() >= MAX_SURVIVOR_PLAYERS)
         for (int code = 0; code < FIRST_MONSTER; ++code)
             states[code] = false;
     if (players.hasMonsterPlayer())
     {
         // The monster player may switch kind; nobody else may take a monster.
         setMonsters(states, false);
-        if (isMonsterCode(mine))
+        if (isMonsterType(mine))
         {
             enableAllowedMonsters(states, settings);
             states[mine] = false;
@@ -93,7 +83,7 @@ bool grantsCharacter(const PlayersState& players, const GameSettings& settings, 
         return false;
     if (settings.characterSelectionMode == ALL_RANDOM && code != RANDOM_CHARACTER)
         return false;
-    if (isMonsterCode(code) && !monsterAllowed(settings, code))
+    if (isMonsterType(code) && !monsterAllowed(settings, code))
         return false;
     boost::shared_ptr<PlayerInfo> entry = players.getPlayer(requester);
     if (!entry)
@@ -104,18 +94,18 @@ bool grantsCharacter(const PlayersState& players, const GameSettings& settings, 
         // Only a player still to be placed chooses, and never the dead or a second monster.
         if (entry->character != RANDOM_CHARACTER)
             return false;
-        if (settings.gameMode == NORMAL_MODE && isSurvivorCode(code) &&
+        if (settings.gameMode == NORMAL_MODE && isSurvivorType(code) &&
             players.isDeadSurvivor(static_cast<CharacterType>(code)))
             return false;
-        if (isMonsterCode(code) && !monsterPlayer && code != players.monsterType)
+        if (isMonsterType(code) && !monsterPlayer && code != players.monsterType)
             return false;
     }
     const bool free = !players.isCharacterTaken(static_cast<CharacterType>(code));
-    const bool ownMonster = isMonsterCode(code) && monsterPlayer &&
+    const bool ownMonster = isMonsterType(code) && monsterPlayer &&
                             static_cast<int>(players.getMonsterPlayerIndex()) == requester;
     if (code != RANDOM_CHARACTER && !free && !ownMonster)
         return false;
-    return !(!isSurvivorCode(entry->character) && isSurvivorCode(code) &&
+    return !(!isSurvivorType(entry->character) && isSurvivorType(code) &&
              players.countHumanPlayers() >= MAX_SURVIVOR_PLAYERS);
 }
 

@@ -27,16 +27,6 @@ const char* const BUTTON_NAMES[] = {"Char0Button",    "Char1Button",    "Char2Bu
 const char* const HOST_SUFFIX = " (Host)";
 const char* const NO_LIVING_CHARACTER = "No living character left, you'll have to wait for the next game.";
 
-bool isMonsterCode(int code)
-{
-    return code >= 4 && code <= 7;
-}
-
-bool isSurvivorCode(int code)
-{
-    return code >= 0 && code <= 3;
-}
-
 } // namespace
 
 CharacterSelectionWindowHandler::CharacterSelectionWindowHandler(const Parts& parts)
@@ -122,7 +112,7 @@ void CharacterSelectionWindowHandler::onCharacterButtonClick(MyGUI::Widget* widg
     if (!own)
         return;
     setButton(own->character, true);
-    if (isMonsterCode(own->character))
+    if (isMonsterType(own->character))
         enableAllowedMonsters();
     own->character = static_cast<CharacterType>(code);
     own->refreshWidgets();
@@ -260,7 +250,7 @@ void CharacterSelectionWindowHandler::onRemovePlayer(const network::TcpPacket& p
     if (!living)
     {
         setButton(code, true);
-        if (!inGame && isMonsterCode(code))
+        if (!inGame && isMonsterType(code))
             enableAllowedMonsters();
     }
     entry->name.clear();
@@ -338,9 +328,9 @@ void CharacterSelectionWindowHandler::createJoinerCharacter()
     if (!inGame || !own)
         return;
     const int code = own->character;
-    if (isMonsterCode(code))
+    if (isMonsterType(code))
         parts.gameState->takeOverMonster();
-    else if (isSurvivorCode(code) &&
+    else if (isSurvivorType(code) &&
              !(parts.gameState->isCharacterInGame(code) && !parts.gameState->isCharacterDead(code)))
         parts.gameState->createLocalSurvivor(code, own->spawnSlot);
 }

@@ -26,8 +26,9 @@ using program_test::readFile;
 using program_test::Rectangle;
 using program_test::waitFor;
 
-namespace
+namespace accounts_program_test
 {
+
 
 const double ANSWER_SECONDS = 30;
 
@@ -106,7 +107,6 @@ protected:
     std::vector<std::unique_ptr<Player>> players;
 };
 
-} // namespace
 
 // Typed text and the password's mask are drawn; a remembered login goes to a
 // file only its owner reads, and the next start logs in with it alone.
@@ -240,3 +240,5 @@ TEST_F(AccountsProgramTest, RegisterLogInAndLogOff)
     player.run->terminate();
     EXPECT_EQ(0, player.run->waitForExit(30)) << player.console();
 }
+
+} // namespace accounts_program_test

@@ -26,8 +26,9 @@ using program_test::Rectangle;
 using program_test::waitFor;
 using session_processes::PeerProcess;
 
-namespace
+namespace awards_program_test
 {
+
 
 // Generous: the double's password check and the copies' answers share two
 // loaded cores with the rest of the suite.
@@ -210,7 +211,6 @@ protected:
     std::unique_ptr<program_test::GameCopy> player;
 };
 
-} // namespace
 
 // As the Spectrum: the host's verdict kills the first survivor, then the
 // monster wins. The kill counts once as a survivor killed and once as a new
@@ -278,3 +278,5 @@ TEST_F(AwardsProgramTest, APlainClientWritesNoStatistics)
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         EXPECT_NE(".stats", entry.path().extension().string()) << entry.path();
 }
+
+} // namespace awards_program_test

@@ -8,10 +8,11 @@
 
 #include "app/MatchFixture.h"
 
-using namespace match_test;
 
-namespace
+namespace match_join_program_test
 {
+
+using namespace match_test;
 
 const std::string LATE_NAME = "third_player";
 const int LATE_ROW = 2;
@@ -75,7 +76,6 @@ protected:
     }
 };
 
-} // namespace
 
 // Through the session browser and the password window into a session whose
 // stage already runs: the host hands over its stage, and once it is loaded the
@@ -223,3 +223,5 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     for (Player* copy : copies())
         EXPECT_TRUE(copy->run->isRunning()) << copy->console();
 }
+
+} // namespace match_join_program_test

@@ -11,10 +11,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-using namespace match_test;
 
-namespace
+namespace match_program_test
 {
+
+using namespace match_test;
 
 const std::string THIRD_NAME = "third_player";
 const std::string STATUE_STAGE = "Zz_Test_Watch";
@@ -183,7 +184,6 @@ protected:
     Player& third() { return *others.front(); }
 };
 
-} // namespace
 
 // The host's survivor stands nearest the exit with the joiner's monster
 // beside it, which walks up to it and kills it. Without the third player that
@@ -520,3 +520,5 @@ TEST_F(MatchOverSteamTest, AKillThenAnEscapeWithTheirAwards)
 {
     playAKillThenAnEscape();
 }
+
+} // namespace match_program_test

@@ -18,8 +18,9 @@ using program_test::readFile;
 using program_test::Rectangle;
 using program_test::waitFor;
 
-namespace
+namespace menu_program_test
 {
+
 
 const double ANSWER_SECONDS = 30;
 // Right of the login window and below the message log: the cellar's lit wall.
@@ -57,7 +58,6 @@ protected:
     std::unique_ptr<program_test::GameCopy> player;
 };
 
-} // namespace
 
 TEST_F(MenuProgramTest, TheCellarIsDrawnBehindTheLoginWindow)
 {
@@ -69,3 +69,5 @@ TEST_F(MenuProgramTest, TheCellarIsDrawnBehindTheLoginWindow)
         << player->brightness(BESIDE_THE_WINDOWS);
     player->keepScreenshot("menu-login.png");
 }
+
+} // namespace menu_program_test

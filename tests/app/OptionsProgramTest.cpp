@@ -26,8 +26,9 @@ using program_test::readFile;
 using program_test::Rectangle;
 using program_test::waitFor;
 
-namespace
+namespace options_program_test
 {
+
 
 const double START_SECONDS = 90;
 const double ANSWER_SECONDS = 30;
@@ -218,7 +219,6 @@ protected:
     std::unique_ptr<ProgramRun> run;
 };
 
-} // namespace
 
 // From the login window: every options window pictured, the gamma picture at
 // both ends of its slider, and the FXAA level, film grain, vertical
@@ -329,3 +329,5 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     EXPECT_TRUE(waitForSettings(changed)) << settingsText();
     stop();
 }
+
+} // namespace options_program_test

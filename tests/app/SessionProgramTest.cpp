@@ -34,8 +34,9 @@ using program_test::Rectangle;
 using program_test::waitFor;
 using session_processes::PeerProcess;
 
-namespace
+namespace session_program_test
 {
+
 
 const double ANSWER_SECONDS = 30;
 const int HEADER_HEIGHT = 22;
@@ -539,7 +540,6 @@ protected:
     }
 };
 
-} // namespace
 
 // A hosts a protected session; B lists it with its host's ping, is refused
 // for a wrong password and, once the others took every seat, for a full session.
@@ -921,3 +921,5 @@ void SessionProgramTest::hostileRequestsLeaveRowsAndHost(PeerProcess& intruder, 
     host->keepScreenshot("session-host-after-kick.png");
     EXPECT_TRUE(host->run->isRunning()) << host->console();
 }
+
+} // namespace session_program_test

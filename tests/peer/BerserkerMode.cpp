@@ -31,7 +31,6 @@ namespace session_peer
 namespace
 {
 
-const char STAGE[] = "Old Asylum";
 const int SPAWN_POINTS = 7;
 const int START_POINT = 0;
 const int NOWHERE = -1;
@@ -76,9 +75,9 @@ struct BerserkerMode::Parts
             return boost::make_shared<tolvek::Berserker>(made.data, made.moves, made.actions, nullptr, nullptr);
         });
         const scenes::SpawnPoint& start = *spawnPoints.at(START_POINT);
-        controller = localPlayer ? loader.createLocalMonster(tolvek::BERSERKER, start, false, false, STAGE)
-                                 : loader.createRemoteMonster(tolvek::BERSERKER, start, false, false, STAGE);
-        kinds->onStageLoaded(STAGE, spawnPoints);
+        controller = localPlayer ? loader.createLocalMonster(tolvek::BERSERKER, start, false, false, PEER_STAGE)
+                                 : loader.createRemoteMonster(tolvek::BERSERKER, start, false, false, PEER_STAGE);
+        kinds->onStageLoaded(PEER_STAGE, spawnPoints);
     }
 
     boost::shared_ptr<tolvek::Berserker> berserker() const { return kinds->teleports->getBerserker(); }

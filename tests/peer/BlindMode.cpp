@@ -27,7 +27,6 @@ namespace session_peer
 namespace
 {
 
-const char STAGE[] = "Old Asylum";
 const float STEP = 1.0f / 20;
 // Inside the reach of a switched flashlight, outside that of a survivor standing still.
 const float SURVIVOR_DISTANCE = 3.0f;
@@ -92,7 +91,7 @@ struct BlindMode::Parts
             return boost::make_shared<tolvek::Blind>(made.data, made.moves, made.actions);
         });
         const scenes::SpawnPoint blindPoint(algebra::Vector3d(0, 0, 0), algebra::Quaternion::IDENTITY);
-        loader.createRemoteMonster(tolvek::BLIND, blindPoint, false, false, STAGE);
+        loader.createRemoteMonster(tolvek::BLIND, blindPoint, false, false, PEER_STAGE);
         survivor = loader.createLocalHuman(
             tolvek::SURVIVOR_1,
             scenes::SpawnPoint(algebra::Vector3d(SURVIVOR_DISTANCE, 0, 0), algebra::Quaternion::IDENTITY), false);
@@ -100,7 +99,7 @@ struct BlindMode::Parts
             boost::make_shared<tolvek::ClientMonsterLink>(client, boost::make_shared<tolvek::PlayersState>()),
             boost::make_shared<tolvek::HumanHearingStage>(world.characters, tolvek::HumanHearingStage::Sounds(),
                                                           nullptr));
-        hearing->onStageLoaded(STAGE);
+        hearing->onStageLoaded(PEER_STAGE);
         client->addObserver(hearing);
         flicker = boost::make_shared<tolvek::FlashlightFlashingEffect>(
             tolvek::namedSound(*world.engine, "flashlight_switch.ogg", tolvek::CharacterLoader::DEFAULT, false),

@@ -37,6 +37,9 @@ class CharacterLoader;
 namespace session_peer
 {
 
+// The stage a monster's peer plays on.
+const char* const PEER_STAGE = "Old Asylum";
+
 struct PeerEngine
 {
     PeerEngine();

@@ -1,5 +1,7 @@
 #include "tools/game_data/BlindStatueSounds.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,15 +19,7 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
-using Signal = std::function<float(float)>;
-
-float tone(float t, float frequency)
-{
-    return std::sin(2 * PI * frequency * t);
-}
 
 // Whole cycles of every partial fit the length, so the loop has no seam.
 Signal drone(std::vector<float> partials, float pulse, float level)

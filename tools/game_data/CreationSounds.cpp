@@ -1,5 +1,7 @@
 #include "tools/game_data/CreationSounds.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,10 +16,7 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
-using Signal = std::function<float(float)>;
 
 // A low drone that swells and ebbs at the given rate; loops cleanly when the
 // length holds whole periods of both.

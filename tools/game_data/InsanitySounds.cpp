@@ -1,5 +1,7 @@
 #include "tools/game_data/InsanitySounds.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <cmath>
 
 #include <Ogre.h>
@@ -12,7 +14,6 @@ namespace game_data
 namespace
 {
 
-const float PI = 3.14159265f;
 
 // A thin tone that loops cleanly: whole periods in the length.
 float beep(float t)

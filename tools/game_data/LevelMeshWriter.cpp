@@ -1,5 +1,7 @@
 #include "tools/game_data/LevelMeshWriter.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <Ogre.h>
 
 namespace game_data
@@ -8,7 +10,6 @@ namespace game_data
 namespace
 {
 
-const std::string GROUP = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
 // Open-sky levels are bounded by lower hedges.
 const float OPEN_SKY_WALL_HEIGHT = 2.5f;
 

@@ -1,5 +1,7 @@
 #include "tools/game_data/MenuSceneData.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <cmath>
 
 #include "tools/game_data/LevelMeshWriter.h"
@@ -12,7 +14,6 @@ namespace game_data
 namespace
 {
 
-const float PI = 3.14159265f;
 const float MUSIC_SECONDS = 8;
 
 // A cellar room; "menu_background.scene" places it so that the menu's
@@ -32,7 +33,7 @@ StageLayout menuRoom()
 
 // A low drone whose two tones beat slowly against each other; the length is
 // a whole number of both periods, so the loop joins without a click.
-float drone(float t)
+float menuDrone(float t)
 {
     const float swell = 0.5f + 0.5f * std::sin(2 * PI * t / MUSIC_SECONDS);
     return 0.25f * swell * (std::sin(2 * PI * 55 * t) + std::sin(2 * PI * 55.5f * t));
@@ -43,7 +44,7 @@ float drone(float t)
 void writeMenuSceneData(const std::string& resourcesFolder)
 {
     writeLevelMesh(menuRoom(), resourcesFolder + "/Meshes/menu_background_level.mesh");
-    writeMonoSound(resourcesFolder + "/Sounds/menu_music.ogg", MUSIC_SECONDS, drone);
+    writeMonoSound(resourcesFolder + "/Sounds/menu_music.ogg", MUSIC_SECONDS, menuDrone);
 }
 
 } // namespace game_data

@@ -1,5 +1,7 @@
 #include "tools/game_data/MonsterWriter.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <vector>
 
 #include <Ogre.h>
@@ -13,7 +15,6 @@ namespace game_data
 namespace
 {
 
-const std::string GROUP = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
 
 // stride: units per second the clip is made for; 0 stands still.
 struct Clip

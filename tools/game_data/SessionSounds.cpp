@@ -1,5 +1,7 @@
 #include "tools/game_data/SessionSounds.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -13,8 +15,6 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
 // A mono tone gliding from one pitch to another, fading out.
 void writeGlide(const std::string& file, float seconds, float fromHz, float toHz)

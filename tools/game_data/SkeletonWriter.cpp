@@ -1,5 +1,7 @@
 #include "tools/game_data/SkeletonWriter.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <Ogre.h>
 #include <OgreSkeletonSerializer.h>
 
@@ -11,7 +13,6 @@ namespace game_data
 namespace
 {
 
-const std::string GROUP = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
 
 struct Key
 {
@@ -49,11 +50,6 @@ void addClip(Ogre::Skeleton& skeleton, const std::string& name, float length, co
         frame->setTranslate(key.translation);
         frame->setRotation(Ogre::Quaternion(key.turn, Ogre::Vector3::UNIT_Y));
     }
-}
-
-void writeSkeleton(Ogre::SkeletonPtr skeleton, const std::string& file)
-{
-    Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(), file);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/game_data/SoundWriter.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +18,6 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
 // A repeatable noise source, so that every build writes the same sounds.
 class Noise
@@ -35,18 +35,7 @@ private:
 };
 
 // A sample in [-1, 1] for a time in seconds.
-using Signal = std::function<float(float)>;
 
-
-float decay(float t, float rate)
-{
-    return std::exp(-rate * t);
-}
-
-float tone(float t, float frequency)
-{
-    return std::sin(2 * PI * frequency * t);
-}
 
 // Short strikes at the given times, each a few inharmonic partials.
 Signal strikes(std::vector<float> times, std::vector<float> partials, float rate)

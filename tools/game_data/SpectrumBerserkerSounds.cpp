@@ -1,5 +1,7 @@
 #include "tools/game_data/SpectrumBerserkerSounds.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,20 +17,7 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
-using Signal = std::function<float(float)>;
-
-float tone(float t, float frequency)
-{
-    return std::sin(2 * PI * frequency * t);
-}
-
-float decay(float t, float rate)
-{
-    return std::exp(-rate * t);
-}
 
 // A repeatable rough edge, so that every build writes the same sounds.
 float grit(float t)

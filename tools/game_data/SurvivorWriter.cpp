@@ -1,5 +1,7 @@
 #include "tools/game_data/SurvivorWriter.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,9 +20,6 @@ namespace game_data
 namespace
 {
 
-const std::string GROUP = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
-const float PI = 3.14159265f;
-const unsigned SAMPLE_RATE = 22050;
 
 // The clips, each moving the root its own way so a test can tell them apart.
 // Moves are made for the speed they are shown at: 1 (slow and crouched walks),
@@ -96,11 +95,6 @@ void addClip(Ogre::Skeleton& skeleton, const ClipSpec& spec, int index)
                                                                                            : Ogre::Vector3::ZERO);
 }
 
-void writeSkeleton(Ogre::SkeletonPtr skeleton, const std::string& file)
-{
-    Ogre::SkeletonSerializer().exportSkeleton(skeleton.get(), file);
-}
-
 void writeFlashlight(const std::string& meshFolder)
 {
     Ogre::SkeletonPtr skeleton = Ogre::static_pointer_cast<Ogre::Skeleton>(
@@ -134,7 +128,7 @@ void writeSound(const std::string& file, float seconds, const std::function<floa
 }
 
 // A tone gliding from one pitch to another, fading out.
-std::function<float(float)> glide(float from, float to, float seconds, float fade)
+std::function<float(float)> quietGlide(float from, float to, float seconds, float fade)
 {
     return [=](float t) {
         const float frequency = from + (to - from) * t / seconds;
@@ -145,14 +139,14 @@ std::function<float(float)> glide(float from, float to, float seconds, float fad
 void writeSurvivorSounds(const std::string& soundsFolder)
 {
     const auto path = [&](const std::string& name) { return soundsFolder + "/" + name; };
-    writeSound(path("gasping.ogg"), 0.8f, glide(300, 180, 0.8f, 2));
-    writeSound(path("gasping_girl.ogg"), 0.8f, glide(520, 340, 0.8f, 2));
-    writeSound(path("screaming_boy.ogg"), 1.0f, glide(420, 300, 1.0f, 1.5f));
-    writeSound(path("screaming_girl.ogg"), 1.0f, glide(880, 620, 1.0f, 1.5f));
-    writeSound(path("flashlight_switch.ogg"), 0.08f, glide(2400, 2400, 0.08f, 60));
-    writeSound(path("slow_walking_grass.ogg"), 0.5f, glide(140, 90, 0.5f, 12));
-    writeSound(path("walking_grass.ogg"), 0.4f, glide(160, 100, 0.4f, 14));
-    writeSound(path("running_grass.ogg"), 0.25f, glide(180, 110, 0.25f, 18));
+    writeSound(path("gasping.ogg"), 0.8f, quietGlide(300, 180, 0.8f, 2));
+    writeSound(path("gasping_girl.ogg"), 0.8f, quietGlide(520, 340, 0.8f, 2));
+    writeSound(path("screaming_boy.ogg"), 1.0f, quietGlide(420, 300, 1.0f, 1.5f));
+    writeSound(path("screaming_girl.ogg"), 1.0f, quietGlide(880, 620, 1.0f, 1.5f));
+    writeSound(path("flashlight_switch.ogg"), 0.08f, quietGlide(2400, 2400, 0.08f, 60));
+    writeSound(path("slow_walking_grass.ogg"), 0.5f, quietGlide(140, 90, 0.5f, 12));
+    writeSound(path("walking_grass.ogg"), 0.4f, quietGlide(160, 100, 0.4f, 14));
+    writeSound(path("running_grass.ogg"), 0.25f, quietGlide(180, 110, 0.25f, 18));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/game_data/WindowData.h"
 
+#include "tools/game_data/Generation.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,8 +18,6 @@ namespace game_data
 namespace
 {
 
-const unsigned SAMPLE_RATE = 22050;
-const float PI = 3.14159265f;
 
 struct Colour
 {

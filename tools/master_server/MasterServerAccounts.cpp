@@ -25,13 +25,6 @@ using namespace game_network;
 namespace
 {
 
-template <class T>
-boost::shared_ptr<T> rebuild(const network::Packet& packet)
-{
-    boost::shared_ptr<T> record(new T());
-    return packet.buildInto(record) ? record : boost::shared_ptr<T>();
-}
-
 bool fits(std::initializer_list<const std::string*> texts)
 {
     for (const std::string* text : texts)

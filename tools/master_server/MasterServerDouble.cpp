@@ -57,14 +57,6 @@ std::string text(const boost::shared_ptr<network::AsioUdpAddress>& address)
     return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
 }
 
-// Rebuilds a record of the packet's label; null when the payload is no such record.
-template <class T>
-boost::shared_ptr<T> rebuild(const network::Packet& packet)
-{
-    boost::shared_ptr<T> record(new T());
-    return packet.buildInto(record) ? record : boost::shared_ptr<T>();
-}
-
 } // namespace
 
 const char* const MasterServerDouble::GREETING = "Welcome to the Ombrix master server!";

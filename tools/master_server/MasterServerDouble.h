@@ -18,6 +18,7 @@
 
 #include "engine/network/game_network/UserInfo.h"
 #include "engine/network/network/AsioUdpAddress.h"
+#include "engine/network/network/Packet.h"
 #include "engine/network/network/TcpConnection.h"
 #include "engine/network/network/UdpConnection.h"
 
@@ -26,6 +27,14 @@
 
 namespace master_server
 {
+
+// Rebuilds a record of the packet's label; null when the payload is no such record.
+template <class T>
+boost::shared_ptr<T> rebuild(const network::Packet& packet)
+{
+    boost::shared_ptr<T> record(new T());
+    return packet.buildInto(record) ? record : boost::shared_ptr<T>();
+}
 
 // A master server for local play and tests, on the game's own transport: it
 // greets each TCP connection with its user id, ties the UDP handshake to it,

@@ -10,14 +10,14 @@ namespace animations
 namespace
 {
 
-const char* const WRONG_TYPE = "Animation script entries must have type equal to \"animation\"!";
+const char* const WRONG_ANIMATION_TYPE = "Animation script entries must have type equal to \"animation\"!";
 
 } // namespace
 
 boost::shared_ptr<AnimationData> AnimationBuilder::build(boost::shared_ptr<parser::Node> node)
 {
     if (node->getType() != "animation")
-        throw std::runtime_error(WRONG_TYPE);
+        throw std::runtime_error(WRONG_ANIMATION_TYPE);
     boost::shared_ptr<AnimationData> data(new AnimationData());
     data->name = node->getValue();
     data->clipName = node->getStringChild("clip_name", data->name);

@@ -13,8 +13,8 @@ namespace old_entities
 namespace
 {
 
-const char* const WRONG_TYPE = "Actor script entries must have type equal to \"actor\"!";
-const char* const WRONG_SHAPE =
+const char* const WRONG_ACTOR_TYPE = "Actor script entries must have type equal to \"actor\"!";
+const char* const WRONG_ACTOR_SHAPE =
     "Actor script's shape entry must be one of the following: box, capsule, cone, cylinder, sphere.";
 
 } // namespace
@@ -29,7 +29,7 @@ ActorBuilder::~ActorBuilder() = default;
 boost::shared_ptr<ActorData> ActorBuilder::build(boost::shared_ptr<parser::Node> node)
 {
     if (node->getType() != "actor")
-        throw std::runtime_error(WRONG_TYPE);
+        throw std::runtime_error(WRONG_ACTOR_TYPE);
     boost::shared_ptr<ActorData>& slot = cache[node->getValue()];
     if (!slot)
         slot = parse(node);
@@ -51,7 +51,7 @@ boost::shared_ptr<ActorData> ActorBuilder::parse(boost::shared_ptr<parser::Node>
         boost::shared_ptr<physics::ConvexShapeBuilder> builder =
             physics::ConvexShapeBuilderFactory().create(shape->getValue());
         if (!builder)
-            throw std::runtime_error(WRONG_SHAPE);
+            throw std::runtime_error(WRONG_ACTOR_SHAPE);
         data->shape = builder->build(shape);
         EntityDataReader::readAnimations(*animationBuilder, *node, *data);
     }

@@ -58,6 +58,7 @@ public:
     void setPosition(const algebra::Vector3d& position);
     void setOrientation(const algebra::Quaternion& orientation);
     // A time of 0 or less places at once and cancels a move in progress.
+    static constexpr float AT_ONCE = -1.0f;
     void moveTo(const algebra::Vector3d& position, float seconds);
     void rotateTo(const algebra::Quaternion& orientation, float seconds);
 

@@ -15,8 +15,8 @@ namespace old_entities
 namespace
 {
 
-const char* const WRONG_TYPE = "Object script entries must have type equal to \"object\"!";
-const char* const WRONG_SHAPE =
+const char* const WRONG_OBJECT_TYPE = "Object script entries must have type equal to \"object\"!";
+const char* const WRONG_OBJECT_SHAPE =
     "Object script's shape entry must be one of the following: box/capsule/cone/cylinder/sphere/compound/"
     "triangle_mesh.";
 
@@ -35,7 +35,7 @@ ObjectBuilder::~ObjectBuilder() = default;
 boost::shared_ptr<ObjectData> ObjectBuilder::build(boost::shared_ptr<parser::Node> node)
 {
     if (node->getType() != "object")
-        throw std::runtime_error(WRONG_TYPE);
+        throw std::runtime_error(WRONG_OBJECT_TYPE);
     boost::shared_ptr<ObjectData>& slot = cache[node->getValue()];
     if (!slot)
         slot = parse(node);
@@ -92,7 +92,7 @@ void ObjectBuilder::parseBody(const parser::Node& node, ObjectData& data)
     }
     boost::shared_ptr<physics::ConvexShapeBuilder> builder = physics::ConvexShapeBuilderFactory().create(kind);
     if (!builder)
-        throw std::runtime_error(WRONG_SHAPE);
+        throw std::runtime_error(WRONG_OBJECT_SHAPE);
     data.shape = builder->build(shape);
 }
 

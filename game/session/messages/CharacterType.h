@@ -27,4 +27,16 @@ inline bool isMonster(CharacterType type)
     return type >= SPECTRUM && type <= STATUE;
 }
 
+// The same two tests for a number as read from the wire, before it is known
+// to be a character type at all.
+inline bool isSurvivorType(std::int32_t type)
+{
+    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
+}
+
+inline bool isMonsterType(std::int32_t type)
+{
+    return type >= SPECTRUM && type <= STATUE;
+}
+
 } // namespace tolvek

@@ -24,11 +24,6 @@ const char* const ROW_LINE = "Player ";
 const char* const ROW_LINE_CHARACTER = ", Char = ";
 const std::int32_t MONSTER_SPAWN_SLOT = 4;
 
-bool isSurvivor(CharacterType type)
-{
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
-}
-
 std::vector<CharacterType> allSurvivors()
 {
     return {SURVIVOR_0, SURVIVOR_1, SURVIVOR_2, SURVIVOR_3};
@@ -121,7 +116,7 @@ void PlayersState::throwNotFound(const std::string& what) const
 
 int PlayersState::countHumanPlayers() const
 {
-    auto survivor = [](const boost::shared_ptr<PlayerInfo>& row) { return isSurvivor(row->character); };
+    auto survivor = [](const boost::shared_ptr<PlayerInfo>& row) { return isSurvivorType(row->character); };
     return static_cast<int>(std::count_if(players.begin(), players.end(), survivor));
 }
 
@@ -193,7 +188,7 @@ void PlayersState::assignSpawnSlots()
     {
         if (isMonster(row->character))
             row->spawnSlot = MONSTER_SPAWN_SLOT;
-        else if (isSurvivor(row->character) && !freeSlots.empty())
+        else if (isSurvivorType(row->character) && !freeSlots.empty())
         {
             row->spawnSlot = freeSlots.front();
             freeSlots.pop_front();
@@ -231,7 +226,7 @@ void PlayersState::assignSpawnSlotForJoiner(boost::shared_ptr<PlayerInfo> joiner
     std::vector<std::int32_t> candidates = {0, 1, 2, 3};
     // The joiner's own row already holds its survivor, on the slot of its free row.
     for (const boost::shared_ptr<PlayerInfo>& row : players)
-        if (row != joiner && isSurvivor(row->character))
+        if (row != joiner && isSurvivorType(row->character))
             erase(candidates, row->spawnSlot);
     if (!candidates.empty())
         joiner->spawnSlot = candidates.front();

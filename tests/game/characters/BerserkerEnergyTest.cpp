@@ -14,8 +14,9 @@
 #include "game/characters/Flashlight.h"
 #include "game/session/messages/CharacterStateInfo.h"
 
-namespace
+namespace berserker_energy_test
 {
+
 
 using tolvek::BerserkerEnergyRegenerationSystem;
 
@@ -213,4 +214,4 @@ TEST_F(BerserkerEnergy, SpectrumSpeedsFollowTheFormAndTheStage)
     }
 }
 
-} // namespace
+} // namespace berserker_energy_test

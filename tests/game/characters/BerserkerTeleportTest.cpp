@@ -23,8 +23,9 @@
 #include "game/session/messages/BerserkerMonsterTeleport.h"
 #include "game/session/messages/BerserkerMonsterTeleportRequest.h"
 
-namespace
+namespace berserker_teleport_test
 {
+
 
 using tolvek::BerserkerMonsterTeleport;
 using tolvek::BerserkerTeleportSystem;
@@ -325,4 +326,4 @@ INSTANTIATE_TEST_SUITE_P(Packets, ReceivedRequest,
                                            RequestPacketCase{"NotTheMonstersPlayer", OTHER_PORT, 2.0f, false}),
                          [](const ::testing::TestParamInfo<RequestPacketCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace berserker_teleport_test

@@ -29,8 +29,9 @@ using tolvek::CharacterLoader;
 using tolvek::Monster;
 using tolvek::MonsterController;
 
-namespace
+namespace character_loader_test
 {
+
 
 struct RecordingTraps : tolvek::ScareTrapReset
 {
@@ -229,7 +230,6 @@ class CharacterEntity : public fixtures::MonsterFixture, public ::testing::WithP
 {
 };
 
-} // namespace
 
 // The old controller leaves every system it was in; the new one joins "Ingame"
 // only when it is the computer's. Only the computer resets the traps.
@@ -429,3 +429,5 @@ TEST_F(MonsterFixture, AnAnimationSoundNeedsTheAnimationAndAFileThatOpens)
     tolvek::attachAnimationSound(actor, "walking", "metal.ogg");
     EXPECT_EQ(before + 1, actor->getSoundSource()->getSoundCount());
 }
+
+} // namespace character_loader_test

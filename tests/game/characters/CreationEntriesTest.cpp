@@ -30,8 +30,9 @@ using tolvek::CharacterType;
 using tolvek::Monster;
 using tolvek::MonsterController;
 
-namespace
+namespace creation_entries_test
 {
+
 
 class TestPlayer : public tolvek::LocalPlayerMonsterController
 {
@@ -188,7 +189,6 @@ std::string rowName(const char* name)
     return result;
 }
 
-} // namespace
 
 // Each monster entry makes the monster of the game, drops the controller
 // before it, and runs its own in "Ingame" only when it drives the monster here.
@@ -368,3 +368,5 @@ INSTANTIATE_TEST_SUITE_P(Sounds, MissingSound, ::testing::ValuesIn(missingCases)
                          [](const ::testing::TestParamInfo<MissingCase>& info) {
                              return rowName(info.param.file);
                          });
+
+} // namespace creation_entries_test

@@ -5,10 +5,11 @@
 
 #include "game/characters/StatueRules.h"
 
-namespace
+namespace statue_rules_test
 {
 
 using namespace tolvek::statue_rules;
+
 
 struct WalkCase
 {
@@ -98,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{"Pog_Champ_Hotel", 0.35f, 0.3f, 8, {1.1764706f, 0.78431374f, 1.0f}},
                       StageCase{"factory", 0.5f, 0.7f, 8, {1.1764706f, 0.78431374f, 1.0f}}));
 
-} // namespace
+} // namespace statue_rules_test

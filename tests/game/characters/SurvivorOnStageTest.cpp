@@ -56,8 +56,9 @@
 #include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
-namespace
+namespace survivor_on_stage_test
 {
+
 
 const char* const STAGE = "Factory";
 const char* const INGAME = "Ingame";
@@ -269,7 +270,6 @@ protected:
     fakes::FakeMouse mouse;
 };
 
-} // namespace
 
 TEST_F(SurvivorOnStage, StandsWalksSwitchesItsFlashlightAndLeavesNothingBehind)
 {
@@ -335,3 +335,5 @@ TEST_F(SurvivorOnStage, StandsWalksSwitchesItsFlashlightAndLeavesNothingBehind)
     EXPECT_TRUE(loader->getSprintSystem()->getSprints().empty());
     EXPECT_EQ(before, count());
 }
+
+} // namespace survivor_on_stage_test

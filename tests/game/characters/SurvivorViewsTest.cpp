@@ -15,8 +15,9 @@
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;
 
-namespace
+namespace survivor_views_test
 {
+
 
 class NoItems : public tolvek::ItemSystem
 {
@@ -114,4 +115,4 @@ TEST_F(SurvivorViewsTest, TheDeathEffectShowsOnlyWhileItsCountdownRuns)
     controller->release(true);
 }
 
-} // namespace
+} // namespace survivor_views_test

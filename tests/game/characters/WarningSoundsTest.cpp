@@ -10,8 +10,9 @@
 using insanity_test::FakeSound;
 using Sight = tolvek::LocalPlayerHumanEffects::MonsterSight;
 
-namespace
+namespace warning_sounds_test
 {
+
 
 class WarningSoundsTest : public ::testing::Test
 {
@@ -176,4 +177,4 @@ TEST_F(WarningSoundsTest, TheStatuesGazeShowsOnlyWhileAKillingStatueIsSeen)
     EXPECT_FALSE(effects.isStatueGazeShown());
 }
 
-} // namespace
+} // namespace warning_sounds_test

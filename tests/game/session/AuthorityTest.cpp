@@ -59,13 +59,14 @@
 #include "game/session/messages/VoiceChatChunk.h"
 #include "game/session/messages/VoiceChatChunkVector.h"
 
-using namespace session_harness;
 using tolvek_network::DropReason;
 using tolvek_network::TolvekClient;
-using namespace tolvek;
 
-namespace
+namespace authority_test
 {
+
+using namespace session_harness;
+using namespace tolvek;
 
 typedef boost::shared_ptr<network::UdpAddress> Address;
 typedef std::function<boost::shared_ptr<network::UdpPacket>(int named, Address from)> Make;
@@ -353,7 +354,6 @@ class VerdictTest : public ::testing::TestWithParam<Row>
 {
 };
 
-} // namespace
 
 TEST_P(VerdictTest, TheHostHearsOnlyTheRightAdmittedSender)
 {
@@ -787,3 +787,5 @@ TEST(AuthorityLimitsTest, ChatCountsTypedCharactersNotBytes)
         typed += "\xc3\xa9";
     EXPECT_TRUE(session.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccc" + typed), address(portOf(1)))));
 }
+
+} // namespace authority_test

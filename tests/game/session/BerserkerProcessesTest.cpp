@@ -11,8 +11,9 @@
 
 using session_processes::PeerProcess;
 
-namespace
+namespace berserker_processes_test
 {
+
 
 // The engine's start and end under the sanitizers on a loaded machine.
 const double ENGINE_SECONDS = 120;
@@ -49,7 +50,6 @@ protected:
     std::unique_ptr<PeerProcess> joiner;
 };
 
-} // namespace
 
 TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndLandsBothCopiesTogether)
 {
@@ -81,3 +81,5 @@ TEST_F(SessionProcessesBerserker, AClientsTeleportNeedsMoreEnergyThanTheCostAndL
     EXPECT_EQ(host->quit(ENGINE_SECONDS), 0);
     EXPECT_EQ(joiner->quit(ENGINE_SECONDS), 0);
 }
+
+} // namespace berserker_processes_test

@@ -11,8 +11,9 @@
 
 using session_processes::PeerProcess;
 
-namespace
+namespace blind_processes_test
 {
+
 
 // The engine's start and end under the sanitizers on a loaded machine.
 const double ENGINE_SECONDS = 120;
@@ -23,7 +24,6 @@ class SessionProcessesBlind : public session_processes::SteamPeersOnTheDouble
 {
 };
 
-} // namespace
 
 TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
 {
@@ -52,3 +52,5 @@ TEST_F(SessionProcessesBlind, AHostSurvivorsFlickerIsNeverHeardButItsSwitchIs)
     EXPECT_EQ(host->quit(ENGINE_SECONDS), 0);
     EXPECT_EQ(joiner->quit(ENGINE_SECONDS), 0);
 }
+
+} // namespace blind_processes_test

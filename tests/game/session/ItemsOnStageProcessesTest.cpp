@@ -22,8 +22,9 @@
 
 using session_processes::PeerProcess;
 
-namespace
+namespace items_on_stage_processes_test
 {
+
 
 // A start under the sanitizers on a loaded machine takes its time.
 const double START_SECONDS = 120;
@@ -290,4 +291,4 @@ TEST_F(SessionProcessesItemsOnStageHostile, EveryForgeryIsDroppedOnceAndTheHostH
     EXPECT_EQ(0, host->count("heard peer 34"));
 }
 
-} // namespace
+} // namespace items_on_stage_processes_test

@@ -17,8 +17,9 @@
 
 using session_processes::PeerProcess;
 
-namespace
+namespace items_processes_test
 {
+
 
 // Generous for three sanitized processes on a loaded machine.
 const double WAIT_SECONDS = 60;
@@ -69,7 +70,6 @@ protected:
     std::unique_ptr<PeerProcess> other;
 };
 
-} // namespace
 
 TEST_F(SessionProcessesItems, EveryForgeryIsDroppedOnceAndChangesNothing)
 {
@@ -137,3 +137,5 @@ TEST_F(SessionProcessesItems, AnHonestPickUnlockAndLootPassBothWays)
     for (int label : {19, 21, 24})
         EXPECT_EQ(0, host->drops(label)) << label;
 }
+
+} // namespace items_processes_test

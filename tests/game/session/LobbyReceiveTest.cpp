@@ -12,15 +12,16 @@
 #include "game/session/PlayersStateReceiver.h"
 #include "game/session/messages/GameSettings.h"
 
-using namespace lobby_doubles;
-using namespace session_harness;
 using tolvek::GameSettings;
 using tolvek::PlayerInfo;
 using tolvek::PlayersState;
 using tolvek_network::TolvekClient;
 
-namespace
+namespace lobby_receive_test
 {
+
+using namespace lobby_doubles;
+using namespace session_harness;
 
 const int HOST_PORT = 42000;
 const int PEER_PORT = 42001;
@@ -119,7 +120,6 @@ protected:
     int changes = 0;
 };
 
-} // namespace
 
 TEST_F(LobbyReceiveTest, TheHostsListFillsTheRowsWhichKeepTheirIdentityAndLoseTheirAddresses)
 {
@@ -304,3 +304,5 @@ TEST(PlayersStateCopyTest, OnlyFiveRowsOnBothSidesAreCopied)
     EXPECT_FALSE(short_->copyRows(*hostsList()));
     EXPECT_TRUE(players->copyRows(*hostsList()));
 }
+
+} // namespace lobby_receive_test

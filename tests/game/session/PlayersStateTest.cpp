@@ -8,7 +8,6 @@
 #include "engine/network/network/AsioUdpAddress.h"
 #include "game/session/messages/GameSettings.h"
 
-using namespace lobby_doubles;
 using tolvek::CharacterType;
 using tolvek::GameSettings;
 using tolvek::PlayerInfo;
@@ -16,8 +15,10 @@ using tolvek::PlayersState;
 using Ints = std::vector<int>;
 using Texts = std::vector<std::string>;
 
-namespace
+namespace players_state_test
 {
+
+using namespace lobby_doubles;
 
 CharacterType type(int value)
 {
@@ -74,7 +75,6 @@ class StartOfGameTest : public ::testing::TestWithParam<Scenario>
 {
 };
 
-} // namespace
 
 TEST_P(StartOfGameTest, ResolvesTheCharactersThenTheSlots)
 {
@@ -294,3 +294,5 @@ TEST(PlayersStateTest, AJoinerTakesTheFirstFreeSlotOrTheMonstersOwn)
     players->assignSpawnSlotForJoiner(players->players[4]);
     EXPECT_EQ(players->players[4]->spawnSlot, 4);
 }
+
+} // namespace players_state_test

@@ -21,8 +21,9 @@
 
 using session_processes::PeerProcess;
 
-namespace
+namespace replication_processes_test
 {
+
 
 // A start under the sanitizers on a loaded machine takes its time.
 const double START_SECONDS = 120;
@@ -287,4 +288,4 @@ TEST_F(SessionProcessesReplication, ThroughALossyRelayTheViewsAgreeSoonAfterAllS
     EXPECT_GT(relay.repeated(), 0);
 }
 
-} // namespace
+} // namespace replication_processes_test

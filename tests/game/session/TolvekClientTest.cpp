@@ -11,14 +11,15 @@
 #include "game/session/messages/Greetings.h"
 #include "game/session/messages/RemovePlayer.h"
 
-using namespace session_harness;
 using tolvek_network::DropReason;
 using tolvek_network::ObserverPlace;
 using tolvek_network::TolvekClient;
 using Lines = std::vector<std::string>;
 
-namespace
+namespace tolvek_client_test
 {
+
+using namespace session_harness;
 
 const int HOST_PORT = 41000;
 const int STRANGER_PORT = 41999;
@@ -45,7 +46,6 @@ protected:
     boost::shared_ptr<Recorder> recorder;
 };
 
-} // namespace
 
 TEST_F(TolvekClientTest, StartsOutsideAnySessionAndLeavingThenChangesNothing)
 {
@@ -285,3 +285,5 @@ TEST_F(TolvekClientTest, AKickedPlayerIsRemovedAndNeverHeardOrAdmittedAgainInTha
     client.kickPeer(3);
     EXPECT_EQ(Lines{}, delivered());
 }
+
+} // namespace tolvek_client_test

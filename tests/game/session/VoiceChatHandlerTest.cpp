@@ -14,11 +14,12 @@
 #include "game/session/SessionHarness.h"
 #include "game/session/VoiceDoubles.h"
 
-namespace
+namespace voice_chat_handler_test
 {
 
 using namespace session_harness;
 using namespace voice_doubles;
+
 using tolvek::VoiceChatChunk;
 using tolvek::VoiceChatChunkVector;
 using tolvek::VoiceChatHandler;
@@ -509,4 +510,4 @@ TEST_F(VoiceChatTest, PushToTalkWithoutACaptureDeviceLeavesCaptureOffSilently)
     EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
 }
 
-} // namespace
+} // namespace voice_chat_handler_test

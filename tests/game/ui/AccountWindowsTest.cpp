@@ -28,8 +28,9 @@
 
 namespace fs = boost::filesystem;
 
-namespace
+namespace account_windows_test
 {
+
 
 const char* const NAME = "window_tester";
 const char* const EMAIL = "window@example.org";
@@ -183,7 +184,6 @@ private:
     }
 };
 
-} // namespace
 
 // A form that fails its rule sends nothing; a request without a connection to
 // the master server leaves the window usable with the server-failure text.
@@ -403,3 +403,5 @@ TEST_F(AccountWindowsTest, TheTitleWindowsButtonsWorkOnlyOnceLoggedIn)
     clickOn("Title.layout", "ExitButton");
     EXPECT_FALSE(exitTrigger->handle(0.05f));
 }
+
+} // namespace account_windows_test

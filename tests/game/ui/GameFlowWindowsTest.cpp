@@ -27,10 +27,11 @@
 #include "game/ui/PauseWindowHandler.h"
 #include "game/ui/StartGameHandler.h"
 
-namespace
+namespace game_flow_windows_test
 {
 
 using namespace game_window_doubles;
+
 using session_harness::address;
 using session_harness::tcp;
 using session_harness::udp;
@@ -139,7 +140,6 @@ protected:
     int unloads = 0;
 };
 
-} // namespace
 
 TEST_F(GameFlowWindowsTest, TheHostWaitsWithItsStartKeyNamedAndEitherEnterStarts)
 {
@@ -497,3 +497,5 @@ TEST_F(GameFlowWindowsTest, TheHostsKickHoldsWithoutConsentAndNoPeerKicksTheHost
     EXPECT_EQ(messages, std::vector<std::string>{"Player Bo got kicked out of this game!"});
     EXPECT_FALSE(client->isKnownAddress(address(40001)));
 }
+
+} // namespace game_flow_windows_test

@@ -26,8 +26,9 @@
 #include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/StageSelectionWindowHandler.h"
 
-namespace
+namespace lobby_window_test
 {
+
 
 using session_harness::address;
 using session_harness::tcp;
@@ -501,4 +502,4 @@ TEST_F(LobbyWindowTest, AStageLoadedFromTheLobbyTakesItDown)
     EXPECT_FALSE(gui::MouseCursor::getInstance()->isVisible());
 }
 
-} // namespace
+} // namespace lobby_window_test

@@ -25,10 +25,11 @@
 #include "game/ui/PlayersStatsFacts.h"
 #include "game/ui/PlayersStatsHandler.h"
 
-namespace
+namespace players_stats_test
 {
 
 using namespace game_window_doubles;
+
 using session_harness::address;
 using session_harness::udp;
 using tolvek::Route;
@@ -154,7 +155,6 @@ class PingTimeTest : public PlayersStatsTest, public ::testing::WithParamInterfa
 {
 };
 
-} // namespace
 
 // Whole milliseconds less 17, never below 0.
 TEST_P(PingTimeTest, AnAnswerShowsItsRoundTripLessTheOverhead)
@@ -418,3 +418,5 @@ TEST_F(PlayersStatsTest, TheHeldListIsDrawnAndKept)
                 ++changed;
     EXPECT_GT(changed, 100);
 }
+
+} // namespace players_stats_test

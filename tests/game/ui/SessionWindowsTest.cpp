@@ -29,8 +29,9 @@
 #include "game/ui/JoinGameWindowHandler.h"
 #include "game/ui/SessionRows.h"
 
-namespace
+namespace session_windows_test
 {
+
 
 const int ESCAPE = 1;
 const std::int64_t MS = 1000000;
@@ -210,7 +211,6 @@ protected:
     boost::shared_ptr<tolvek::HostGameWindowHandler> hostWindow;
 };
 
-} // namespace
 
 TEST(SessionRowsTest, IdsAndPings)
 {
@@ -397,3 +397,5 @@ TEST_F(SessionWindowsTest, HostingCreatesTheSessionAndOpensTheLobby)
     EXPECT_EQ("moon", created.password);
     EXPECT_EQ("Night", tolvek::typedText(name)) << "the boxes keep their texts";
 }
+
+} // namespace session_windows_test

@@ -18,8 +18,9 @@
 using boost_wrapper::BinaryIArchive;
 using boost_wrapper::BinaryOArchive;
 
-namespace
+namespace binary_archive_test
 {
+
 
 struct Node
 {
@@ -104,7 +105,6 @@ std::string patched(std::string bytes, std::size_t at, const std::string& with)
     return bytes.replace(at, with.size(), with);
 }
 
-} // namespace
 
 TEST(BinaryArchive, WritesTheHeaderAndClassInformation)
 {
@@ -208,3 +208,5 @@ TEST(BinaryArchive, DamagedArchivesFailCleanly)
             reads(damaged);
         }
 }
+
+} // namespace binary_archive_test

@@ -18,8 +18,9 @@
 using test_support::archived;
 using test_support::readsAs;
 
-namespace
+namespace hostile_count_test
 {
+
 
 struct Point
 {
@@ -84,7 +85,6 @@ Row row(const char* what, std::size_t countFromEnd, const std::string& filler, c
     return Row{what, test_support::hostileArchives<T>(countFromEnd, lead, filler, ARCHIVE_BYTES), &readsAs<T>};
 }
 
-} // namespace
 
 // A count can claim far more elements than the bytes after it hold. Whatever
 // it claims, reading holds no more than a small multiple of the archive's bytes.
@@ -150,3 +150,5 @@ TEST(HostileCount, EveryCollectionShapeReadsBackWhatWasWritten)
     EXPECT_EQ(written.flags, read.flags);
     EXPECT_EQ(written.path, read.path);
 }
+
+} // namespace hostile_count_test

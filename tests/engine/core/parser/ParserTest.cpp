@@ -13,8 +13,9 @@ using parser::Node;
 using NodePtr = boost::shared_ptr<Node>;
 using harness::errorOf;
 
-namespace
+namespace parser_test
 {
+
 
 NodePtr parse(const std::string& text)
 {
@@ -40,7 +41,6 @@ std::string outline(const NodePtr& node)
     return text;
 }
 
-} // namespace
 
 TEST(ScriptReading, TokensAndBlocks)
 {
@@ -249,3 +249,5 @@ TEST(ParseTreeFactory, ANodeOutlivesItsTreeAndFactory)
     std::thread([&position] { position.reset(); }).join();
     EXPECT_FALSE(position);
 }
+
+} // namespace parser_test

@@ -84,7 +84,7 @@ void checkRewrite(const boost::shared_ptr<T>& record)
 }
 
 template <class T>
-void rebuild(const network::Packet& packet)
+void rebuildRecord(const network::Packet& packet)
 {
     auto record = boost::make_shared<T>();
     if (!packet.buildInto(record))
@@ -93,48 +93,48 @@ void rebuild(const network::Packet& packet)
     checkRewrite(record);
 }
 
-void rebuildByLabel(const network::Packet& packet)
+void rebuildRecordByLabel(const network::Packet& packet)
 {
     switch (packet.label())
     {
-    case ServerGreetings::LABEL: return rebuild<ServerGreetings>(packet);
-    case AsioUdpHandshake::LABEL: return rebuild<AsioUdpHandshake>(packet);
-    case UserInfo::LABEL: return rebuild<UserInfo>(packet);
-    case UpdateAsioUdpAddress::LABEL: return rebuild<UpdateAsioUdpAddress>(packet);
-    case ExternalIpAddress::LABEL: return rebuild<ExternalIpAddress>(packet);
-    case UdpPunchThroughRequest::LABEL: return rebuild<UdpPunchThroughRequest>(packet);
-    case UdpPunchThroughResponse::LABEL: return rebuild<UdpPunchThroughResponse>(packet);
-    case network::KeepAliveAck::LABEL: return rebuild<network::KeepAliveAck>(packet);
-    case network::PingRequest::LABEL: return rebuild<network::PingRequest>(packet);
-    case network::PingResponse::LABEL: return rebuild<network::PingResponse>(packet);
-    case network::SteamUdpAddress::LABEL: return rebuild<network::SteamUdpAddress>(packet);
+    case ServerGreetings::LABEL: return rebuildRecord<ServerGreetings>(packet);
+    case AsioUdpHandshake::LABEL: return rebuildRecord<AsioUdpHandshake>(packet);
+    case UserInfo::LABEL: return rebuildRecord<UserInfo>(packet);
+    case UpdateAsioUdpAddress::LABEL: return rebuildRecord<UpdateAsioUdpAddress>(packet);
+    case ExternalIpAddress::LABEL: return rebuildRecord<ExternalIpAddress>(packet);
+    case UdpPunchThroughRequest::LABEL: return rebuildRecord<UdpPunchThroughRequest>(packet);
+    case UdpPunchThroughResponse::LABEL: return rebuildRecord<UdpPunchThroughResponse>(packet);
+    case network::KeepAliveAck::LABEL: return rebuildRecord<network::KeepAliveAck>(packet);
+    case network::PingRequest::LABEL: return rebuildRecord<network::PingRequest>(packet);
+    case network::PingResponse::LABEL: return rebuildRecord<network::PingResponse>(packet);
+    case network::SteamUdpAddress::LABEL: return rebuildRecord<network::SteamUdpAddress>(packet);
     default: return;
     }
 }
 
-const int LABELS[] = {ServerGreetings::LABEL,         AsioUdpHandshake::LABEL,       UserInfo::LABEL,
+const int RECORD_LABELS[] = {ServerGreetings::LABEL,         AsioUdpHandshake::LABEL,       UserInfo::LABEL,
                       UpdateAsioUdpAddress::LABEL,    ExternalIpAddress::LABEL,      UdpPunchThroughRequest::LABEL,
                       UdpPunchThroughResponse::LABEL, network::KeepAliveAck::LABEL,  network::PingRequest::LABEL,
                       network::PingResponse::LABEL,   network::SteamUdpAddress::LABEL};
-const std::size_t LABEL_COUNT = sizeof LABELS / sizeof LABELS[0];
+const std::size_t RECORD_LABEL_COUNT = sizeof RECORD_LABELS / sizeof RECORD_LABELS[0];
 
 // Skips zlib's checksum so that the archive reader itself meets the damage.
-void rebuildArchive(std::uint8_t pick, const std::string& archive)
+void rebuildRecordArchive(std::uint8_t pick, const std::string& archive)
 {
     std::string payload;
     boost_wrapper::compress(archive, payload, 1);
     network::TcpPacket packet;
-    if (packet.fromString(network::TcpPacket::BEGIN + std::to_string(LABELS[pick % LABEL_COUNT]) + " -1 " + payload +
+    if (packet.fromString(network::TcpPacket::BEGIN + std::to_string(RECORD_LABELS[pick % RECORD_LABEL_COUNT]) + " -1 " + payload +
                           network::TcpPacket::END))
-        rebuildByLabel(packet);
+        rebuildRecordByLabel(packet);
 }
 
 template <class T>
-void addSeeds(std::vector<std::string>& seeds, boost::shared_ptr<T> record)
+void addRecordSeeds(std::vector<std::string>& seeds, boost::shared_ptr<T> record)
 {
     std::string archive;
     network::serialize(*record, archive);
-    const std::size_t pick = std::find(LABELS, LABELS + LABEL_COUNT, record->label()) - LABELS;
+    const std::size_t pick = std::find(RECORD_LABELS, RECORD_LABELS + RECORD_LABEL_COUNT, record->label()) - RECORD_LABELS;
     seeds.push_back(std::string("\2") + static_cast<char>(pick) + archive);
 
     network::AsioUdpPacket datagram(boost::make_shared<AsioUdpAddress>());
@@ -165,19 +165,19 @@ int fuzzMasterRecord(const std::uint8_t* data, std::size_t size)
     if (data[0] & 2)
     {
         if (size > 1)
-            rebuildArchive(data[1], text.substr(1));
+            rebuildRecordArchive(data[1], text.substr(1));
     }
     else if (data[0] & 1)
     {
         network::TcpPacket packet;
         if (packet.fromString(text))
-            rebuildByLabel(packet);
+            rebuildRecordByLabel(packet);
     }
     else
     {
         network::AsioUdpPacket packet(boost::make_shared<AsioUdpAddress>());
         if (packet.fromString(text))
-            rebuildByLabel(packet);
+            rebuildRecordByLabel(packet);
     }
     return 0;
 }
@@ -185,21 +185,21 @@ int fuzzMasterRecord(const std::uint8_t* data, std::size_t size)
 std::vector<std::string> masterRecordSeeds()
 {
     std::vector<std::string> seeds;
-    addSeeds(seeds, boost::make_shared<ServerGreetings>("Welcome", 17));
-    addSeeds(seeds, boost::make_shared<AsioUdpHandshake>(boost::make_shared<AsioUdpAddress>("10.0.0.2", 61000), 17));
-    addSeeds(seeds, boost::make_shared<AsioUdpHandshake>());
-    addSeeds(seeds, fullUserInfo());
-    addSeeds(seeds, boost::make_shared<UserInfo>());
-    addSeeds(seeds, boost::make_shared<UpdateAsioUdpAddress>(12, boost::make_shared<AsioUdpAddress>("198.51.100.3", 2)));
+    addRecordSeeds(seeds, boost::make_shared<ServerGreetings>("Welcome", 17));
+    addRecordSeeds(seeds, boost::make_shared<AsioUdpHandshake>(boost::make_shared<AsioUdpAddress>("10.0.0.2", 61000), 17));
+    addRecordSeeds(seeds, boost::make_shared<AsioUdpHandshake>());
+    addRecordSeeds(seeds, fullUserInfo());
+    addRecordSeeds(seeds, boost::make_shared<UserInfo>());
+    addRecordSeeds(seeds, boost::make_shared<UpdateAsioUdpAddress>(12, boost::make_shared<AsioUdpAddress>("198.51.100.3", 2)));
     network::Ipv4Address external;
     external.fromString("203.0.113.7");
-    addSeeds(seeds, boost::make_shared<ExternalIpAddress>(external));
-    addSeeds(seeds, boost::make_shared<UdpPunchThroughRequest>(12));
-    addSeeds(seeds, boost::make_shared<UdpPunchThroughResponse>(13));
-    addSeeds(seeds, boost::make_shared<network::KeepAliveAck>());
-    addSeeds(seeds, boost::make_shared<network::PingRequest>(-3));
-    addSeeds(seeds, boost::make_shared<network::PingResponse>(boost::make_shared<network::PingRequest>(9)));
-    addSeeds(seeds, boost::make_shared<network::SteamUdpAddress>(steam::SteamId(7, 1, 1, 1)));
+    addRecordSeeds(seeds, boost::make_shared<ExternalIpAddress>(external));
+    addRecordSeeds(seeds, boost::make_shared<UdpPunchThroughRequest>(12));
+    addRecordSeeds(seeds, boost::make_shared<UdpPunchThroughResponse>(13));
+    addRecordSeeds(seeds, boost::make_shared<network::KeepAliveAck>());
+    addRecordSeeds(seeds, boost::make_shared<network::PingRequest>(-3));
+    addRecordSeeds(seeds, boost::make_shared<network::PingResponse>(boost::make_shared<network::PingRequest>(9)));
+    addRecordSeeds(seeds, boost::make_shared<network::SteamUdpAddress>(steam::SteamId(7, 1, 1, 1)));
     return seeds;
 }
 

@@ -7,15 +7,15 @@
 
 #include "MasterRecordFuzzEntry.h"
 
-namespace
+namespace master_record_fuzz_replay_test
 {
+
 
 void replay(const std::string& input)
 {
     wire_test::fuzzMasterRecord(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-} // namespace
 
 // The master-record fuzzer's seeds, every prefix of them and every bit of them
 // flipped: nothing may crash, leak or throw, and what reads writes back alike.
@@ -26,3 +26,5 @@ TEST(MasterRecordFuzzReplay, SeedsAndTheirDamageAreHandled)
                                       replay(input);
                                   });
 }
+
+} // namespace master_record_fuzz_replay_test

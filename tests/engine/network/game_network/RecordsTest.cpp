@@ -14,8 +14,9 @@
 #include "engine/network/game_network/UserInfo.h"
 #include "engine/network/network/TcpPacket.h"
 
-namespace
+namespace records_test
 {
+
 
 // The archive header and the class information of a record without pointers.
 const std::string PREAMBLE =
@@ -51,7 +52,6 @@ std::string text(const boost::shared_ptr<network::AsioUdpAddress>& address)
                    : "none";
 }
 
-} // namespace
 
 TEST(GameNetworkRecords, FlatBodiesAreTheirFieldsInOrder)
 {
@@ -88,3 +88,5 @@ TEST(GameNetworkRecords, RecordsWithAddressesRoundTripAlsoWithEmptyOnes)
     EXPECT_EQ(update->userId, 3);
     EXPECT_EQ(text(update->address), "5.6.7.8:4002");
 }
+
+} // namespace records_test

@@ -16,8 +16,9 @@ using network::AsioUdpAddress;
 using network::AsioUdpPacket;
 using network::TcpPacket;
 
-namespace
+namespace build_test
 {
+
 
 const std::string HEADER("\x16\0\0\0serialization::archive\x0a\0\x04\x04\x04\x08\x01\0\0\0", 36);
 
@@ -70,7 +71,6 @@ struct Failing : public network::Sendable
     }
 };
 
-} // namespace
 
 TEST(Build, KeepAliveAckIsTheHeaderAndItsClassInformation)
 {
@@ -285,3 +285,5 @@ TEST(BuildInto, NestedRecordsListsAndSharedPointersRoundTrip)
     EXPECT_TRUE(empty->ids.empty());
     EXPECT_TRUE(empty->points.empty());
 }
+
+} // namespace build_test

@@ -7,15 +7,15 @@
 
 #include "PacketFuzzEntry.h"
 
-namespace
+namespace packet_fuzz_replay_test
 {
+
 
 void replay(const std::string& input)
 {
     wire_test::fuzzPacket(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
 }
 
-} // namespace
 
 // The fuzzer's seeds, every prefix of them and every bit of them flipped:
 // nothing may crash, leak or throw.
@@ -26,3 +26,5 @@ TEST(PacketFuzzReplay, SeedsAndTheirDamageAreHandled)
                                       replay(input);
                                   });
 }
+
+} // namespace packet_fuzz_replay_test
