@@ -1,6 +1,7 @@
 #include "app/tolvek/GameSystemsWiring.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "app/tolvek/InsanityWiring.h"
@@ -254,6 +255,13 @@ void connectGameState(Wiring& wiring, const GameSystems& systems)
             held->onBerserkerTeleported();
     });
     wiring.note("teleported", "gameNetwork");
+    // The dead let go: a client's own release arrives after its death and is refused.
+    const boost::weak_ptr<ManipulationSystem> grabs = systems.manipulation;
+    systems.death->connectDied([grabs](boost::shared_ptr<Human> human) {
+        if (const auto held = grabs.lock())
+            held->onCharacterDied(human);
+    });
+    wiring.note("died", "manipulation");
 }
 
 // The meter runs in "Ingame" and hears of objects hitting the survivor and of

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
+#include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 #include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -15,31 +17,49 @@
 #include <OgreSceneManager.h>
 #include <MyGUI.h>
 
+#include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/KindViews.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/old_entities/Object.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/characters/Berserker.h"
 #include "game/characters/Blind.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/HumanController.h"
 #include "game/characters/Human.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/RemotePlayerHumanController.h"
 #include "game/characters/Spectrum.h"
 #include "game/characters/Statue.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/characters/ItemActions.h"
 #include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
+#include "game/rules/DeathSystem.h"
+#include "game/rules/GameModeSystem.h"
+#include "game/rules/LifeMode.h"
+#include "game/rules/LocalPlayer.h"
+#include "game/rules/ManipulationSystem.h"
+#include "game/rules/SpectatorCameraSystem.h"
+#include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/GameStateHandler.h"
+#include "game/session/LobbyFacts.h"
+#include "game/session/VoiceChatHandler.h"
+#include "game/session/VoiceDoubles.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/session/messages/RemovePlayer.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "harness/RenderHarness.h"
@@ -60,7 +80,8 @@ protected:
         engine->createEventSystem("Ingame");
         engine->createInputSystem("Ingame");
         engine->createSoundSystem("AmbientMusic");
-        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE,
+                                 tolvek::EndGameHandler::POSGAME_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
         client = boost::make_shared<tolvek_network::TolvekClient>(
             boost::make_shared<game_network::UdpPunchThroughClient>());
@@ -80,6 +101,7 @@ protected:
     {
         players->players.clear();
         players->monsterType = tolvek::NO_CHARACTER;
+        tolvek::GameSettings::getInstance()->resetDefaults();
         stageHandler.reset();
         client.reset();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
@@ -116,11 +138,12 @@ TEST_F(GameSystemsWiringTest, RegistrationsAndConnectionsComeInTheirFixedOrder)
         "observer statueClones", "loaded endGame", "unloaded endGame", "loaded lifeMode", "unloaded lifeMode",
         "loaded death", "unloaded death", "loaded blindHearing", "unloaded blindHearing", "loaded items",
         "unloaded items", "loaded scareTraps", "unloaded scareTraps", "loaded manipulation",
-        "unloaded manipulation", "loaded spectator", "unloaded insanity", "observer gameState", "observer gameNetwork",
-        "event Default gameNetwork", "loaded gameState", "loaded gameNetwork", "unloaded gameNetwork",
-        "died characters", "died insanity", "died gameState", "died gameNetwork", "loaded berserker",
-        "unloaded berserker", "unloaded statueClones", "respawn gameState", "teleported scareTraps", "teleported gameNetwork",
-        "loaded endingRooms", "unloaded endingRooms", "event Ingame endingRooms"};
+        "unloaded manipulation", "loaded spectator", "unloaded insanity",
+        "observer gameState", "observer gameNetwork", "event Default gameNetwork", "loaded gameState",
+        "loaded gameNetwork", "unloaded gameNetwork", "died characters", "died insanity", "died gameState",
+        "died gameNetwork", "loaded berserker", "unloaded berserker", "unloaded statueClones", "respawn gameState",
+        "teleported scareTraps", "teleported gameNetwork", "died manipulation", "loaded endingRooms",
+        "unloaded endingRooms", "event Ingame endingRooms"};
     EXPECT_EQ(expected, systems.order);
 }
 
@@ -268,6 +291,93 @@ TEST_F(WiredSurvivorTest, TheLocalSurvivorsItemsShowInTheInventoryWindow)
     tick();
     EXPECT_EQ("none", slotPicture("Item1"));
 }
+
+// A door on the stage that opens without a key.
+boost::shared_ptr<old_entities::Object> freeDoor()
+{
+    const auto objects = old_entities::EntitySystem::getInstance()->getAllObjects();
+    for (const boost::shared_ptr<old_entities::Object>& object : *objects)
+        if (object->getMask() >= 1000 && object->getMask() < 1500 && !object->isStatic() && object->getRigidBody())
+            return object;
+    return nullptr;
+}
+
+std::vector<btPoint2PointConstraint*> grabConstraints(btDynamicsWorld& world)
+{
+    std::vector<btPoint2PointConstraint*> found;
+    for (int i = 0; i < world.getNumConstraints(); ++i)
+        if (auto* grab = dynamic_cast<btPoint2PointConstraint*>(world.getConstraint(i)))
+            found.push_back(grab);
+    return found;
+}
+
+// On the host, whose player plays survivor 0, another player's character
+// holds a door and then dies or leaves the session.
+struct LetGoCase
+{
+    const char* name;
+    tolvek::CharacterType grabber;
+    bool leaves;
+};
+
+class LetGoTest : public WiredSurvivorTest, public ::testing::WithParamInterface<LetGoCase>
+{
+};
+
+TEST_P(LetGoTest, AGrabEndsWithItsHoldersDeathOrLeavingAndTheDoorOpensForAnother)
+{
+    const LetGoCase& c = GetParam();
+    players->players[1]->name = "other";
+    players->players[1]->character = c.grabber;
+    const tolvek::GameSystems systems = loadFactory();
+    if (tolvek::isSurvivorType(c.grabber))
+        systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(c.grabber, false),
+                                                       false);
+    const boost::shared_ptr<old_entities::Object> door = freeDoor();
+    ASSERT_TRUE(door);
+    btDynamicsWorld& world = *engine->getPhysicsSystem()->getWorld();
+    const btVector3 centre = door->getRigidBody()->getCenterOfMassPosition();
+    const algebra::Vector3d grip(centre.x(), centre.y(), centre.z());
+
+    const std::size_t others = grabConstraints(world).size();
+
+    systems.manipulation->grab(c.grabber, door->getId(), grip);
+    const std::vector<btPoint2PointConstraint*> held = grabConstraints(world);
+    ASSERT_EQ(others + 1, held.size());
+    // The grab's softness holds on every axis.
+    EXPECT_EQ(BT_P2P_FLAGS_ERP | BT_P2P_FLAGS_CFM, held.back()->getFlags());
+    EXPECT_FLOAT_EQ(0.2f, held.back()->getParam(BT_CONSTRAINT_STOP_ERP, -1));
+    EXPECT_FLOAT_EQ(1.0f, held.back()->getParam(BT_CONSTRAINT_STOP_CFM, -1));
+
+    if (c.leaves)
+    {
+        client->onMasterPacket(session_harness::tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+        client->handle(0);
+    }
+    else
+        systems.death->kill(c.grabber, false);
+    if (tolvek::isSurvivorType(c.grabber))
+        EXPECT_TRUE(systems.state.stateHandler->isCharacterDead(c.grabber));
+    EXPECT_FALSE(systems.manipulation->isGrabbing(c.grabber));
+    EXPECT_EQ(others, grabConstraints(world).size());
+
+    // The host's survivor pulls the door half a metre along its face's normal.
+    systems.manipulation->grab(tolvek::SURVIVOR_0, door->getId(), grip);
+    const algebra::Vector3d normal = door->getOrientation() * algebra::Vector3d(0, 0, 1);
+    systems.manipulation->setHoldPoint(tolvek::SURVIVOR_0, grip + 0.5f * normal);
+    for (int step = 0; step < 120; ++step)
+        world.stepSimulation(1.0f / 60, 0);
+    EXPECT_GT(door->getRigidBody()->getCenterOfMassPosition().distance(centre), 0.1f);
+
+    stageHandler->requestStageUnload();
+    tick();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeathOrLeaving, LetGoTest,
+                         ::testing::Values(LetGoCase{"Death", tolvek::SURVIVOR_1, false},
+                                           LetGoCase{"Leaving", tolvek::SURVIVOR_1, true},
+                                           LetGoCase{"MonsterLeaving", tolvek::BLIND, true}),
+                         [](const ::testing::TestParamInfo<LetGoCase>& info) { return std::string(info.param.name); });
 
 // Each form change reaches the slot while the connections are held.
 TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
