@@ -219,6 +219,8 @@ void connectRulesToStage(Wiring& wiring, const GameSystems& systems)
     wiring.stage("manipulation", systems.manipulation);
     wiring.loaded("spectator", systems.spectator,
                   [](SpectatorCameraSystem& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
+    // The next stage starts its own watch, with its first view after the delay.
+    wiring.unloaded("spectator", systems.spectator, [](SpectatorCameraSystem& held) { held.stopSpectating(); });
     wiring.unloaded("insanity", systems.insanity, [](InsanitySystem& held) { held.onStageUnloaded(); });
 }
 

@@ -138,7 +138,7 @@ TEST_F(GameSystemsWiringTest, RegistrationsAndConnectionsComeInTheirFixedOrder)
         "observer statueClones", "loaded endGame", "unloaded endGame", "loaded lifeMode", "unloaded lifeMode",
         "loaded death", "unloaded death", "loaded blindHearing", "unloaded blindHearing", "loaded items",
         "unloaded items", "loaded scareTraps", "unloaded scareTraps", "loaded manipulation",
-        "unloaded manipulation", "loaded spectator", "unloaded insanity",
+        "unloaded manipulation", "loaded spectator", "unloaded spectator", "unloaded insanity",
         "observer gameState", "observer gameNetwork", "event Default gameNetwork", "loaded gameState",
         "loaded gameNetwork", "unloaded gameNetwork", "died characters", "died insanity", "died gameState",
         "died gameNetwork", "loaded berserker", "unloaded berserker", "unloaded statueClones", "respawn gameState",
@@ -378,6 +378,29 @@ INSTANTIATE_TEST_SUITE_P(DeathOrLeaving, LetGoTest,
                                            LetGoCase{"Leaving", tolvek::SURVIVOR_1, true},
                                            LetGoCase{"MonsterLeaving", tolvek::BLIND, true}),
                          [](const ::testing::TestParamInfo<LetGoCase>& info) { return std::string(info.param.name); });
+
+// A player without a character watches every stage anew: the first view
+// comes by itself after each load, also after a stage it watched.
+TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::RANDOM_CHARACTER;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    int views = 0;
+    systems.spectator->connectSpectating([&views] { ++views; });
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        stageHandler->requestStageLoad("Factory");
+        tick();
+        ASSERT_TRUE(stageHandler->getStage());
+        EXPECT_TRUE(systems.spectator->isActive());
+        systems.spectator->update(tolvek::SpectatorCameraSystem::STAGE_START_DELAY + 0.5f);
+        EXPECT_EQ(stage, views) << "stage " << stage;
+        stageHandler->requestStageUnload();
+        tick();
+        EXPECT_FALSE(systems.spectator->isActive());
+    }
+}
 
 // Each form change reaches the slot while the connections are held.
 TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
