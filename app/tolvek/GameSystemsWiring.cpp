@@ -188,13 +188,20 @@ boost::shared_ptr<CharacterLoader> buildLoader(const GameSystems& systems, const
     creation.statueUpdate = [weakCharacters](boost::shared_ptr<Human> survivor) {
         return boost::make_shared<StatueDistanceUpdate>(weakCharacters.lock(), survivor);
     };
-    // Only the local survivor's items show on screen.
+    // Only the local survivor's items show on screen: a respawned survivor's
+    // window replaces its body's, which keeps the items.
     const boost::weak_ptr<gui::GuiSystem> gui = parts.core->getGuiSystem();
-    creation.inventory = [gui](bool local) {
+    const auto shown = boost::make_shared<boost::weak_ptr<InventoryWindow>>();
+    creation.inventory = [gui, shown](bool local) {
         boost::shared_ptr<InventoryWindow> window;
         if (local)
             if (const auto held = gui.lock())
+            {
+                if (const auto previous = shown->lock())
+                    previous->close();
                 window = boost::make_shared<InventorySlotsWindow>(*held);
+                *shown = window;
+            }
         return boost::make_shared<InventoryItems>(window);
     };
     loader->setCreationServices(creation);

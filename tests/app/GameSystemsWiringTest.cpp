@@ -402,6 +402,57 @@ TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
     }
 }
 
+// The widgets of that name the screen shows.
+int shownWidgets(MyGUI::EnumeratorWidgetPtr widgets, const std::string& name)
+{
+    int shown = 0;
+    while (widgets.next())
+    {
+        MyGUI::Widget* widget = widgets.current();
+        if (widget->getName() == name && widget->getInheritedVisible())
+            ++shown;
+        shown += shownWidgets(widget->getEnumerator(), name);
+    }
+    return shown;
+}
+
+int shownInventories()
+{
+    return shownWidgets(MyGUI::Gui::getInstance().getEnumerator(), "Item1");
+}
+
+// In the life mode a dead survivor comes back: its body keeps its items, and
+// the one inventory window on screen is the new survivor's.
+TEST_F(WiredSurvivorTest, ARespawnedSurvivorShowsOnlyItsOwnInventory)
+{
+    tolvek::ItemDatabase::getInstance()->load();
+    tolvek::GameSettings::getInstance()->gameMode = tolvek::LIFE_MODE;
+    tolvek::GameSettings::getInstance()->lives = 3;
+    const tolvek::GameSystems systems = loadFactory();
+    const boost::shared_ptr<tolvek::Human> first = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0);
+    ASSERT_TRUE(first);
+    first->getInventory()->addItem(boost::make_shared<tolvek::Item>(5), false);
+    EXPECT_EQ(1, shownInventories());
+
+    systems.death->kill(tolvek::SURVIVOR_0, false);
+    systems.gameModes->getLifeMode()->handle(tolvek::LifeMode::RESPAWN_DELAY + 1);
+    const boost::shared_ptr<tolvek::HumanController> local = systems.state.stateHandler->getLocalCharacter();
+    ASSERT_TRUE(local);
+    ASSERT_NE(first, local->getHuman()) << "no respawn";
+    EXPECT_TRUE(first->getInventory()->hasItem(5));
+    EXPECT_EQ(1, shownInventories());
+    const auto slotPicture = [] {
+        return MyGUI::Gui::getInstance().findWidgetT("Item1", false)->castType<MyGUI::ImageBox>()->_getTextureName();
+    };
+    EXPECT_EQ("", slotPicture());
+    local->getHuman()->getInventory()->addItem(boost::make_shared<tolvek::Item>(12), false);
+    EXPECT_EQ("icon_key3.png", slotPicture());
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_EQ(0, shownInventories());
+}
+
 // Each form change reaches the slot while the connections are held.
 TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
 {
