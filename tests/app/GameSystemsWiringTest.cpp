@@ -453,6 +453,37 @@ TEST_F(WiredSurvivorTest, ARespawnedSurvivorShowsOnlyItsOwnInventory)
     EXPECT_EQ(0, shownInventories());
 }
 
+// A player joins the running life-mode game and is granted the type of a
+// survivor whose player left; the leaver's body lies on the stage. The
+// joiner's copy makes the survivor once.
+TEST_F(GameSystemsWiringTest, AJoinerGetsTheTypeALeaverLeftBehind)
+{
+    tolvek::GameSettings::getInstance()->gameMode = tolvek::LIFE_MODE;
+    session_harness::join(*client, 2, 50001);
+    players->players[2]->character = tolvek::RANDOM_CHARACTER;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false),
+                                                   false);
+    systems.death->kill(tolvek::SURVIVOR_1, true);
+    ASSERT_TRUE(systems.state.stateHandler->isCharacterDead(tolvek::SURVIVOR_1));
+
+    players->players[2]->character = tolvek::SURVIVOR_1;
+    tolvek::GameStateSelection selection(systems.state.stateHandler, systems.state.loader);
+    selection.createLocalSurvivor(tolvek::SURVIVOR_1, 1);
+    const boost::shared_ptr<tolvek::HumanController> local = systems.state.stateHandler->getLocalCharacter();
+    ASSERT_TRUE(local) << "no survivor made";
+    EXPECT_FALSE(local->getHuman()->isDead());
+    EXPECT_EQ(tolvek::SURVIVOR_1, local->getHuman()->getType());
+    selection.createLocalSurvivor(tolvek::SURVIVOR_1, 1);
+    EXPECT_EQ(local, systems.state.stateHandler->getLocalCharacter());
+
+    stageHandler->requestStageUnload();
+    tick();
+}
+
 // Each form change reaches the slot while the connections are held.
 TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
 {
