@@ -1,7 +1,10 @@
 // The start-up's game systems: their registrations and connections come in
 // one fixed order, every monster kind loads as its own class with the set-up
 // of whoever drives it, the dust follows the local survivor, the Spectrum's
-// form changes are told, and a missing start-up sound is named.
+// form changes are told, and a missing start-up sound is named. In a game:
+// grabs end with their holders, each stage starts its own watch, a respawn
+// shows one inventory, a joiner takes a leaver's type, and voice follows the
+// characters in play.
 
 #include <ostream>
 #include <stdexcept>
@@ -20,6 +23,7 @@
 #include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/KindViews.h"
+#include "app/tolvek/VoiceChatWiring.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/old_entities/Actor.h"
@@ -482,6 +486,77 @@ TEST_F(GameSystemsWiringTest, AJoinerGetsTheTypeALeaverLeftBehind)
 
     stageHandler->requestStageUnload();
     tick();
+}
+
+// Voice in a game follows the characters in play: a living survivor talks
+// and is heard, centred or where it stands in the 3D mode; the dead and the
+// Spectrum's ghost are not.
+TEST_F(GameSystemsWiringTest, VoiceInAGameFollowsTheCharactersInPlay)
+{
+    engine->createSoundSystem(tolvek::VoiceChatStream::SOUND_SYSTEM);
+    // The lobby's facts, as the start-up gives them.
+    parts.facts = boost::make_shared<tolvek_network::LobbyFacts>(
+        players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
+    session_harness::host(*client, {{1, 50001}, {2, 50002}});
+    const tolvek::CharacterType rows[] = {tolvek::SURVIVOR_0, tolvek::SURVIVOR_1, tolvek::SPECTRUM};
+    for (int row = 0; row < 3; ++row)
+    {
+        players->players[row]->name = "player" + std::to_string(row);
+        players->players[row]->character = rows[row];
+    }
+    players->monsterType = tolvek::SPECTRUM;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    const boost::shared_ptr<tolvek::VoiceChatHandler> voice = tolvek::createVoiceChat(parts, systems);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false),
+                                                   false);
+    const auto spectrum = boost::dynamic_pointer_cast<tolvek::Spectrum>(systems.state.characterHandler->getMonster());
+    ASSERT_TRUE(spectrum);
+    spectrum->getGhost().enterPhysicalForm();
+
+    // A tenth of a second of a player's voice reaches this host; true when played.
+    const auto heard = [&](int player) {
+        const int refused = voice->getRefusedChunks();
+        const auto chunk = boost::make_shared<tolvek::VoiceChatChunk>();
+        chunk->playerId = player;
+        chunk->chunk = voice_doubles::encodedTone();
+        client->onPeerPacket(session_harness::udp(chunk, session_harness::address(50000 + player)));
+        client->handle(0);
+        return voice->getRefusedChunks() == refused && voice->getStream(player);
+    };
+    const auto ownVoiceKept = [&] {
+        voice->handle(0);
+        voice->processSamples(voice_doubles::tone(440));
+        return !voice->getPendingChunk(0).chunk->data.empty();
+    };
+
+    EXPECT_TRUE(ownVoiceKept());
+    ASSERT_TRUE(heard(1));
+    EXPECT_TRUE(voice->getStream(1)->isRelativeToListener());
+    EXPECT_TRUE(heard(2)) << "the Spectrum in its physical form";
+
+    tolvek::GameSettings::getInstance()->voiceChatMode = tolvek::ATTENUATED_VOICE_CHAT;
+    ASSERT_TRUE(heard(1));
+    EXPECT_FALSE(voice->getStream(1)->isRelativeToListener());
+    const algebra::Vector3d at = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_1)->getActor()->getPosition();
+    EXPECT_FLOAT_EQ(at.getX(), voice->getStream(1)->getPosition().x);
+    EXPECT_FLOAT_EQ(at.getZ(), voice->getStream(1)->getPosition().z);
+
+    spectrum->getGhost().enterGhostForm();
+    EXPECT_FALSE(heard(2)) << "the Spectrum's ghost";
+    spectrum->getGhost().enterPhysicalForm();
+    EXPECT_TRUE(heard(2));
+
+    systems.death->kill(tolvek::SURVIVOR_1, false);
+    EXPECT_FALSE(heard(1)) << "a dead survivor";
+    systems.death->kill(tolvek::SURVIVOR_0, false);
+    EXPECT_FALSE(ownVoiceKept()) << "this host's dead survivor";
+
+    stageHandler->requestStageUnload();
+    tick();
+    voice->release();
 }
 
 // Each form change reaches the slot while the connections are held.
