@@ -39,6 +39,7 @@
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
+#include "app/tolvek/VoiceChatWiring.h"
 #include "app/tolvek/WorldCounts.h"
 #include "game/accounts/WarningMessageHandler.h"
 #include "engine/core/crash_report/CrashReportSystem.h"
@@ -50,7 +51,6 @@
 #include "engine/media/game_shading/TolvekPassProperties.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/gui/GuiLayout.h"
-#include "engine/media/audio/DefaultSoundAttenuator.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -436,32 +436,6 @@ boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
                                                           boost::make_shared<tolvek::StageFacts>(stageHandler));
 }
 
-// Voice chat lives for the whole run; the characters answer its questions
-// once they exist.
-boost::shared_ptr<tolvek::VoiceChatHandler> createVoiceChat(
-    core::Core& core, boost::shared_ptr<const tolvek_network::SessionFacts> facts,
-    boost::shared_ptr<tolvek::TolvekSave> settings, boost::shared_ptr<tolvek_network::TolvekClient> client,
-    tolvek::StageHandler& stageHandler)
-{
-    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = boost::make_shared<tolvek::VoiceChatHandler>(
-        facts, boost::make_shared<tolvek::VoiceChatCharacters>(), settings->controls, client);
-    voiceChat->addAttenuator(boost::make_shared<audio::DefaultSoundAttenuator>(2.0f, 100.0f, 0.1f));
-    voiceChat->addAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core.getCollisionTester(), 0.5f));
-    boost::weak_ptr<tolvek::VoiceChatHandler> weak = voiceChat;
-    stageHandler.connectStageLoaded([weak](boost::shared_ptr<tolvek::Stage>) {
-        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
-            held->onStageLoaded();
-    });
-    stageHandler.connectStageUnloaded([weak] {
-        if (boost::shared_ptr<tolvek::VoiceChatHandler> held = weak.lock())
-            held->onStageUnloaded();
-    });
-    core.addEventHandler(voiceChat, DEFAULT);
-    core.addInputHandler(voiceChat, DEFAULT);
-    client->addObserver(voiceChat);
-    return voiceChat;
-}
-
 // The game client keeps its observers to the end: voice chat stops its
 // capture and its streams before the audio library goes.
 class VoiceChatRelease
@@ -607,12 +581,11 @@ void runGame()
     boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient, menuScene);
     boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
     tolvekClient->setSessionFacts(sessionFacts);
-    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat =
-        createVoiceChat(*core, sessionFacts, settings, tolvekClient, *stageHandler);
-    VoiceChatRelease voiceChatRelease(voiceChat);
     const tolvek::GameSystemsParts systemsParts{core, tolvekClient, stageHandler, sessionFacts, settings, particleFx};
     tolvek::GameSystems gameSystems = tolvek::createGameSystems(systemsParts);
     tolvek::addInsanityEffects(gameSystems, systemsParts, deferredShading);
+    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(systemsParts, gameSystems);
+    VoiceChatRelease voiceChatRelease(voiceChat);
     boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
         loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
     tolvekClient->addObserver(automaticLogin);

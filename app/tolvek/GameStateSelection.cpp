@@ -54,8 +54,9 @@ void GameStateSelection::createLocalSurvivor(int code, int spawnSlot)
     const boost::shared_ptr<CharacterLoader> characters = loader.lock();
     if (!held || !characters || !held->getStage() || !held->getStage()->getScene())
         return;
-    // A survivor in the game already, alive or as a body, is never made twice.
-    if (held->isCharacterInGame(CharacterType(code)))
+    // This copy drives one survivor at most, and a living one of the code is
+    // never made twice; a body left of the code, a leaver's, does not count.
+    if (held->getLocalCharacter() || held->hasHumanController(CharacterType(code)))
         return;
     const boost::shared_ptr<scenes::SpawnPoint> point = held->getStage()->getScene()->getSpawnPoint(spawnSlot);
     if (!point)

@@ -3,6 +3,7 @@
 #include "game/characters/SystemNames.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "app/tolvek/InsanityWiring.h"
@@ -188,13 +189,20 @@ boost::shared_ptr<CharacterLoader> buildLoader(const GameSystems& systems, const
     creation.statueUpdate = [weakCharacters](boost::shared_ptr<Human> survivor) {
         return boost::make_shared<StatueDistanceUpdate>(weakCharacters.lock(), survivor);
     };
-    // Only the local survivor's items show on screen.
+    // Only the local survivor's items show on screen: a respawned survivor's
+    // window replaces its body's, which keeps the items.
     const boost::weak_ptr<gui::GuiSystem> gui = parts.core->getGuiSystem();
-    creation.inventory = [gui](bool local) {
+    const auto shown = boost::make_shared<boost::weak_ptr<InventoryWindow>>();
+    creation.inventory = [gui, shown](bool local) {
         boost::shared_ptr<InventoryWindow> window;
         if (local)
             if (const auto held = gui.lock())
+            {
+                if (const auto previous = shown->lock())
+                    previous->close();
                 window = boost::make_shared<InventorySlotsWindow>(*held);
+                *shown = window;
+            }
         return boost::make_shared<InventoryItems>(window);
     };
     loader->setCreationServices(creation);
@@ -219,6 +227,8 @@ void connectRulesToStage(Wiring& wiring, const GameSystems& systems)
     wiring.stage("manipulation", systems.manipulation);
     wiring.loaded("spectator", systems.spectator,
                   [](SpectatorCameraSystem& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
+    // The next stage starts its own watch, with its first view after the delay.
+    wiring.unloaded("spectator", systems.spectator, [](SpectatorCameraSystem& held) { held.stopSpectating(); });
     wiring.unloaded("insanity", systems.insanity, [](InsanitySystem& held) { held.onStageUnloaded(); });
 }
 
@@ -255,6 +265,13 @@ void connectGameState(Wiring& wiring, const GameSystems& systems)
             held->onBerserkerTeleported();
     });
     wiring.note("teleported", "gameNetwork");
+    // The dead let go: a client's own release arrives after its death and is refused.
+    const boost::weak_ptr<ManipulationSystem> grabs = systems.manipulation;
+    systems.death->connectDied([grabs](boost::shared_ptr<Human> human) {
+        if (const auto held = grabs.lock())
+            held->onCharacterDied(human);
+    });
+    wiring.note("died", "manipulation");
 }
 
 // The meter runs in "Ingame" and hears of objects hitting the survivor and of

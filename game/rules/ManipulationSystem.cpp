@@ -22,7 +22,10 @@
 #include "game/session/messages/GrabObjectRequest.h"
 #include "game/session/messages/GrabObjectResponse.h"
 #include "game/session/messages/ManipulateObjectRequest.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
 #include "game/session/messages/ReleaseObjectRequest.h"
+#include "game/session/messages/RemovePlayer.h"
 
 namespace tolvek
 {
@@ -146,11 +149,9 @@ void ManipulationSystem::hold(CharacterType type, boost::shared_ptr<old_entities
     made.constraint->setPivotB(toBullet(point));
     made.constraint->m_setting.m_tau = 0;
     made.constraint->m_setting.m_impulseClamp = IMPULSE_CLAMP;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        made.constraint->setParam(BT_CONSTRAINT_STOP_ERP, ERROR_REDUCTION, axis);
-        made.constraint->setParam(BT_CONSTRAINT_STOP_CFM, CONSTRAINT_FORCE_MIXING, axis);
-    }
+    // Axis -1 is all axes; the point-to-point constraint takes no other.
+    made.constraint->setParam(BT_CONSTRAINT_STOP_ERP, ERROR_REDUCTION, -1);
+    made.constraint->setParam(BT_CONSTRAINT_STOP_CFM, CONSTRAINT_FORCE_MIXING, -1);
     physics->getWorld()->addConstraint(made.constraint.get(), false);
 }
 
@@ -219,6 +220,18 @@ void ManipulationSystem::onObjectHit(boost::shared_ptr<old_entities::Object> obj
 boost::signals2::connection ManipulationSystem::connectObjectHit(const ObjectHitSignal::slot_type& slot)
 {
     return objectHit.connect(slot);
+}
+
+void ManipulationSystem::onMasterPacket(boost::shared_ptr<network::TcpPacket> packet)
+{
+    // Its release request never comes, and its row is still listed here.
+    if (!stage || !client->isHost() || packet->label() != tolvek_network::RemovePlayer::LABEL)
+        return;
+    auto message = boost::make_shared<tolvek_network::RemovePlayer>();
+    if (!packet->buildInto(message))
+        return;
+    if (const boost::shared_ptr<PlayerInfo> player = PlayersState::getInstance()->getPlayer(message->playerId))
+        release(player->character);
 }
 
 void ManipulationSystem::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&)

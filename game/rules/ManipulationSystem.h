@@ -75,6 +75,8 @@ public:
     void onCharacterDied(boost::shared_ptr<Human> human);
     void clearConstraints() override;
 
+    // The host lets go of what a leaving player's character held.
+    void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet) override;
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override;
     boost::signals2::connection connectObjectHit(const ObjectHitSignal::slot_type& slot);
 

@@ -1,13 +1,18 @@
 // The start-up's game systems: their registrations and connections come in
 // one fixed order, every monster kind loads as its own class with the set-up
 // of whoever drives it, the dust follows the local survivor, the Spectrum's
-// form changes are told, and a missing start-up sound is named.
+// form changes are told, and a missing start-up sound is named. In a game:
+// grabs end with their holders, each stage starts its own watch, a respawn
+// shows one inventory, a joiner takes a leaver's type, and voice follows the
+// characters in play.
 
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
+#include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 #include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -15,31 +20,50 @@
 #include <OgreSceneManager.h>
 #include <MyGUI.h>
 
+#include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/KindViews.h"
+#include "app/tolvek/VoiceChatWiring.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/old_entities/Object.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/characters/Berserker.h"
 #include "game/characters/Blind.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/HumanController.h"
 #include "game/characters/Human.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/RemotePlayerHumanController.h"
 #include "game/characters/Spectrum.h"
 #include "game/characters/Statue.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/characters/ItemActions.h"
 #include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
+#include "game/rules/DeathSystem.h"
+#include "game/rules/GameModeSystem.h"
+#include "game/rules/LifeMode.h"
+#include "game/rules/LocalPlayer.h"
+#include "game/rules/ManipulationSystem.h"
+#include "game/rules/SpectatorCameraSystem.h"
+#include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/GameStateHandler.h"
+#include "game/session/LobbyFacts.h"
+#include "game/session/VoiceChatHandler.h"
+#include "game/session/VoiceDoubles.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
+#include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayersState.h"
+#include "game/session/messages/RemovePlayer.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "harness/RenderHarness.h"
@@ -60,7 +84,8 @@ protected:
         engine->createEventSystem("Ingame");
         engine->createInputSystem("Ingame");
         engine->createSoundSystem("AmbientMusic");
-        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE})
+        for (const char* name : {tolvek::StageHandler::PREGAME_STATE, tolvek::StageHandler::MENU_STATE,
+                                 tolvek::EndGameHandler::POSGAME_STATE})
             engine->addCoreState(boost::make_shared<core::CoreState>(name, true, true));
         client = boost::make_shared<tolvek_network::TolvekClient>(
             boost::make_shared<game_network::UdpPunchThroughClient>());
@@ -80,6 +105,7 @@ protected:
     {
         players->players.clear();
         players->monsterType = tolvek::NO_CHARACTER;
+        tolvek::GameSettings::getInstance()->resetDefaults();
         stageHandler.reset();
         client.reset();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
@@ -116,11 +142,12 @@ TEST_F(GameSystemsWiringTest, RegistrationsAndConnectionsComeInTheirFixedOrder)
         "observer statueClones", "loaded endGame", "unloaded endGame", "loaded lifeMode", "unloaded lifeMode",
         "loaded death", "unloaded death", "loaded blindHearing", "unloaded blindHearing", "loaded items",
         "unloaded items", "loaded scareTraps", "unloaded scareTraps", "loaded manipulation",
-        "unloaded manipulation", "loaded spectator", "unloaded insanity", "observer gameState", "observer gameNetwork",
-        "event Default gameNetwork", "loaded gameState", "loaded gameNetwork", "unloaded gameNetwork",
-        "died characters", "died insanity", "died gameState", "died gameNetwork", "loaded berserker",
-        "unloaded berserker", "unloaded statueClones", "respawn gameState", "teleported scareTraps", "teleported gameNetwork",
-        "loaded endingRooms", "unloaded endingRooms", "event Ingame endingRooms"};
+        "unloaded manipulation", "loaded spectator", "unloaded spectator", "unloaded insanity",
+        "observer gameState", "observer gameNetwork", "event Default gameNetwork", "loaded gameState",
+        "loaded gameNetwork", "unloaded gameNetwork", "died characters", "died insanity", "died gameState",
+        "died gameNetwork", "loaded berserker", "unloaded berserker", "unloaded statueClones", "respawn gameState",
+        "teleported scareTraps", "teleported gameNetwork", "died manipulation", "loaded endingRooms",
+        "unloaded endingRooms", "event Ingame endingRooms"};
     EXPECT_EQ(expected, systems.order);
 }
 
@@ -267,6 +294,269 @@ TEST_F(WiredSurvivorTest, TheLocalSurvivorsItemsShowInTheInventoryWindow)
     stageHandler->requestStageUnload();
     tick();
     EXPECT_EQ("none", slotPicture("Item1"));
+}
+
+// A door on the stage that opens without a key.
+boost::shared_ptr<old_entities::Object> freeDoor()
+{
+    const auto objects = old_entities::EntitySystem::getInstance()->getAllObjects();
+    for (const boost::shared_ptr<old_entities::Object>& object : *objects)
+        if (object->getMask() >= 1000 && object->getMask() < 1500 && !object->isStatic() && object->getRigidBody())
+            return object;
+    return nullptr;
+}
+
+std::vector<btPoint2PointConstraint*> grabConstraints(btDynamicsWorld& world)
+{
+    std::vector<btPoint2PointConstraint*> found;
+    for (int i = 0; i < world.getNumConstraints(); ++i)
+        if (auto* grab = dynamic_cast<btPoint2PointConstraint*>(world.getConstraint(i)))
+            found.push_back(grab);
+    return found;
+}
+
+// On the host, whose player plays survivor 0, another player's character
+// holds a door and then dies or leaves the session.
+struct LetGoCase
+{
+    const char* name;
+    tolvek::CharacterType grabber;
+    bool leaves;
+};
+
+class LetGoTest : public WiredSurvivorTest, public ::testing::WithParamInterface<LetGoCase>
+{
+};
+
+TEST_P(LetGoTest, AGrabEndsWithItsHoldersDeathOrLeavingAndTheDoorOpensForAnother)
+{
+    const LetGoCase& c = GetParam();
+    players->players[1]->name = "other";
+    players->players[1]->character = c.grabber;
+    const tolvek::GameSystems systems = loadFactory();
+    if (tolvek::isSurvivorType(c.grabber))
+        systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(c.grabber, false),
+                                                       false);
+    const boost::shared_ptr<old_entities::Object> door = freeDoor();
+    ASSERT_TRUE(door);
+    btDynamicsWorld& world = *engine->getPhysicsSystem()->getWorld();
+    const btVector3 centre = door->getRigidBody()->getCenterOfMassPosition();
+    const algebra::Vector3d grip(centre.x(), centre.y(), centre.z());
+
+    const std::size_t others = grabConstraints(world).size();
+
+    systems.manipulation->grab(c.grabber, door->getId(), grip);
+    const std::vector<btPoint2PointConstraint*> held = grabConstraints(world);
+    ASSERT_EQ(others + 1, held.size());
+    // The grab's softness holds on every axis.
+    EXPECT_EQ(BT_P2P_FLAGS_ERP | BT_P2P_FLAGS_CFM, held.back()->getFlags());
+    EXPECT_FLOAT_EQ(0.2f, held.back()->getParam(BT_CONSTRAINT_STOP_ERP, -1));
+    EXPECT_FLOAT_EQ(1.0f, held.back()->getParam(BT_CONSTRAINT_STOP_CFM, -1));
+
+    if (c.leaves)
+    {
+        client->onMasterPacket(session_harness::tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+        client->handle(0);
+    }
+    else
+        systems.death->kill(c.grabber, false);
+    if (tolvek::isSurvivorType(c.grabber))
+        EXPECT_TRUE(systems.state.stateHandler->isCharacterDead(c.grabber));
+    EXPECT_FALSE(systems.manipulation->isGrabbing(c.grabber));
+    EXPECT_EQ(others, grabConstraints(world).size());
+
+    // The host's survivor pulls the door half a metre along its face's normal.
+    systems.manipulation->grab(tolvek::SURVIVOR_0, door->getId(), grip);
+    const algebra::Vector3d normal = door->getOrientation() * algebra::Vector3d(0, 0, 1);
+    systems.manipulation->setHoldPoint(tolvek::SURVIVOR_0, grip + 0.5f * normal);
+    for (int step = 0; step < 120; ++step)
+        world.stepSimulation(1.0f / 60, 0);
+    EXPECT_GT(door->getRigidBody()->getCenterOfMassPosition().distance(centre), 0.1f);
+
+    stageHandler->requestStageUnload();
+    tick();
+}
+
+INSTANTIATE_TEST_SUITE_P(DeathOrLeaving, LetGoTest,
+                         ::testing::Values(LetGoCase{"Death", tolvek::SURVIVOR_1, false},
+                                           LetGoCase{"Leaving", tolvek::SURVIVOR_1, true},
+                                           LetGoCase{"MonsterLeaving", tolvek::BLIND, true}),
+                         [](const ::testing::TestParamInfo<LetGoCase>& info) { return std::string(info.param.name); });
+
+// A player without a character watches every stage anew: the first view
+// comes by itself after each load, also after a stage it watched.
+TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::RANDOM_CHARACTER;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    int views = 0;
+    systems.spectator->connectSpectating([&views] { ++views; });
+    for (int stage = 1; stage <= 2; ++stage)
+    {
+        stageHandler->requestStageLoad("Factory");
+        tick();
+        ASSERT_TRUE(stageHandler->getStage());
+        EXPECT_TRUE(systems.spectator->isActive());
+        systems.spectator->update(tolvek::SpectatorCameraSystem::STAGE_START_DELAY + 0.5f);
+        EXPECT_EQ(stage, views) << "stage " << stage;
+        stageHandler->requestStageUnload();
+        tick();
+        EXPECT_FALSE(systems.spectator->isActive());
+    }
+}
+
+// The widgets of that name the screen shows.
+int shownWidgets(MyGUI::EnumeratorWidgetPtr widgets, const std::string& name)
+{
+    int shown = 0;
+    while (widgets.next())
+    {
+        MyGUI::Widget* widget = widgets.current();
+        if (widget->getName() == name && widget->getInheritedVisible())
+            ++shown;
+        shown += shownWidgets(widget->getEnumerator(), name);
+    }
+    return shown;
+}
+
+int shownInventories()
+{
+    return shownWidgets(MyGUI::Gui::getInstance().getEnumerator(), "Item1");
+}
+
+// In the life mode a dead survivor comes back: its body keeps its items, and
+// the one inventory window on screen is the new survivor's.
+TEST_F(WiredSurvivorTest, ARespawnedSurvivorShowsOnlyItsOwnInventory)
+{
+    tolvek::ItemDatabase::getInstance()->load();
+    tolvek::GameSettings::getInstance()->gameMode = tolvek::LIFE_MODE;
+    tolvek::GameSettings::getInstance()->lives = 3;
+    const tolvek::GameSystems systems = loadFactory();
+    const boost::shared_ptr<tolvek::Human> first = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0);
+    ASSERT_TRUE(first);
+    first->getInventory()->addItem(boost::make_shared<tolvek::Item>(5), false);
+    EXPECT_EQ(1, shownInventories());
+
+    systems.death->kill(tolvek::SURVIVOR_0, false);
+    systems.gameModes->getLifeMode()->handle(tolvek::LifeMode::RESPAWN_DELAY + 1);
+    const boost::shared_ptr<tolvek::HumanController> local = systems.state.stateHandler->getLocalCharacter();
+    ASSERT_TRUE(local);
+    ASSERT_NE(first, local->getHuman()) << "no respawn";
+    EXPECT_TRUE(first->getInventory()->hasItem(5));
+    EXPECT_EQ(1, shownInventories());
+    const auto slotPicture = [] {
+        return MyGUI::Gui::getInstance().findWidgetT("Item1", false)->castType<MyGUI::ImageBox>()->_getTextureName();
+    };
+    EXPECT_EQ("", slotPicture());
+    local->getHuman()->getInventory()->addItem(boost::make_shared<tolvek::Item>(12), false);
+    EXPECT_EQ("icon_key3.png", slotPicture());
+
+    stageHandler->requestStageUnload();
+    tick();
+    EXPECT_EQ(0, shownInventories());
+}
+
+// A player joins the running life-mode game and is granted the type of a
+// survivor whose player left; the leaver's body lies on the stage. The
+// joiner's copy makes the survivor once.
+TEST_F(GameSystemsWiringTest, AJoinerGetsTheTypeALeaverLeftBehind)
+{
+    tolvek::GameSettings::getInstance()->gameMode = tolvek::LIFE_MODE;
+    session_harness::join(*client, 2, 50001);
+    players->players[2]->character = tolvek::RANDOM_CHARACTER;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false),
+                                                   false);
+    systems.death->kill(tolvek::SURVIVOR_1, true);
+    ASSERT_TRUE(systems.state.stateHandler->isCharacterDead(tolvek::SURVIVOR_1));
+
+    players->players[2]->character = tolvek::SURVIVOR_1;
+    tolvek::GameStateSelection selection(systems.state.stateHandler, systems.state.loader);
+    selection.createLocalSurvivor(tolvek::SURVIVOR_1, 1);
+    const boost::shared_ptr<tolvek::HumanController> local = systems.state.stateHandler->getLocalCharacter();
+    ASSERT_TRUE(local) << "no survivor made";
+    EXPECT_FALSE(local->getHuman()->isDead());
+    EXPECT_EQ(tolvek::SURVIVOR_1, local->getHuman()->getType());
+    selection.createLocalSurvivor(tolvek::SURVIVOR_1, 1);
+    EXPECT_EQ(local, systems.state.stateHandler->getLocalCharacter());
+
+    stageHandler->requestStageUnload();
+    tick();
+}
+
+// Voice in a game follows the characters in play: a living survivor talks
+// and is heard, centred or where it stands in the 3D mode; the dead and the
+// Spectrum's ghost are not.
+TEST_F(GameSystemsWiringTest, VoiceInAGameFollowsTheCharactersInPlay)
+{
+    engine->createSoundSystem(tolvek::VoiceChatStream::SOUND_SYSTEM);
+    // The lobby's facts, as the start-up gives them.
+    parts.facts = boost::make_shared<tolvek_network::LobbyFacts>(
+        players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
+    session_harness::host(*client, {{1, 50001}, {2, 50002}});
+    const tolvek::CharacterType rows[] = {tolvek::SURVIVOR_0, tolvek::SURVIVOR_1, tolvek::SPECTRUM};
+    for (int row = 0; row < 3; ++row)
+    {
+        players->players[row]->name = "player" + std::to_string(row);
+        players->players[row]->character = rows[row];
+    }
+    players->monsterType = tolvek::SPECTRUM;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    const boost::shared_ptr<tolvek::VoiceChatHandler> voice = tolvek::createVoiceChat(parts, systems);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    systems.state.stateHandler->addHumanController(systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false),
+                                                   false);
+    const auto spectrum = boost::dynamic_pointer_cast<tolvek::Spectrum>(systems.state.characterHandler->getMonster());
+    ASSERT_TRUE(spectrum);
+    spectrum->getGhost().enterPhysicalForm();
+
+    // A tenth of a second of a player's voice reaches this host; true when played.
+    const auto heard = [&](int player) {
+        const int refused = voice->getRefusedChunks();
+        const auto chunk = boost::make_shared<tolvek::VoiceChatChunk>();
+        chunk->playerId = player;
+        chunk->chunk = voice_doubles::encodedTone();
+        client->onPeerPacket(session_harness::udp(chunk, session_harness::address(50000 + player)));
+        client->handle(0);
+        return voice->getRefusedChunks() == refused && voice->getStream(player);
+    };
+    const auto ownVoiceKept = [&] {
+        voice->handle(0);
+        voice->processSamples(voice_doubles::tone(440));
+        return !voice->getPendingChunk(0).chunk->data.empty();
+    };
+
+    EXPECT_TRUE(ownVoiceKept());
+    ASSERT_TRUE(heard(1));
+    EXPECT_TRUE(voice->getStream(1)->isRelativeToListener());
+    EXPECT_TRUE(heard(2)) << "the Spectrum in its physical form";
+
+    tolvek::GameSettings::getInstance()->voiceChatMode = tolvek::ATTENUATED_VOICE_CHAT;
+    ASSERT_TRUE(heard(1));
+    EXPECT_FALSE(voice->getStream(1)->isRelativeToListener());
+    const algebra::Vector3d at = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_1)->getActor()->getPosition();
+    EXPECT_FLOAT_EQ(at.getX(), voice->getStream(1)->getPosition().x);
+    EXPECT_FLOAT_EQ(at.getZ(), voice->getStream(1)->getPosition().z);
+
+    spectrum->getGhost().enterGhostForm();
+    EXPECT_FALSE(heard(2)) << "the Spectrum's ghost";
+    spectrum->getGhost().enterPhysicalForm();
+    EXPECT_TRUE(heard(2));
+
+    systems.death->kill(tolvek::SURVIVOR_1, false);
+    EXPECT_FALSE(heard(1)) << "a dead survivor";
+    systems.death->kill(tolvek::SURVIVOR_0, false);
+    EXPECT_FALSE(ownVoiceKept()) << "this host's dead survivor";
+
+    stageHandler->requestStageUnload();
+    tick();
+    voice->release();
 }
 
 // Each form change reaches the slot while the connections are held.
