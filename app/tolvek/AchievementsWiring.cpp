@@ -80,7 +80,6 @@ void wireAchievements(const AchievementsParts& given)
     AchievementsParts parts = given;
     if (!parts.steam)
         parts.steam = steam::SteamSystem::getInstance();
-    registerSteamStats(*parts.steam);
     wireEndGameScreen(parts);
     parts.deathSystem->setKillStatistics(boost::make_shared<SteamKillStatistics>(parts.steam));
     wireTransformationAchievements(parts);

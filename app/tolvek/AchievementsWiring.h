@@ -44,13 +44,13 @@ struct AchievementsParts
     boost::shared_ptr<steam::SteamSystem> steam;
 };
 
-// Registers the Steam statistics and achievements (which asks Steam for their
-// stored values again, so it may run after the Steam service has started),
-// builds the end-game screen in the input system "Pause" on the game rules'
-// end of a game and the stage's signals, gives the death system the monster
-// player's kill statistics, and builds the transformation achievements on the
-// monster-created, stage-unloaded and died signals. The core and the signals
-// keep what it builds.
+// The Steam statistics and achievements are registered once, at start-up,
+// before this: registering them again would drop the values Steam has
+// answered until it answers anew. Builds the end-game screen in the input
+// system "Pause" on the game rules' end of a game and the stage's signals,
+// gives the death system the monster player's kill statistics, and builds the
+// transformation achievements on the monster-created, stage-unloaded and died
+// signals. The core and the signals keep what it builds.
 void wireAchievements(const AchievementsParts& parts);
 
 } // namespace tolvek

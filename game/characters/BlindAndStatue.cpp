@@ -18,6 +18,7 @@
 #include "game/characters/HumanHearingStage.h"
 #include "game/characters/LocalPlayerBlindController.h"
 #include "game/characters/LocalPlayerStatueController.h"
+#include "game/characters/MonsterLight.h"
 #include "game/characters/MonsterRoles.h"
 #include "game/characters/NamedSound.h"
 #include "game/characters/ObjectCloneFigure.h"
@@ -90,6 +91,7 @@ BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAnd
         parts.camera = graphics->getCamera();
         parts.postProcessing = graphics->getPostProcessingSystem();
         parts.controls = services.controls;
+        parts.light = boost::make_shared<MonsterLight>(services.core->getSceneManager(), blind->getActor());
         return boost::make_shared<LocalPlayerBlindController>(blind, parts, woods, factory);
     });
 
@@ -111,7 +113,9 @@ BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAnd
         parts.sight = cameraSight(core);
         parts.core = core;
         parts.draws = SpawnDraws::processWide();
-        return boost::make_shared<LocalPlayerStatueController>(asStatue(monster), parts);
+        const boost::shared_ptr<Statue> statue = asStatue(monster);
+        parts.light = boost::make_shared<MonsterLight>(core->getSceneManager(), statue->getActor());
+        return boost::make_shared<LocalPlayerStatueController>(statue, parts);
     });
     roles.setComputer(Monster::STATUE, [](boost::shared_ptr<Monster> monster) {
         return boost::make_shared<LocalAiStatueController>(asStatue(monster));

@@ -8,6 +8,7 @@
 #include "game/characters/Attack.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/Monster.h"
+#include "game/characters/MonsterLight.h"
 #include "game/characters/MonsterActions.h"
 #include "game/characters/MonsterRuleSeams.h"
 #include "game/characters/RuleServices.h"
@@ -30,6 +31,8 @@ LocalPlayerBlindController::LocalPlayerBlindController(boost::shared_ptr<Monster
         view = services.postProcessing->addCompositor(VIEW);
         view->setEnabled(true);
     }
+    if (services.light)
+        services.light->setVisible(true);
 }
 
 LocalPlayerBlindController::~LocalPlayerBlindController() = default;
@@ -40,6 +43,8 @@ void LocalPlayerBlindController::deactivate()
         return;
     deactivated = true;
     stopCamera();
+    if (services.light)
+        services.light->remove();
     monster->getActor()->destroy();
     if (view)
     {

@@ -18,6 +18,7 @@ namespace tolvek
 {
 
 class DeathService;
+class MonsterLight;
 class ScareTrapReset;
 class SpectatingStop;
 
@@ -41,6 +42,8 @@ public:
         // where nothing is drawn.
         boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;
         boost::shared_ptr<Controls> controls;
+        // The white light that travels with the Blind; may be empty where nothing is drawn.
+        boost::shared_ptr<MonsterLight> light;
     };
 
     LocalPlayerBlindController(boost::shared_ptr<Monster> blind, const Services& services, bool blackLakeWoods,
@@ -54,6 +57,7 @@ public:
     void buttonReleased(int code, int device) override;
 
     bool isSlowWalkHeld() const { return slowWalkHeld; }
+    boost::shared_ptr<MonsterLight> getLight() const { return services.light; }
 
 private:
     Services services;

@@ -10,6 +10,7 @@
 #include "game/characters/ItemActions.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/MonsterActions.h"
+#include "game/characters/MonsterLight.h"
 #include "game/characters/MonsterRuleSeams.h"
 #include "game/characters/PovComponent.h"
 #include "game/characters/RuleServices.h"
@@ -54,6 +55,13 @@ LocalPlayerStatueController::LocalPlayerStatueController(boost::shared_ptr<Statu
     const std::string& stage = entity->getComponent<StageComponent>()->getStageName();
     services.scareTraps->requestReset(statue_rules::firstTrapShare(stage), false, 0.0f);
     services.spectating->stopSpectating();
+    if (services.light)
+        services.light->setVisible(true);
+    // A Statue taken over while seeking or destroying goes on from there:
+    // the new parts start their mode's logic, and the pace that adding them
+    // reset is the mode's again.
+    if (statue->getMode() != TRAPPER)
+        statue->setMode(statue->getMode());
 }
 
 LocalPlayerStatueController::~LocalPlayerStatueController()
@@ -68,6 +76,8 @@ void LocalPlayerStatueController::deactivate()
         return;
     deactivated = true;
     stopCamera();
+    if (services.light)
+        services.light->remove();
     statue->getActor()->destroy();
     statue->shutdown();
     armedConnection.disconnect();

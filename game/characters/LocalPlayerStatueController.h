@@ -16,6 +16,7 @@ namespace tolvek
 
 class DeathService;
 class DestroyerLogicComponent;
+class MonsterLight;
 class ScareTrapArming;
 class ScareTrapReset;
 class SpectatingStop;
@@ -42,6 +43,8 @@ public:
         // Where the seeker's transform sequence would run; may be empty.
         boost::shared_ptr<core::Core> core;
         SpawnDraws draws;
+        // The white light that travels with the Statue; may be empty where nothing is drawn.
+        boost::shared_ptr<MonsterLight> light;
     };
 
     LocalPlayerStatueController(boost::shared_ptr<Statue> statue, const Services& services);
@@ -55,6 +58,7 @@ public:
 
     boost::shared_ptr<DestroyerLogicComponent> getDestroyer() const { return destroyer; }
     boost::shared_ptr<SeekerLogicComponent> getSeeker() const { return seeker; }
+    boost::shared_ptr<MonsterLight> getLight() const { return services.light; }
 
 protected:
     void writeAbilityState(CharacterStateInfo& state) const override;

@@ -40,7 +40,10 @@ StatueClonesSystem::StatueClonesSystem(boost::shared_ptr<MonsterLink> link, Clon
 
 void StatueClonesSystem::addHuman(boost::shared_ptr<Human> human)
 {
-    survivors->add(human);
+    // Told again at every change of the monster's controller; a survivor
+    // counted twice would wear clones down twice.
+    if (std::find(survivors->begin(), survivors->end(), human) == survivors->end())
+        survivors->add(human);
 }
 
 void StatueClonesSystem::spawnClone(const algebra::Vector3d& position, const algebra::Quaternion& orientation,
@@ -77,6 +80,9 @@ int StatueClonesSystem::createClone(const algebra::Vector3d& position, const alg
         if (auto held = getClone(cloneId))
             held->uninitialise();
         clones[cloneId] = entity;
+        // Should this copy become the host, its own clones follow the host's.
+        if (cloneId > clones.getLastId())
+            clones.setLastId(cloneId);
     }
 
     auto notifier = boost::make_shared<CloneEventsNotifierComponent>();

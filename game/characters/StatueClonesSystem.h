@@ -56,6 +56,8 @@ public:
     // The ids held, in ascending order.
     std::list<int> getCloneIds() const;
     const std::list<int>& getRemovalQueue() const { return removalQueue; }
+    // The survivors the clones react to.
+    const utils::PointerList<Human>& getSurvivors() const { return *survivors; }
 
 private:
     void dropOldestOverLimit();

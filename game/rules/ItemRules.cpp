@@ -5,6 +5,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
+#include "game/accounts/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/Human.h"
 #include "game/characters/ItemActions.h"
@@ -101,7 +102,7 @@ bool ItemRules::pickItem(CharacterType picker, int objectId)
     if (mask == BATTERY_MASK)
     {
         if (isLocal(picker))
-            deeds->addOne("batteries_picked");
+            deeds->addOne(steam_names::BATTERIES_PICKED);
         rechargeFlashlight(picker);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/physics/PhysicsSystem.h"
+#include "game/accounts/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/Human.h"
 #include "game/characters/ItemActions.h"
@@ -206,7 +207,7 @@ void ManipulationSystem::unlockObject(boost::shared_ptr<old_entities::Object> ob
 void ManipulationSystem::noteUnlock(CharacterType grabber, int mask)
 {
     if (localCharacter(*client) == grabber)
-        deeds->addOne(mask >= BARRICADE_MASK ? "barricades_broken" : "doors_unlocked");
+        deeds->addOne(mask >= BARRICADE_MASK ? steam_names::BARRICADES_BROKEN : steam_names::DOORS_UNLOCKED);
 }
 
 void ManipulationSystem::onObjectHit(boost::shared_ptr<old_entities::Object> object)

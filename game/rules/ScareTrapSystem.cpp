@@ -12,6 +12,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
+#include "game/accounts/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/Human.h"
 #include "game/characters/Monster.h"
@@ -149,7 +150,7 @@ bool ScareTrapSystem::armTrap(int trapId)
     {
         if (trap->getSound())
             trap->getSound()->play();
-        deeds->addOne("traps_activated");
+        deeds->addOne(steam_names::TRAPS_ACTIVATED);
     }
     trap->setArmed(true);
     trap->getObject()->setMask(0);

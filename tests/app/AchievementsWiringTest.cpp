@@ -1,6 +1,6 @@
-// The start-up's achievements: registered with Steam, and the end-game screen
-// on the rules' end of a game, the loaded stage and the input system "Pause",
-// from the win's awards to the lobby after the unload.
+// The start-up's achievements: counted from Steam's first answer on, and the
+// end-game screen on the rules' end of a game, the loaded stage and the input
+// system "Pause", from the win's awards to the lobby after the unload.
 
 #include <string>
 
@@ -78,8 +78,10 @@ protected:
             characters, boost::make_shared<tolvek::NoScareTrapReset>(), boost::make_shared<tolvek::NoSurvivorActions>(),
             boost::make_shared<tolvek::NoInsanityReset>(), boost::make_shared<tolvek::NoDustParticles>(), nullptr,
             engine);
+        // As the entry does: the names are registered and answered at start-up;
+        // the wiring that comes later takes them as they are.
+        steam.ready();
         tolvek::wireAchievements({engine, &layouts, client, stageHandler, endGame, death, loader, steam.system});
-        steam.api->deliver();
     }
 
     boost::shared_ptr<input::InputSystem> pauseInput;

@@ -1,11 +1,14 @@
 // The start-up's game systems: their registrations and connections come in
 // one fixed order, every monster kind loads as its own class with the set-up
-// of whoever drives it, the dust follows the local survivor, the Spectrum's
-// form changes are told, and a missing start-up sound is named. In a game:
-// grabs end with their holders, each stage starts its own watch, a respawn
-// shows one inventory, a joiner takes a leaver's type, and voice follows the
-// characters in play.
+// of whoever drives it (its player's with its light), the dust follows the
+// local survivor, the Spectrum's form changes are told, the Statue keeps its
+// mode when taken over and its clones their numbers when this copy comes to
+// host, and a missing start-up sound is named. In a game: grabs end with their
+// holders, each stage starts its own watch, a respawn shows one inventory, a
+// joiner takes a leaver's type, and voice follows the characters in play.
 
+#include <algorithm>
+#include <list>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@
 #include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <OgreLight.h>
 #include <OgreParticleSystem.h>
 #include <OgreSceneManager.h>
 #include <MyGUI.h>
@@ -26,6 +30,8 @@
 #include "app/tolvek/VoiceChatWiring.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "engine/world/generic_character/CharacterActions.h"
+#include "engine/world/generic_character/Move.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
@@ -36,12 +42,19 @@
 #include "game/characters/Blind.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/CloneParts.h"
+#include "game/characters/DestroyerLogicComponent.h"
 #include "game/characters/HumanController.h"
 #include "game/characters/Human.h"
+#include "game/characters/LocalPlayerStatueController.h"
 #include "game/characters/MonsterController.h"
+#include "game/characters/ObjectCloneFigure.h"
 #include "game/characters/RemotePlayerHumanController.h"
 #include "game/characters/Spectrum.h"
 #include "game/characters/Statue.h"
+#include "game/characters/StatueClonesSystem.h"
+#include "game/characters/StatueModes.h"
+#include "game/characters/StatueSpeedComponent.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/characters/ItemActions.h"
 #include "game/rules/Item.h"
@@ -62,6 +75,7 @@
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
 #include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/SpawnStatueClone.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/session/messages/RemovePlayer.h"
 #include "game/ui/ParticleFxHandler.h"
@@ -174,6 +188,15 @@ class MonsterKindTest : public GameSystemsWiringTest, public ::testing::WithPara
 {
 };
 
+// The light that travels with the monster's figure; none when it has none.
+const Ogre::Light* lightOn(const tolvek::Monster& monster)
+{
+    for (const Ogre::MovableObject* object : monster.getActor()->getSceneNode()->getAttachedObjects())
+        if (const auto* light = dynamic_cast<const Ogre::Light*>(object))
+            return light;
+    return nullptr;
+}
+
 // The rules hold the stage while it is loaded and let go of it at unload.
 TEST_P(MonsterKindTest, TheMonsterLoadsAsItsKindDrivenByItsPlayerOrTheComputer)
 {
@@ -194,6 +217,15 @@ TEST_P(MonsterKindTest, TheMonsterLoadsAsItsKindDrivenByItsPlayerOrTheComputer)
     ASSERT_TRUE(systems.state.loader->getMonsterController());
     EXPECT_EQ(kind.hostPlaysIt ? tolvek::MonsterController::LOCAL_PLAYER : tolvek::MonsterController::COMPUTER,
               systems.state.loader->getMonsterController()->getKind());
+    // Its player sees by a white point light of range 3; the computer needs none.
+    const Ogre::Light* light = lightOn(*monster);
+    EXPECT_EQ(kind.hostPlaysIt, light != nullptr);
+    if (light)
+    {
+        EXPECT_EQ(Ogre::Light::LT_POINT, light->getType());
+        EXPECT_FLOAT_EQ(3.0f, light->getAttenuationRange());
+        EXPECT_EQ(Ogre::ColourValue::White, light->getDiffuseColour());
+    }
 
     stageHandler->requestStageUnload();
     tick();
@@ -586,6 +618,121 @@ TEST_F(GameSystemsWiringTest, TheSpectrumsFormChangesAreToldWhileConnected)
     }
     ghost.enterGhostForm();
     EXPECT_EQ((std::vector<bool>{true, false}), told);
+}
+
+// The host plays the first survivor; the Statue is the computer's until
+// someone takes it over.
+class StatueWiringTest : public GameSystemsWiringTest
+{
+protected:
+    boost::shared_ptr<tolvek::Statue> loadFactory(tolvek::GameSystems& systems)
+    {
+        players->players[0]->character = tolvek::SURVIVOR_0;
+        players->monsterType = tolvek::STATUE;
+        systems = tolvek::createGameSystems(parts);
+        stageHandler->requestStageLoad("Factory");
+        tick();
+        return boost::dynamic_pointer_cast<tolvek::Statue>(systems.state.characterHandler->getMonster());
+    }
+
+    static float pace(const tolvek::Statue& statue)
+    {
+        return statue.getActions()->move->getSpeedMultiplier();
+    }
+};
+
+TEST_F(StatueWiringTest, AStatueTakenOverWhileDestroyingGoesOnDestroyingUntilItsTimeRunsOut)
+{
+    session_harness::host(*client, {});
+    tolvek::GameSystems systems;
+    const boost::shared_ptr<tolvek::Statue> statue = loadFactory(systems);
+    ASSERT_TRUE(statue);
+    const boost::shared_ptr<entities::Entity> entity = statue->getEntity();
+    const float destroyerPace = entity->getComponent<tolvek::StatueSpeedComponent>()->getSpeeds().destroyer;
+    statue->setMode(tolvek::DESTROYER);
+    entity->update(0);
+    ASSERT_FLOAT_EQ(destroyerPace, pace(*statue));
+
+    tolvek::GameStateSelection(systems.state.stateHandler, systems.state.loader).takeOverMonster();
+    const auto player =
+        boost::dynamic_pointer_cast<tolvek::LocalPlayerStatueController>(systems.state.loader->getMonsterController());
+    ASSERT_TRUE(player);
+    const float frame = 1.0f / 60;
+    entity->update(frame);
+    EXPECT_EQ(tolvek::DESTROYER, statue->getMode());
+    EXPECT_FLOAT_EQ(destroyerPace, pace(*statue));
+    EXPECT_TRUE(player->getDestroyer()->isActive());
+
+    for (int i = 0; i < 60 * 60; ++i)
+        entity->update(frame);
+    EXPECT_EQ(tolvek::TRAPPER, statue->getMode());
+    EXPECT_FLOAT_EQ(tolvek::StatueSpeedComponent::BASE_SPEED, pace(*statue));
+
+    // The unload ends the player's Statue and stops its music.
+    stageHandler->requestStageUnload();
+    tick();
+}
+
+TEST_F(StatueWiringTest, EachSurvivorWearsClonesDownOnceHoweverOftenTheMonsterChangesHands)
+{
+    session_harness::host(*client, {});
+    tolvek::GameSystems systems;
+    ASSERT_TRUE(loadFactory(systems));
+    const boost::shared_ptr<tolvek::Human> survivor = systems.state.characterHandler->getHuman(tolvek::SURVIVOR_0);
+    ASSERT_TRUE(survivor);
+    // A monster player joins, then leaves again.
+    systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToRemote());
+    systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToAi());
+    const utils::PointerList<tolvek::Human>& witnesses = systems.blindAndStatue.clones->getSurvivors();
+    EXPECT_EQ(1, std::count(witnesses.begin(), witnesses.end(), survivor));
+    EXPECT_EQ(1u, witnesses.size());
+}
+
+// The world object of a clone's figure.
+boost::shared_ptr<old_entities::Object> figureOf(const tolvek::StatueClonesSystem& clones, int id)
+{
+    const boost::shared_ptr<entities::Entity> clone = clones.getClone(id);
+    const auto figure = boost::dynamic_pointer_cast<tolvek::ObjectCloneFigure>(
+        clone->getComponent<tolvek::CloneObjectComponent>()->getFigure());
+    return figure->getObject();
+}
+
+// The host's clones 0 and 1 are on this client when the host goes.
+TEST_F(StatueWiringTest, ANewHostNumbersItsClonesAfterThoseItHeldAndClearsThemAll)
+{
+    const int hostPort = 41001;
+    session_harness::join(*client, 1, hostPort);
+    players->players[0]->character = tolvek::SURVIVOR_0;
+    players->players[1]->character = tolvek::SURVIVOR_1;
+    players->monsterType = tolvek::STATUE;
+    parts.facts = boost::make_shared<tolvek_network::LobbyFacts>(
+        players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    const boost::shared_ptr<tolvek::StatueClonesSystem> clones = systems.blindAndStatue.clones;
+    for (int id : {0, 1})
+    {
+        auto spawned = boost::make_shared<tolvek::SpawnStatueClone>();
+        spawned->cloneId = id;
+        spawned->position = algebra::Vector3d(float(id), 0, 0);
+        client->onPeerPacket(session_harness::udp(spawned, session_harness::address(hostPort)));
+    }
+    client->handle(0);
+    ASSERT_EQ((std::list<int>{0, 1}), clones->getCloneIds());
+    std::vector<boost::shared_ptr<old_entities::Object>> figures = {figureOf(*clones, 0), figureOf(*clones, 1)};
+
+    client->onMasterPacket(session_harness::tcp(boost::make_shared<tolvek_network::HostInfo>()));
+    ASSERT_TRUE(client->isHost());
+    clones->spawnClone(algebra::Vector3d(2, 0, 0), algebra::Quaternion(), 0);
+    ASSERT_EQ((std::list<int>{0, 1, 2}), clones->getCloneIds());
+    figures.push_back(figureOf(*clones, 2));
+
+    clones->clear();
+    EXPECT_TRUE(clones->getCloneIds().empty());
+    for (const auto& figure : figures)
+        EXPECT_TRUE(figure->isDestroyed());
 }
 
 // The game data with one file left out, as links to the real files.
