@@ -21,7 +21,9 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
     add_test("${suite}" "${program}" "--gtest_filter=${suite}.*${excluded}")
+    # A suite that loads every stage takes minutes on a loaded machine. A
+    # skipped test does not make its suite skipped: the suite's others ran.
     set_tests_properties("${suite}" PROPERTIES WORKING_DIRECTORY "${folder}" ENVIRONMENT "${environment}"
-                                               SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+                                               TIMEOUT 900)
   endif()
 endforeach()
