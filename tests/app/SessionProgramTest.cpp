@@ -522,6 +522,11 @@ protected:
         host->display.pressKey(XK_Return);
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return visiblyChanged(shownWindow, joiner->pixels(message)); }))
             << joiner->console();
+        // In play the crosshair marks the screen's centre.
+        const Rectangle mark{program_test::MARK_LEFT, program_test::MARK_TOP, program_test::MARK_SIDE,
+                             program_test::MARK_SIDE};
+        EXPECT_TRUE(waitFor(10, [&] { return program_test::markContrast(joiner->pixels(mark)) > 25; }))
+            << program_test::markContrast(joiner->pixels(mark));
         joiner->keepScreenshot(prefix + "-joiner-started.png");
     }
 
