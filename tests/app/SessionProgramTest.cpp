@@ -31,6 +31,7 @@ using program_test::PrivateDisplay;
 using program_test::ProgramRun;
 using program_test::readFile;
 using program_test::Rectangle;
+using program_test::textRows;
 using program_test::waitFor;
 using session_processes::PeerProcess;
 
@@ -44,6 +45,8 @@ const int PING_COLUMN_WIDTH = 80;
 
 const std::string HOST_NAME = "host_player";
 const std::string JOINER_NAME = "joining_player";
+// With the sender's colour and name, one piece of a chat line, yet wider than the chat window.
+const std::string LONG_CHAT_LINE = "THE CELLAR DOOR WAS OPEN WHEN WE CAME DOWN AND THE LIGHT DIED";
 const std::string PASSWORD = "correct horse";
 const std::string SESSION_PASSWORD = "moon";
 
@@ -725,6 +728,12 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     joiner->display.pressKey(XK_Return);
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redBefore + 10; }))
         << host->console();
+    // A line one piece long but wider than the window goes on in a second row.
+    const int rowsBefore = textRows(host->pixels(lines), lines.width);
+    joiner->typeInto(at("Chat.layout", "ChatEditbox"), LONG_CHAT_LINE);
+    joiner->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return textRows(host->pixels(lines), lines.width) >= rowsBefore + 2; }))
+        << rowsBefore << " rows before, " << textRows(host->pixels(lines), lines.width) << " after";
     host->keepScreenshot("session-host-chat.png");
 
     ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
