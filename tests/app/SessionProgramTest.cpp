@@ -747,6 +747,10 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     const Rectangle creditsBack = at("Credits.layout", "BackButton");
     joiner->click(at("Title.layout", "CreditsButton"));
     ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(creditsBack); })) << joiner->console();
+    // The credits picture is legible: the name and a row for each library.
+    const Rectangle creditsPicture = at("Credits.layout", "CreditsImagebox");
+    EXPECT_TRUE(waitFor(10, [&] { return textRows(joiner->pixels(creditsPicture), creditsPicture.width) >= 12; }))
+        << textRows(joiner->pixels(creditsPicture), creditsPicture.width) << " rows of text";
     joiner->keepScreenshot("session-joiner-credits.png");
     joiner->click(creditsBack);
     EXPECT_TRUE(waitFor(10, [&] { return !joiner->usable(creditsBack); }));
