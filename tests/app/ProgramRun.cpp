@@ -301,11 +301,11 @@ int markContrast(const std::vector<unsigned char>& pixels)
         const std::size_t at = (std::size_t(y) * MARK_SIDE + x) * 3;
         return at + 2 < pixels.size() ? (pixels[at] + pixels[at + 1] + pixels[at + 2]) / 3 : 0;
     };
-    const int arm = 4;
+    // The glyph is small and need not sit in the square's middle.
+    const int arm = 3;
     int best = 0;
-    // The glyph's middle lies within a few pixels of the square's.
-    for (int y = MARK_SIDE / 2 - 4; y <= MARK_SIDE / 2 + 4; ++y)
-        for (int x = MARK_SIDE / 2 - 2; x <= MARK_SIDE / 2 + 2; ++x)
+    for (int y = arm; y < MARK_SIDE - arm; ++y)
+        for (int x = arm; x < MARK_SIDE - arm; ++x)
         {
             const int arms = std::min({light(x, y - arm), light(x, y + arm), light(x - arm, y), light(x + arm, y)});
             const int corners = std::max({light(x - arm, y - arm), light(x + arm, y - arm), light(x - arm, y + arm),
