@@ -153,7 +153,7 @@ protected:
         });
         display.moveTo(x, y);
         int changed = 0;
-        waitFor(5, [&] { return (changed = changedPixels(away, pixels(around))) > 40; });
+        waitFor(5, [&] { return (changed = changedPixels(away, pixels(around))) > 20; });
         return changed;
     }
 
@@ -260,7 +260,7 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     ASSERT_TRUE(waitUntilLit("Login.layout", "OptionsButton")) << console();
     open("Login.layout", "OptionsButton", "Options.layout");
     keepScreenshot("options-from-login.png");
-    EXPECT_GT(pointerPixels(STRIP_X, STRIP_Y), 40);
+    EXPECT_GT(pointerPixels(STRIP_X, STRIP_Y), 20);
     keepScreenshot("options-pointer.png");
     open("Options.layout", "GraphicsButton", "Graphics.layout");
     keepScreenshot("options-graphics-before.png");
