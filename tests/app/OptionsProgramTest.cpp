@@ -25,7 +25,6 @@ using program_test::ProgramRun;
 using program_test::readFile;
 using program_test::Rectangle;
 using program_test::changedPixels;
-using program_test::textRows;
 using program_test::waitFor;
 
 namespace
