@@ -252,7 +252,7 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
             layout->show();
             layout->disable();
         }
-        else if (name == "Login.layout" || name == "Crosshair.layout")
+        else if (name == "Login.layout")
             layout->show();
         else if (name == "Lobby.layout")
             layout->setCaller(layouts.get("Title.layout"));

@@ -162,6 +162,20 @@ void wireChat(const GameWindowsParts& parts, boost::shared_ptr<SessionOutbox> ou
     followStage(*parts.stageHandler, chat);
 }
 
+// The crosshair belongs to play: shown while a stage is in play, never over the menus.
+void wireCrosshair(const GameWindowsParts& parts)
+{
+    boost::weak_ptr<gui::GuiLayout> crosshair = parts.layouts->get("Crosshair.layout");
+    parts.stageHandler->connectStageLoaded([crosshair](boost::shared_ptr<Stage>) {
+        if (boost::shared_ptr<gui::GuiLayout> held = crosshair.lock())
+            held->show();
+    });
+    parts.stageHandler->connectStageUnloaded([crosshair] {
+        if (boost::shared_ptr<gui::GuiLayout> held = crosshair.lock())
+            held->hide(false);
+    });
+}
+
 } // namespace
 
 StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler)
@@ -184,6 +198,7 @@ void wireGameWindows(const GameWindowsParts& parts)
     parts.core->addInputHandler(
         boost::make_shared<CreditsWindowHandler>(parts.layouts->get("Credits.layout"), parts.settings), "Menu");
     wireChat(parts, outbox, pause, states);
+    wireCrosshair(parts);
 }
 
 } // namespace tolvek

@@ -45,8 +45,8 @@ struct GameWindowsParts
     boost::shared_ptr<SelectionGameState> gameState;
 };
 
-// Builds the character selection, chat, pre-game, pause and credits windows
-// and the kick's reception, and registers them with the game client, the
+// Builds the character selection, chat, pre-game, pause and credits windows,
+// the crosshair and the kick's reception, and registers them with the game client, the
 // core's input systems and the signals of the title, the lobby, the settings
 // and the stage handler. The core and the game client keep them.
 void wireGameWindows(const GameWindowsParts& parts);

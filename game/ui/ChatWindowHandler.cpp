@@ -20,6 +20,9 @@ ChatWindowHandler::ChatWindowHandler(boost::shared_ptr<gui::GuiLayout> chatLayou
 {
     chatEditbox->eventEditTextChange += MyGUI::newDelegate(this, &ChatWindowHandler::onTextChange);
     chatEditbox->eventEditSelectAccept += MyGUI::newDelegate(this, &ChatWindowHandler::onAccept);
+    // A piece wider than the window goes on in the next row instead of being cut.
+    if (MyGUI::ISubWidgetText* text = chatWindow->getSubWidgetText())
+        text->setWordWrap(true);
 }
 
 ChatWindowHandler::~ChatWindowHandler()

@@ -59,6 +59,7 @@ protected:
 };
 
 
+// No crosshair is drawn over the menus' windows.
 TEST_F(MenuProgramTest, TheCellarIsDrawnBehindTheLoginWindow)
 {
     player.reset(new program_test::GameCopy(folder / "player"));
@@ -68,6 +69,9 @@ TEST_F(MenuProgramTest, TheCellarIsDrawnBehindTheLoginWindow)
     EXPECT_TRUE(waitFor(10, [&] { return player->brightness(BESIDE_THE_WINDOWS) > 10; }))
         << player->brightness(BESIDE_THE_WINDOWS);
     player->keepScreenshot("menu-login.png");
+    const Rectangle mark{program_test::MARK_LEFT, program_test::MARK_TOP, program_test::MARK_SIDE,
+                         program_test::MARK_SIDE};
+    EXPECT_LT(program_test::markContrast(player->pixels(mark)), 25);
 }
 
 } // namespace menu_program_test

@@ -24,6 +24,7 @@ using program_test::PrivateDisplay;
 using program_test::ProgramRun;
 using program_test::readFile;
 using program_test::Rectangle;
+using program_test::changedPixels;
 using program_test::waitFor;
 
 namespace options_program_test
@@ -45,6 +46,10 @@ Rectangle at(const std::string& layout, const std::string& widget)
 // Where only the graphics window is drawn, the middle of the options window
 // and the gamma window: together they tell which of the three is shown.
 const std::vector<Rectangle> WINDOW_AREAS = {{383, 166, 140, 436}, {553, 250, 300, 300}, {383, 600, 600, 160}};
+// The plain strip left of the options window's buttons, where nothing but the
+// pointer changes the picture.
+const int STRIP_X = 528;
+const int STRIP_Y = 420;
 // Inside the gamma window's calibration picture; around it the menu's
 // background scene shows, which the gamma does change.
 const Rectangle PICTURE_AREA{420, 120, 526, 290};
@@ -127,6 +132,29 @@ protected:
         for (std::size_t i = 0; i < one.size(); ++i)
             largest = std::max(largest, std::fabs(one[i] - other[i]));
         return largest;
+    }
+
+    std::vector<unsigned char> pixels(const Rectangle& area)
+    {
+        return display.pixels(area.left, area.top, area.width, area.height);
+    }
+    // The pixels around the point that change when the mouse comes there from
+    // a corner: the pointer drawn.
+    int pointerPixels(int x, int y)
+    {
+        const Rectangle around{x - 8, y - 8, 40, 40};
+        display.moveTo(1360, 4);
+        std::vector<unsigned char> away = pixels(around);
+        waitFor(5, [&] {
+            const std::vector<unsigned char> now = pixels(around);
+            const bool settled = now == away;
+            away = now;
+            return settled;
+        });
+        display.moveTo(x, y);
+        int changed = 0;
+        waitFor(5, [&] { return (changed = changedPixels(away, pixels(around))) > 20; });
+        return changed;
     }
 
     void click(const Rectangle& widget)
@@ -231,6 +259,8 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     ASSERT_TRUE(waitUntilLit("Login.layout", "OptionsButton")) << console();
     open("Login.layout", "OptionsButton", "Options.layout");
     keepScreenshot("options-from-login.png");
+    EXPECT_GT(pointerPixels(STRIP_X, STRIP_Y), 20);
+    keepScreenshot("options-pointer.png");
     open("Options.layout", "GraphicsButton", "Graphics.layout");
     keepScreenshot("options-graphics-before.png");
 

@@ -269,6 +269,56 @@ std::vector<unsigned char> PrivateDisplay::pixels(int left, int top, int width, 
     return found;
 }
 
+int changedPixels(const std::vector<unsigned char>& one, const std::vector<unsigned char>& other)
+{
+    int changed = 0;
+    for (std::size_t i = 0; i + 2 < one.size() && i + 2 < other.size(); i += 3)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            if (std::abs(int(one[i + channel]) - int(other[i + channel])) > 40)
+            {
+                ++changed;
+                break;
+            }
+    return changed;
+}
+
+int textRows(const std::vector<unsigned char>& pixels, int width)
+{
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    int rows = 0;
+    bool inRow = false;
+    for (std::size_t start = 0; start + rowBytes <= pixels.size(); start += rowBytes)
+    {
+        bool light = false;
+        for (std::size_t i = start; i < start + rowBytes && !light; i += 3)
+            light = pixels[i] + pixels[i + 1] + pixels[i + 2] > 3 * 150;
+        if (light && !inRow)
+            ++rows;
+        inRow = light;
+    }
+    return rows;
+}
+
+int markContrast(const std::vector<unsigned char>& pixels)
+{
+    const auto light = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * MARK_SIDE + x) * 3;
+        return at + 2 < pixels.size() ? (pixels[at] + pixels[at + 1] + pixels[at + 2]) / 3 : 0;
+    };
+    // The glyph is small and need not sit in the square's middle.
+    const int arm = 3;
+    int best = 0;
+    for (int y = arm; y < MARK_SIDE - arm; ++y)
+        for (int x = arm; x < MARK_SIDE - arm; ++x)
+        {
+            const int arms = std::min({light(x, y - arm), light(x, y + arm), light(x - arm, y), light(x + arm, y)});
+            const int corners = std::max({light(x - arm, y - arm), light(x + arm, y - arm), light(x - arm, y + arm),
+                                          light(x + arm, y + arm)});
+            best = std::max(best, arms - corners);
+        }
+    return best;
+}
+
 std::string sanitizerReport(const std::string& output)
 {
     std::size_t first = std::string::npos;

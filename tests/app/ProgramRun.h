@@ -115,6 +115,18 @@ bool waitFor(double seconds, Condition condition)
 
 std::string readFile(const boost::filesystem::path& path);
 
+// Pixels (red, green, blue bytes) of two pictures of one area that differ
+// clearly in some colour.
+int changedPixels(const std::vector<unsigned char>& one, const std::vector<unsigned char>& other);
+// Rows of text in a picture of the given width: runs of pixel rows that hold a
+// light pixel, parted by rows that hold none.
+int textRows(const std::vector<unsigned char>& pixels, int width);
+// Where the crosshair is drawn: a square around the 1366 x 768 screen's centre.
+const int MARK_LEFT = 671, MARK_TOP = 372, MARK_SIDE = 24;
+// How clearly a "+" stands out in a picture of that square: its arms lighter
+// than the corners between them; near 0 where no mark is drawn.
+int markContrast(const std::vector<unsigned char>& pixels);
+
 // The master-server double on a port the system picks, in the folder with its
 // output in the file; arguments follow the port. A pick of the game's probe
 // port would keep every copy from starting, so the double starts again then.

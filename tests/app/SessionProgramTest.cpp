@@ -31,6 +31,7 @@ using program_test::PrivateDisplay;
 using program_test::ProgramRun;
 using program_test::readFile;
 using program_test::Rectangle;
+using program_test::textRows;
 using program_test::waitFor;
 using session_processes::PeerProcess;
 
@@ -45,6 +46,8 @@ const int PING_COLUMN_WIDTH = 80;
 
 const std::string HOST_NAME = "host_player";
 const std::string JOINER_NAME = "joining_player";
+// With the sender's colour and name, one piece of a chat line, yet wider than the chat window.
+const std::string LONG_CHAT_LINE = "THE CELLAR DOOR WAS OPEN WHEN WE CAME DOWN AND THE LIGHT DIED";
 const std::string PASSWORD = "correct horse";
 const std::string SESSION_PASSWORD = "moon";
 
@@ -523,6 +526,11 @@ protected:
         host->display.pressKey(XK_Return);
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return visiblyChanged(shownWindow, joiner->pixels(message)); }))
             << joiner->console();
+        // In play the crosshair marks the screen's centre.
+        const Rectangle mark{program_test::MARK_LEFT, program_test::MARK_TOP, program_test::MARK_SIDE,
+                             program_test::MARK_SIDE};
+        EXPECT_TRUE(waitFor(10, [&] { return program_test::markContrast(joiner->pixels(mark)) > 25; }))
+            << program_test::markContrast(joiner->pixels(mark));
         joiner->keepScreenshot(prefix + "-joiner-started.png");
     }
 
@@ -720,6 +728,12 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     joiner->display.pressKey(XK_Return);
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redBefore + 10; }))
         << host->console();
+    // A line one piece long but wider than the window goes on in a second row.
+    const int rowsBefore = textRows(host->pixels(lines), lines.width);
+    joiner->typeInto(at("Chat.layout", "ChatEditbox"), LONG_CHAT_LINE);
+    joiner->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return textRows(host->pixels(lines), lines.width) >= rowsBefore + 2; }))
+        << rowsBefore << " rows before, " << textRows(host->pixels(lines), lines.width) << " after";
     host->keepScreenshot("session-host-chat.png");
 
     ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
@@ -733,6 +747,10 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     const Rectangle creditsBack = at("Credits.layout", "BackButton");
     joiner->click(at("Title.layout", "CreditsButton"));
     ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(creditsBack); })) << joiner->console();
+    // The credits picture is legible: the name and a row for each library.
+    const Rectangle creditsPicture = at("Credits.layout", "CreditsImagebox");
+    EXPECT_TRUE(waitFor(10, [&] { return textRows(joiner->pixels(creditsPicture), creditsPicture.width) >= 12; }))
+        << textRows(joiner->pixels(creditsPicture), creditsPicture.width) << " rows of text";
     joiner->keepScreenshot("session-joiner-credits.png");
     joiner->click(creditsBack);
     EXPECT_TRUE(waitFor(10, [&] { return !joiner->usable(creditsBack); }));

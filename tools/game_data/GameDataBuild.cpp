@@ -201,6 +201,7 @@ void generate(const boost::filesystem::path& data)
     game_data::writeFlatTexture((textures / "white.png").string(), 8, Ogre::ColourValue::White);
     game_data::writeSoftDiscTexture((textures / "dust.png").string(), 32);
     game_data::writeGuiSkinTexture((data / "GUI" / "ombrix_gui.png").string());
+    game_data::writeGuiPointerTexture((data / "GUI" / "ombrix_pointer.png").string());
     game_data::writeGammaCalibrationPicture((textures / "gamma_calibration.png").string());
     game_data::writeSurfaceTextures(textures.string());
     game_data::writeItemIcons((data / "GUI").string());

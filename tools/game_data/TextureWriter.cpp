@@ -50,6 +50,48 @@ void writeGuiSkinTexture(const std::string& file)
     image.save(file);
 }
 
+namespace
+{
+
+// The arrow's outline, in pixels from its tip.
+const float ARROW[][2] = {{0, 0}, {0, 17}, {4, 13}, {7, 20}, {9.5f, 19}, {6.5f, 12}, {11.5f, 12}};
+
+bool insideArrow(float x, float y)
+{
+    const std::size_t corners = sizeof(ARROW) / sizeof(ARROW[0]);
+    bool inside = false;
+    for (std::size_t i = 0, j = corners - 1; i < corners; j = i++)
+    {
+        const float* a = ARROW[i];
+        const float* b = ARROW[j];
+        if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0])
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+void writeGuiPointerTexture(const std::string& file)
+{
+    const int width = 16, height = 24;
+    Ogre::Image image(Ogre::PF_BYTE_RGBA, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto inside = [](int column, int row) { return insideArrow(column + 0.5f, row + 0.5f); };
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    edge = edge || !inside(x + dx, y + dy);
+            Ogre::ColourValue colour(0, 0, 0, 0);
+            if (inside(x, y))
+                colour = edge ? Ogre::ColourValue::Black : Ogre::ColourValue::White;
+            image.setColourAt(colour, x, y, 0);
+        }
+    image.save(file);
+}
+
 void writeGammaCalibrationPicture(const std::string& file)
 {
     const unsigned size = 256;

@@ -16,6 +16,9 @@ void writeFlatTexture(const std::string& file, unsigned size, const Ogre::Colour
 void writeSoftDiscTexture(const std::string& file, unsigned size);
 // Writes the GUI skins' 32 x 32 picture of flat 8 x 8 tiles (see Ombrix_Skins.xml).
 void writeGuiSkinTexture(const std::string& file);
+// Writes the mouse pointer: a white arrow outlined in black on a clear 16 x 24
+// picture, its tip in the top left corner.
+void writeGuiPointerTexture(const std::string& file);
 // Writes the gamma window's calibration picture: a row of grey steps from
 // black to white above a black field holding barely lighter squares.
 void writeGammaCalibrationPicture(const std::string& file);

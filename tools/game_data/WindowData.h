@@ -5,7 +5,7 @@
 namespace game_data
 {
 
-// The loading and credits pictures in flat colours, into the GUI folder, and
+// The loading picture in flat colours and the credits picture, into the GUI folder, and
 // the lobby's and the game start's tones, into the sounds folder.
 void writeWindowData(const std::string& guiFolder, const std::string& soundsFolder);
 
