@@ -37,9 +37,15 @@ bool readPort(const std::string& text, long long& port)
 
 FixedPortOptionsHandler::FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit,
                                                  MyGUI::Widget* saveButton, boost::shared_ptr<TolvekSave> settings)
-    : CheckboxHandler(checkbox), portEdit(portEdit), settings(settings)
+    : CheckboxHandler(checkbox), portEdit(portEdit), saveButton(saveButton), settings(settings)
 {
     saveButton->eventMouseButtonClick += MyGUI::newDelegate(this, &FixedPortOptionsHandler::onSaveClicked);
+}
+
+// The save button outlives this handler; it must not call back into it.
+FixedPortOptionsHandler::~FixedPortOptionsHandler()
+{
+    saveButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &FixedPortOptionsHandler::onSaveClicked);
 }
 
 void FixedPortOptionsHandler::onCheckChanged(bool selected)

@@ -25,6 +25,7 @@ public:
 
     FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit, MyGUI::Widget* saveButton,
                             boost::shared_ptr<TolvekSave> settings);
+    ~FixedPortOptionsHandler() override;
 
     void onCheckChanged(bool selected) override;
     // Stores the typed port, kept within the usable ports. Text that is not
@@ -37,6 +38,7 @@ private:
     void showPort();
 
     MyGUI::EditBox* portEdit;
+    MyGUI::Widget* saveButton;
     boost::shared_ptr<TolvekSave> settings;
 };
 
