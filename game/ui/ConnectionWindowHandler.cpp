@@ -98,8 +98,8 @@ ConnectionWindowHandler::ConnectionWindowHandler(boost::shared_ptr<gui::GuiLayou
     MyGUI::EditBox* portEdit = layout->findWidget("FixedPortEditbox")->castType<MyGUI::EditBox>();
     MyGUI::Widget* saveButton = layout->findWidget("FixedPortSaveButton");
     fixedPort.reset(new FixedPortOptionsHandler(checkbox, portEdit, saveButton, settings));
-    boost::shared_ptr<FixedPortOptionsHandler> handler = fixedPort;
-    layout->connectShown([handler] { handler->showSettings(); });
+    FixedPortOptionsHandler* handler = fixedPort.get();
+    shownConnection = layout->connectShown([handler] { handler->showSettings(); });
     backButton.reset(new gui::BackButtonHandler(layout->findWidget("BackButton"), layout));
 }
 

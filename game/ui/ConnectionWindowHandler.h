@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include "engine/media/gui/BackButtonHandler.h"
 #include "engine/media/gui/CheckboxHandler.h"
@@ -55,6 +56,8 @@ private:
     boost::shared_ptr<TolvekSave> settings;
     boost::shared_ptr<FixedPortOptionsHandler> fixedPort;
     boost::shared_ptr<gui::BackButtonHandler> backButton;
+    // Let go first: the window outlives this handler.
+    boost::signals2::scoped_connection shownConnection;
 };
 
 } // namespace tolvek
