@@ -1,5 +1,8 @@
 #include "app/tolvek/ScreenshotHandler.h"
 
+#include <exception>
+
+#include <OgreLogManager.h>
 #include <OgreRenderTarget.h>
 
 namespace tolvek
@@ -10,7 +13,9 @@ ScreenshotHandler::ScreenshotHandler(Ogre::RenderTarget* target, const std::stri
 {
 }
 
-// Two pictures in the same second share a name; the later one wins.
+// Two pictures in the same second share a name; the later one wins. A picture
+// that cannot be written (the folder gone, the disk full) is only logged: it
+// must never cost the player the game.
 void ScreenshotHandler::buttonPressed(int code, int /*device*/, unsigned char /*text*/)
 {
     if (code != PRINT_SCREEN_CODE)
@@ -19,8 +24,17 @@ void ScreenshotHandler::buttonPressed(int code, int /*device*/, unsigned char /*
     std::tm localTime{};
     localtime_r(&now, &localTime);
     const std::string file = fileName(folder, localTime);
-    if (!file.empty())
+    if (file.empty())
+        return;
+    try
+    {
         target->writeContentsToFile(file);
+    }
+    catch (const std::exception& error)
+    {
+        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage("The screenshot " + file + " could not be saved: " + error.what());
+    }
 }
 
 std::string ScreenshotHandler::fileName(const std::string& folder, const std::tm& localTime)

@@ -23,7 +23,8 @@ RegisterWindowHandler::RegisterWindowHandler(boost::shared_ptr<gui::GuiLayout> r
       passwordEditbox(findEditBox(*registerLayout, "PasswordEditbox")),
       confirmPasswordEditbox(findEditBox(*registerLayout, "ConfirmPasswordEditbox")),
       errorMessageTextbox(findTextBox(*registerLayout, "ErrorMessageTextbox")),
-      loginErrorMessageTextbox(findTextBox(*loginLayout, "ErrorMessageTextbox")), client(client), bindings(bindings),
+      loginErrorMessageTextbox(findTextBox(*loginLayout, "ErrorMessageTextbox")),
+      loginNameEditbox(findEditBox(*loginLayout, "UsernameOrEmailEditbox")), client(client), bindings(bindings),
       registerButton(registerLayout->findWidget("RegisterButton")),
       cancelButton(registerLayout->findWidget("CancelButton"))
 {
@@ -98,6 +99,8 @@ void RegisterWindowHandler::onMasterPacket(boost::shared_ptr<network::TcpPacket>
         errorMessageTextbox->setCaption(text);
         return;
     }
+    // The new player logs in next, under the name just registered.
+    setTypedText(loginNameEditbox, typedText(usernameEditbox));
     emptyBoxes();
     registerLayout->hide(true);
     loginLayout->show();

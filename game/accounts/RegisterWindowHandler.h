@@ -50,6 +50,7 @@ private:
     MyGUI::EditBox* confirmPasswordEditbox;
     MyGUI::TextBox* errorMessageTextbox;
     MyGUI::TextBox* loginErrorMessageTextbox;
+    MyGUI::EditBox* loginNameEditbox;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
     boost::shared_ptr<GuiReturnBinding> bindings;
     MyGUI::Widget* registerButton;

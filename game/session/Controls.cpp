@@ -1,6 +1,5 @@
 #include "game/session/Controls.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/media/input/ButtonCodes.h"
@@ -8,16 +7,42 @@
 namespace tolvek
 {
 
+namespace
+{
+
+std::int32_t Controls::*const BINDINGS[] = {
+    &Controls::moveForward, &Controls::moveBack,    &Controls::moveLeft,  &Controls::moveRight,
+    &Controls::slowWalk,    &Controls::crouch,      &Controls::run,       &Controls::pushToTalk,
+    &Controls::pause,       &Controls::transform,   &Controls::grab,      &Controls::switchFlashlight,
+    &Controls::attack,      &Controls::teleport,    &Controls::start,     &Controls::spectateNext,
+    &Controls::guiAccept,   &Controls::guiReturn,   &Controls::tab};
+
+} // namespace
+
 std::vector<std::int32_t> Controls::bindings() const
 {
-    return {moveForward, moveBack, moveLeft, moveRight, slowWalk, crouch, run, pushToTalk, pause, transform, grab,
-            switchFlashlight, attack, teleport, start, spectateNext, guiAccept, guiReturn, tab};
+    std::vector<std::int32_t> codes;
+    for (std::int32_t Controls::*binding : BINDINGS)
+        codes.push_back(this->*binding);
+    return codes;
 }
 
-bool Controls::isUsable() const
+bool Controls::putBackUnusable()
 {
-    const std::vector<std::int32_t> codes = bindings();
-    return std::isfinite(mouseSensitivity) && std::all_of(codes.begin(), codes.end(), input::isButtonCode);
+    const Controls defaults;
+    bool putBack = false;
+    for (std::int32_t Controls::*binding : BINDINGS)
+        if (!input::isButtonCode(this->*binding))
+        {
+            this->*binding = defaults.*binding;
+            putBack = true;
+        }
+    if (!std::isfinite(mouseSensitivity))
+    {
+        mouseSensitivity = defaults.mouseSensitivity;
+        putBack = true;
+    }
+    return putBack;
 }
 
 } // namespace tolvek

@@ -19,9 +19,10 @@ public:
 
     // The bindings in the order the settings file holds them.
     std::vector<std::int32_t> bindings() const;
-    // False for a value that would be misused: a code outside the button
-    // numbering or a sensitivity that is not a number.
-    bool isUsable() const;
+    // Puts the default back in place of each value that would be misused: a
+    // code outside the button numbering or a sensitivity that is not a number.
+    // True when there was one.
+    bool putBackUnusable();
 
     // Push to talk comes before pause in the file.
     template <class Archive>

@@ -29,14 +29,29 @@ bool inRange(std::int32_t value, std::int32_t min, std::int32_t max)
 
 } // namespace
 
-bool SettingsValues::isUsable() const
+bool SettingsValues::putBackUnusable()
 {
-    const bool listedShadowSize = std::find(SHADOW_SIZES.begin(), SHADOW_SIZES.end(), shadowSize) != SHADOW_SIZES.end();
-    return inRange(gamma, 0.5f, 2.0f) && listedShadowSize && inRange(fxaaLevel, 0, 5) &&
-           inRange(masterVolume, 0.0f, 100.0f) && inRange(gameVolume, 0.0f, 100.0f) &&
-           inRange(musicVolume, 0.0f, 100.0f) && inRange(voiceChatVolume, 0.0f, 100.0f) &&
-           // The sound window takes the level's logarithm.
-           voiceActivationLevel > 0 && inRange(voicePitch, 0.5f, 4.0f) && inRange(fixedPort, 1024, 65535);
+    const SettingsValues defaults;
+    bool putBack = false;
+    const auto keep = [&putBack](bool usable, auto& value, auto fallback) {
+        if (usable)
+            return;
+        value = fallback;
+        putBack = true;
+    };
+    keep(inRange(gamma, 0.5f, 2.0f), gamma, defaults.gamma);
+    keep(std::find(SHADOW_SIZES.begin(), SHADOW_SIZES.end(), shadowSize) != SHADOW_SIZES.end(), shadowSize,
+         defaults.shadowSize);
+    keep(inRange(fxaaLevel, 0, 5), fxaaLevel, defaults.fxaaLevel);
+    keep(inRange(masterVolume, 0.0f, 100.0f), masterVolume, defaults.masterVolume);
+    keep(inRange(gameVolume, 0.0f, 100.0f), gameVolume, defaults.gameVolume);
+    keep(inRange(musicVolume, 0.0f, 100.0f), musicVolume, defaults.musicVolume);
+    keep(inRange(voiceChatVolume, 0.0f, 100.0f), voiceChatVolume, defaults.voiceChatVolume);
+    // The sound window takes the level's logarithm.
+    keep(voiceActivationLevel > 0, voiceActivationLevel, defaults.voiceActivationLevel);
+    keep(inRange(voicePitch, 0.5f, 4.0f), voicePitch, defaults.voicePitch);
+    keep(inRange(fixedPort, 1024, 65535), fixedPort, defaults.fixedPort);
+    return putBack;
 }
 
 TolvekSave::TolvekSave(const std::string& path) : path(path) {}
@@ -65,14 +80,18 @@ bool TolvekSave::read()
     {
         return false;
     }
-    if (!loaded.controls || !loaded.controls->isUsable() || !loaded.isUsable())
+    if (!loaded.controls)
         return false;
+    const bool settingsPutBack = loaded.putBackUnusable();
+    const bool bindingsPutBack = loaded.controls->putBackUnusable();
     static_cast<SettingsValues&>(*this) = loaded;
     version = loaded.version;
     if (controls)
         *controls = *loaded.controls;
     else
         controls = loaded.controls;
+    if (settingsPutBack || bindingsPutBack)
+        save();
     return true;
 }
 

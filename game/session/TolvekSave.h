@@ -21,9 +21,10 @@ struct SettingsValues
 {
     static constexpr std::array<std::int32_t, 5> SHADOW_SIZES = {256, 512, 1024, 2048, 4096};
 
-    // False for a value the game would misuse: out of its range, not a
-    // number, or a shadow size the renderer is not given.
-    bool isUsable() const;
+    // Puts the default back in place of each value the game would misuse: out
+    // of its range, not a number, or a shadow size the renderer is not given.
+    // True when there was one.
+    bool putBackUnusable();
 
     float gamma = 0.8f;
     // 0 trilinear, otherwise the anisotropy level.
@@ -51,8 +52,9 @@ struct SettingsValues
 };
 
 // The settings file: the record above with the key bindings, kept in one file
-// that every change rewrites whole. A file that cannot be read, or holds a
-// value the game would misuse, gives way to the defaults without a word.
+// that every change rewrites whole. A file that cannot be read gives way to
+// the defaults without a word; a value the game would misuse gives way to its
+// own default only, so one bad value costs none of the others.
 // Main thread only.
 class TolvekSave : public SettingsValues
 {
@@ -67,7 +69,9 @@ public:
     TolvekSave(const TolvekSave&) = delete;
     TolvekSave& operator=(const TolvekSave&) = delete;
 
-    // The file's settings, or the defaults written back over a missing or bad file.
+    // The file's settings, or the defaults written back over a missing or
+    // unreadable file; a file with unusable values is written back with their
+    // defaults in their place.
     void load();
     // Writes the whole file, replacing the old one only once the new one is
     // complete; when it cannot be written the old one stays and nothing is said.
@@ -107,7 +111,7 @@ public:
     boost::shared_ptr<Controls> controls;
 
 private:
-    // False when the file is missing, unreadable or not usable; then nothing changed.
+    // False when the file is missing or unreadable; then nothing changed.
     bool read();
 
     std::string path;

@@ -11,16 +11,22 @@ namespace tolvek
 
 AllowedMonstersHandler::AllowedMonstersHandler(boost::shared_ptr<gui::GuiLayout> layout,
                                                boost::shared_ptr<SettingsPublisher> publisher)
-    : publisher(publisher)
+    : publisher(publisher), addButton(layout->findWidget("AddMonsterButton")),
+      removeButton(layout->findWidget("RemoveMonsterButton"))
 {
-    layout->findWidget("AddMonsterButton")->eventMouseButtonClick +=
-        MyGUI::newDelegate(this, &AllowedMonstersHandler::addSelected);
-    layout->findWidget("RemoveMonsterButton")->eventMouseButtonClick +=
-        MyGUI::newDelegate(this, &AllowedMonstersHandler::removeSelected);
     monstersListbox = layout->findWidget("MonstersListbox")->castType<MyGUI::ListBox>();
     allowedMonstersListbox = layout->findWidget("AllowedMonstersListbox")->castType<MyGUI::ListBox>();
     for (int kind = 0; kind < MONSTER_KINDS; ++kind)
         monstersListbox->addItem(monsterNameFromIndex(kind));
+    addButton->eventMouseButtonClick += MyGUI::newDelegate(this, &AllowedMonstersHandler::addSelected);
+    removeButton->eventMouseButtonClick += MyGUI::newDelegate(this, &AllowedMonstersHandler::removeSelected);
+}
+
+// The buttons outlive this handler; they must not call back into it.
+AllowedMonstersHandler::~AllowedMonstersHandler()
+{
+    addButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &AllowedMonstersHandler::addSelected);
+    removeButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &AllowedMonstersHandler::removeSelected);
 }
 
 void AllowedMonstersHandler::refresh()
@@ -62,13 +68,18 @@ bool AllowedMonstersHandler::apply()
 
 AllowedMonstersWindowHandler::AllowedMonstersWindowHandler(boost::shared_ptr<gui::GuiLayout> layout,
                                                            boost::shared_ptr<SettingsPublisher> publisher)
-    : layout(layout), publisher(publisher)
+    : layout(layout), publisher(publisher), okButton(layout->findWidget("OkButton"))
 {
     monsters = boost::make_shared<AllowedMonstersHandler>(layout, publisher);
     AllowedMonstersHandler* list = monsters.get();
-    layout->connectShown([list] { list->refresh(); });
-    layout->findWidget("OkButton")->eventMouseButtonClick +=
-        MyGUI::newDelegate(this, &AllowedMonstersWindowHandler::onOkClick);
+    shownConnection = layout->connectShown([list] { list->refresh(); });
+    okButton->eventMouseButtonClick += MyGUI::newDelegate(this, &AllowedMonstersWindowHandler::onOkClick);
+}
+
+// The window outlives this handler; it must not call back into it.
+AllowedMonstersWindowHandler::~AllowedMonstersWindowHandler()
+{
+    okButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &AllowedMonstersWindowHandler::onOkClick);
 }
 
 void AllowedMonstersWindowHandler::onOkClick(MyGUI::Widget* /*sender*/)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 #include <MyGUI.h>
 
 #include "engine/media/gui/GuiLayout.h"
@@ -17,7 +18,7 @@ public:
     static constexpr int MONSTER_KINDS = 4;
 
     AllowedMonstersHandler(boost::shared_ptr<gui::GuiLayout> layout, boost::shared_ptr<SettingsPublisher> publisher);
-    virtual ~AllowedMonstersHandler() = default;
+    virtual ~AllowedMonstersHandler();
     AllowedMonstersHandler(const AllowedMonstersHandler&) = delete;
     AllowedMonstersHandler& operator=(const AllowedMonstersHandler&) = delete;
 
@@ -31,6 +32,8 @@ public:
 
 private:
     boost::shared_ptr<SettingsPublisher> publisher;
+    MyGUI::Widget* addButton;
+    MyGUI::Widget* removeButton;
     MyGUI::ListBox* monstersListbox;
     MyGUI::ListBox* allowedMonstersListbox;
 };
@@ -41,7 +44,7 @@ class AllowedMonstersWindowHandler
 public:
     AllowedMonstersWindowHandler(boost::shared_ptr<gui::GuiLayout> layout,
                                  boost::shared_ptr<SettingsPublisher> publisher);
-    virtual ~AllowedMonstersWindowHandler() = default;
+    virtual ~AllowedMonstersWindowHandler();
     AllowedMonstersWindowHandler(const AllowedMonstersWindowHandler&) = delete;
     AllowedMonstersWindowHandler& operator=(const AllowedMonstersWindowHandler&) = delete;
 
@@ -51,6 +54,8 @@ private:
     boost::shared_ptr<gui::GuiLayout> layout;
     boost::shared_ptr<AllowedMonstersHandler> monsters;
     boost::shared_ptr<SettingsPublisher> publisher;
+    MyGUI::Widget* okButton;
+    boost::signals2::scoped_connection shownConnection;
 };
 
 } // namespace tolvek

@@ -37,9 +37,15 @@ bool readPort(const std::string& text, long long& port)
 
 FixedPortOptionsHandler::FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit,
                                                  MyGUI::Widget* saveButton, boost::shared_ptr<TolvekSave> settings)
-    : CheckboxHandler(checkbox), portEdit(portEdit), settings(settings)
+    : CheckboxHandler(checkbox), portEdit(portEdit), saveButton(saveButton), settings(settings)
 {
     saveButton->eventMouseButtonClick += MyGUI::newDelegate(this, &FixedPortOptionsHandler::onSaveClicked);
+}
+
+// The save button outlives this handler; it must not call back into it.
+FixedPortOptionsHandler::~FixedPortOptionsHandler()
+{
+    saveButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &FixedPortOptionsHandler::onSaveClicked);
 }
 
 void FixedPortOptionsHandler::onCheckChanged(bool selected)
@@ -92,8 +98,8 @@ ConnectionWindowHandler::ConnectionWindowHandler(boost::shared_ptr<gui::GuiLayou
     MyGUI::EditBox* portEdit = layout->findWidget("FixedPortEditbox")->castType<MyGUI::EditBox>();
     MyGUI::Widget* saveButton = layout->findWidget("FixedPortSaveButton");
     fixedPort.reset(new FixedPortOptionsHandler(checkbox, portEdit, saveButton, settings));
-    boost::shared_ptr<FixedPortOptionsHandler> handler = fixedPort;
-    layout->connectShown([handler] { handler->showSettings(); });
+    FixedPortOptionsHandler* handler = fixedPort.get();
+    shownConnection = layout->connectShown([handler] { handler->showSettings(); });
     backButton.reset(new gui::BackButtonHandler(layout->findWidget("BackButton"), layout));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include "engine/media/gui/BackButtonHandler.h"
 #include "engine/media/gui/CheckboxHandler.h"
@@ -25,6 +26,7 @@ public:
 
     FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit, MyGUI::Widget* saveButton,
                             boost::shared_ptr<TolvekSave> settings);
+    ~FixedPortOptionsHandler() override;
 
     void onCheckChanged(bool selected) override;
     // Stores the typed port, kept within the usable ports. Text that is not
@@ -37,6 +39,7 @@ private:
     void showPort();
 
     MyGUI::EditBox* portEdit;
+    MyGUI::Widget* saveButton;
     boost::shared_ptr<TolvekSave> settings;
 };
 
@@ -53,6 +56,8 @@ private:
     boost::shared_ptr<TolvekSave> settings;
     boost::shared_ptr<FixedPortOptionsHandler> fixedPort;
     boost::shared_ptr<gui::BackButtonHandler> backButton;
+    // Let go first: the window outlives this handler.
+    boost::signals2::scoped_connection shownConnection;
 };
 
 } // namespace tolvek

@@ -7,6 +7,8 @@
 #include <OgreMaterialManager.h>
 #include <OgreSceneManager.h>
 
+#include "engine/media/graphics/VideoMode.h"
+
 namespace tolvek
 {
 
@@ -45,14 +47,19 @@ ResolutionsComboboxHandler::ResolutionsComboboxHandler(MyGUI::ComboBox* combobox
 {
     const boost::shared_ptr<std::list<std::string>> modes = options->getVideoModes();
     for (const std::string& mode : *modes)
-        addItem(mode);
-    selectItem(options->getOption(graphics::GraphicsOptions::VIDEO_MODE));
+    {
+        const std::string name = graphics::video_mode::shownName(mode);
+        if (modesByName.emplace(name, mode).second)
+            addItem(name);
+    }
+    selectItem(graphics::video_mode::shownName(options->getOption(graphics::GraphicsOptions::VIDEO_MODE)));
 }
 
 void ResolutionsComboboxHandler::onItemSelected(const std::string& item)
 {
-    if (item != options->getOption(graphics::GraphicsOptions::VIDEO_MODE))
-        options->setVideoMode(item);
+    const auto mode = modesByName.find(item);
+    if (mode != modesByName.end() && mode->second != options->getOption(graphics::GraphicsOptions::VIDEO_MODE))
+        options->setVideoMode(mode->second);
 }
 
 AnisotropicFilteringComboboxHandler::AnisotropicFilteringComboboxHandler(MyGUI::ComboBox* combobox,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -31,6 +32,8 @@ public:
 
 private:
     boost::shared_ptr<graphics::GraphicsOptions> options;
+    // The renderer's text of each mode, by the text shown for it.
+    std::map<std::string, std::string> modesByName;
 };
 
 class AnisotropicFilteringComboboxHandler : public gui::ComboboxHandler

@@ -40,11 +40,11 @@ void ConnectButtonHandler::onAccept(MyGUI::EditBox* /*sender*/)
 JoinGamePasswordWindowHandler::JoinGamePasswordWindowHandler(boost::shared_ptr<gui::GuiLayout> joinLayout,
                                                              boost::shared_ptr<gui::GuiLayout> passwordLayout,
                                                              boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : joinLayout(joinLayout), passwordLayout(passwordLayout)
+    : joinLayout(joinLayout), passwordLayout(passwordLayout),
+      passwordEditbox(findEditBox(*passwordLayout, "PasswordEditbox"))
 {
-    connectButtonHandler = boost::make_shared<ConnectButtonHandler>(
-        passwordLayout->findWidget("ConnectButton"), findEditBox(*passwordLayout, "PasswordEditbox"), passwordLayout,
-        client);
+    connectButtonHandler = boost::make_shared<ConnectButtonHandler>(passwordLayout->findWidget("ConnectButton"),
+                                                                    passwordEditbox, passwordLayout, client);
     cancelButtonHandler =
         boost::make_shared<gui::BackButtonHandler>(passwordLayout->findWidget("CancelButton"), passwordLayout);
 }
@@ -52,6 +52,9 @@ JoinGamePasswordWindowHandler::JoinGamePasswordWindowHandler(boost::shared_ptr<g
 void JoinGamePasswordWindowHandler::open(std::int32_t sessionId)
 {
     connectButtonHandler->setSessionId(sessionId);
+    // Each session is asked for afresh: a password left from the last one
+    // would join what the player types to it.
+    passwordEditbox->setOnlyText("");
     joinLayout->hide(false);
     passwordLayout->showFrom(joinLayout, false);
 }

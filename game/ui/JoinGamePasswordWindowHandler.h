@@ -52,6 +52,7 @@ public:
 private:
     boost::shared_ptr<gui::GuiLayout> joinLayout;
     boost::shared_ptr<gui::GuiLayout> passwordLayout;
+    MyGUI::EditBox* passwordEditbox;
     boost::shared_ptr<ConnectButtonHandler> connectButtonHandler;
     boost::shared_ptr<gui::BackButtonHandler> cancelButtonHandler;
 };

@@ -30,5 +30,7 @@ public:
 const char* const INGAME_STATE = "Ingame";
 const char* const PAUSE_STATE = "Pause";
 const char* const PREGAME_STATE = "Pregame";
+// The end-of-game countdown.
+const char* const POSGAME_STATE = "Posgame";
 
 } // namespace tolvek

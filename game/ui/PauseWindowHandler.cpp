@@ -24,6 +24,10 @@ void PauseWindowHandler::buttonPressed(int code, int /*device*/, unsigned char /
 {
     if (!active || (code != parts.controls->pause && code != ESCAPE))
         return;
+    // The game is over: there is nothing left to pause, and the countdown
+    // takes the players back to the lobby by itself.
+    if (parts.states->current() == POSGAME_STATE)
+        return;
     // Escape in the in-game options belongs to that window: it closes it and brings this one back.
     if (parts.optionsIngameLayout->isVisible())
         return;

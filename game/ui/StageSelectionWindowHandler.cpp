@@ -63,10 +63,16 @@ StageSelectionWindowHandler::StageSelectionWindowHandler(boost::shared_ptr<gui::
         checkboxes.push_back(boost::make_shared<StageCheckboxHandler>(box->castType<MyGUI::Button>(),
                                                                       stageSelectionLayout, publisher, id));
     }
-    stageSelectionLayout->connectShown([this] { onShown(); });
     okButton = stageSelectionLayout->findWidget("OKButton");
-    okButton->eventMouseButtonClick += MyGUI::newDelegate(this, &StageSelectionWindowHandler::onOkClick);
     titleTextbox = stageSelectionLayout->findWidget("TitleTextbox")->castType<MyGUI::TextBox>();
+    shownConnection = stageSelectionLayout->connectShown([this] { onShown(); });
+    okButton->eventMouseButtonClick += MyGUI::newDelegate(this, &StageSelectionWindowHandler::onOkClick);
+}
+
+// The window outlives this handler; it must not call back into it.
+StageSelectionWindowHandler::~StageSelectionWindowHandler()
+{
+    okButton->eventMouseButtonClick -= MyGUI::newDelegate(this, &StageSelectionWindowHandler::onOkClick);
 }
 
 bool StageSelectionWindowHandler::handle(float /*elapsed*/)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 #include <MyGUI.h>
 
 #include "engine/core/events/EventHandler.h"
@@ -46,6 +47,9 @@ public:
                                 boost::shared_ptr<gui::GuiLayout> stageSelectionLayout,
                                 boost::shared_ptr<SettingsPublisher> publisher,
                                 boost::shared_ptr<const StageDatabase> stages);
+    ~StageSelectionWindowHandler() override;
+    StageSelectionWindowHandler(const StageSelectionWindowHandler&) = delete;
+    StageSelectionWindowHandler& operator=(const StageSelectionWindowHandler&) = delete;
 
     // Opens the window at the next tick of the menu's events.
     void requestShow() { showRequested = true; }
@@ -64,6 +68,7 @@ private:
     boost::shared_ptr<SettingsPublisher> publisher;
     MyGUI::Widget* okButton;
     MyGUI::TextBox* titleTextbox;
+    boost::signals2::scoped_connection shownConnection;
     bool showRequested = false;
 };
 

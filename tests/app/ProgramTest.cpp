@@ -260,6 +260,16 @@ TEST_F(ProgramTest, FirstStartWithoutMasterServerShowsServerDownAndExits)
     EXPECT_EQ(".png", picture.extension().string());
     keepPicture(picture, "login-server-down.png");
 
+    // A picture that cannot be written, its folder gone, is only logged: the
+    // window stays and still answers.
+    fs::remove_all(ombrix / "Screenshots");
+    display.pressKey(XK_Print);
+    EXPECT_TRUE(waitFor(10, [&] {
+        return readFile(work / "Ombrix.log").find("could not be saved") != std::string::npos || !run.isRunning();
+    })) << readFile(work / "Ombrix.log");
+    ASSERT_TRUE(run.isRunning()) << readFile(work / "console.txt");
+    EXPECT_GT(errorTextPixels(), 50);
+
     // Exit ends the program normally.
     click(EXIT_BUTTON);
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");

@@ -441,9 +441,8 @@ protected:
         joiner->click(sessionLine(0));
         joiner->click(at("Join.layout", "SelectHostButton"));
         ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("GamePassword.layout", "ConnectButton")); }));
+        // The box opens empty: what is typed is the whole password.
         joiner->click(at("GamePassword.layout", "PasswordEditbox"));
-        for (int key = 0; key < 16; ++key)
-            joiner->display.pressKey(XK_BackSpace);
         joiner->display.typeText(sessionPassword);
         joiner->click(at("GamePassword.layout", "ConnectButton"));
     }

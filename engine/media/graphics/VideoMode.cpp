@@ -44,6 +44,15 @@ std::string readColour(const std::string& mode)
     return pieces.size() > 1 ? boost::trim_copy(pieces[1]) : std::string();
 }
 
+std::string shownName(const std::string& mode)
+{
+    std::string shown;
+    for (char c : mode)
+        if (c != ' ' || shown.empty() || shown.back() != ' ')
+            shown += c;
+    return shown;
+}
+
 bool isOffered(const std::string& mode)
 {
     const std::string colour = readColour(mode);

@@ -25,6 +25,9 @@ std::string readColour(const std::string& mode);
 bool isOffered(const std::string& mode);
 // Modes a first start may pick: wider than 1000 pixels in exactly "32-bit colour".
 bool isDefaultCandidate(const std::string& mode);
+// The mode as a player reads it: the renderer pads the height to four places
+// ("1366 x  768"), which reads as a fault; runs of blanks become one.
+std::string shownName(const std::string& mode);
 // The first start's mode: the first candidate in the renderer's order. Without
 // one: "Couldn't find a compatible resolution!".
 std::string chooseDefault(const std::vector<std::string>& modes);

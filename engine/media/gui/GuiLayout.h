@@ -40,7 +40,8 @@ public:
     boost::shared_ptr<GuiLayout> getCaller() const { return caller; }
     void setCaller(boost::shared_ptr<GuiLayout> layout) { caller = layout; }
 
-    void connectShown(const boost::function<void()>& slot) { shown.connect(slot); }
+    // The connection lets a listener that dies before the window let go.
+    boost::signals2::connection connectShown(const boost::function<void()>& slot) { return shown.connect(slot); }
     void connectHidden(const boost::function<void()>& slot) { hidden.connect(slot); }
     void connectEnabled(const boost::function<void()>& slot) { enabledSignal.connect(slot); }
 

@@ -1,5 +1,9 @@
 #include "engine/media/input/ButtonTranslator.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 #include <ois/OISKeyboard.h>
 
 #include "engine/media/input/ButtonCodes.h"
@@ -30,6 +34,29 @@ std::string gamepadButtonName(int gamepad, int i)
     }
 }
 
+// The keyboard names keys as X does, for programs ("Control_L", "w"); a
+// player reads "Left Ctrl" and "W".
+std::string playerKeyName(std::string name)
+{
+    static const std::map<std::string, std::string> WORDS = {
+        {"Control", "Ctrl"}, {"BackSpace", "Backspace"}, {"Prior", "Page Up"}, {"Next", "Page Down"}};
+    std::string side;
+    if (name.size() > 2 && name[name.size() - 2] == '_' && (name.back() == 'L' || name.back() == 'R'))
+    {
+        side = name.back() == 'L' ? "Left " : "Right ";
+        name.resize(name.size() - 2);
+    }
+    if (name.compare(0, 3, "KP_") == 0)
+        name = "Numpad " + name.substr(3);
+    const auto word = WORDS.find(name);
+    if (word != WORDS.end())
+        name = word->second;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    if (!name.empty())
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return side + name;
+}
+
 } // namespace
 
 std::string ButtonTranslator::getButtonName(int code) const
@@ -40,7 +67,7 @@ std::string ButtonTranslator::getButtonName(int code) const
         return gamepadButtonName(gamepad, code - gamepadBaseCode(gamepad));
     }
     if (code < MOUSE_BASE_CODE)
-        return keyboard->getAsString(static_cast<OIS::KeyCode>(code));
+        return playerKeyName(keyboard->getAsString(static_cast<OIS::KeyCode>(code)));
     return MOUSE_BUTTON_NAMES[code - MOUSE_BASE_CODE];
 }
 

@@ -17,6 +17,7 @@
 
 using namespace archive_bytes;
 using tolvek::Controls;
+using tolvek::SettingsValues;
 using tolvek::TolvekSave;
 namespace fs = boost::filesystem;
 
@@ -160,24 +161,76 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"cutAfterControls", [] { return RECORD + BINDINGS; }},
         DamagedFile{"cutInTheLastValue", [] { return DEFAULT_FILE.substr(0, DEFAULT_FILE.size() - 1); }},
         DamagedFile{"noBindings", [] { return RECORD + nullPointer() + OTHER_SETTINGS; }},
-        DamagedFile{"boolByte2", [] { return DEFAULT_FILE.substr(0, DEFAULT_FILE.size() - 1) + '\2'; }},
-        DamagedFile{"nanGamma", fileWith([](TolvekSave& s) { s.gamma = NOT_A_NUMBER; })},
-        DamagedFile{"gamma2_5", fileWith([](TolvekSave& s) { s.gamma = 2.5f; })},
-        DamagedFile{"infiniteMasterVolume", fileWith([](TolvekSave& s) { s.masterVolume = INFINITE; })},
-        DamagedFile{"musicVolumeMinus1", fileWith([](TolvekSave& s) { s.musicVolume = -1; })},
-        DamagedFile{"voiceVolume101", fileWith([](TolvekSave& s) { s.voiceChatVolume = 101; })},
-        DamagedFile{"pitch0_25", fileWith([](TolvekSave& s) { s.voicePitch = 0.25f; })},
-        DamagedFile{"nanPitch", fileWith([](TolvekSave& s) { s.voicePitch = NOT_A_NUMBER; })},
-        DamagedFile{"level0", fileWith([](TolvekSave& s) { s.voiceActivationLevel = 0; })},
-        DamagedFile{"shadow300", fileWith([](TolvekSave& s) { s.shadowSize = 300; })},
-        DamagedFile{"fxaa6", fileWith([](TolvekSave& s) { s.fxaaLevel = 6; })},
-        DamagedFile{"port80", fileWith([](TolvekSave& s) { s.fixedPort = 80; })},
-        DamagedFile{"port65536", fileWith([](TolvekSave& s) { s.fixedPort = 65536; })},
-        DamagedFile{"code9999", fileWith([](TolvekSave& s) { s.controls->pushToTalk = 9999; })},
-        DamagedFile{"codeMinus1", fileWith([](TolvekSave& s) { s.controls->tab = -1; })},
-        DamagedFile{"code321", fileWith([](TolvekSave& s) { s.controls->guiReturn = 321; })},
-        DamagedFile{"nanSensitivity", fileWith([](TolvekSave& s) { s.controls->mouseSensitivity = NOT_A_NUMBER; })}),
+        DamagedFile{"boolByte2", [] { return DEFAULT_FILE.substr(0, DEFAULT_FILE.size() - 1) + '\2'; }}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+
+// A value the game would misuse, its field's default in its place.
+struct BadValue
+{
+    const char* name;
+    std::function<void(TolvekSave&)> spoil;
+    std::function<void(TolvekSave&)> putBack;
+};
+
+// One bad value costs only itself: the player's other settings and bindings
+// stay, and the file is written back with the default in its place.
+TEST_F(TolvekSaveTest, AnUnusableValueAloneGoesBackToItsDefault)
+{
+    const SettingsValues defaults;
+    const Controls defaultControls;
+    const std::vector<BadValue> values = {
+        {"nanGamma", [](TolvekSave& s) { s.gamma = NOT_A_NUMBER; }, [&](TolvekSave& s) { s.gamma = defaults.gamma; }},
+        {"gamma2_5", [](TolvekSave& s) { s.gamma = 2.5f; }, [&](TolvekSave& s) { s.gamma = defaults.gamma; }},
+        {"infiniteMasterVolume", [](TolvekSave& s) { s.masterVolume = INFINITE; },
+         [&](TolvekSave& s) { s.masterVolume = defaults.masterVolume; }},
+        {"gameVolumeMinus1", [](TolvekSave& s) { s.gameVolume = -1; },
+         [&](TolvekSave& s) { s.gameVolume = defaults.gameVolume; }},
+        {"musicVolumeMinus1", [](TolvekSave& s) { s.musicVolume = -1; },
+         [&](TolvekSave& s) { s.musicVolume = defaults.musicVolume; }},
+        {"voiceVolume101", [](TolvekSave& s) { s.voiceChatVolume = 101; },
+         [&](TolvekSave& s) { s.voiceChatVolume = defaults.voiceChatVolume; }},
+        {"pitch0_25", [](TolvekSave& s) { s.voicePitch = 0.25f; },
+         [&](TolvekSave& s) { s.voicePitch = defaults.voicePitch; }},
+        {"nanPitch", [](TolvekSave& s) { s.voicePitch = NOT_A_NUMBER; },
+         [&](TolvekSave& s) { s.voicePitch = defaults.voicePitch; }},
+        {"level0", [](TolvekSave& s) { s.voiceActivationLevel = 0; },
+         [&](TolvekSave& s) { s.voiceActivationLevel = defaults.voiceActivationLevel; }},
+        {"shadow300", [](TolvekSave& s) { s.shadowSize = 300; },
+         [&](TolvekSave& s) { s.shadowSize = defaults.shadowSize; }},
+        {"fxaa6", [](TolvekSave& s) { s.fxaaLevel = 6; }, [&](TolvekSave& s) { s.fxaaLevel = defaults.fxaaLevel; }},
+        {"port80", [](TolvekSave& s) { s.fixedPort = 80; }, [&](TolvekSave& s) { s.fixedPort = defaults.fixedPort; }},
+        {"port65536", [](TolvekSave& s) { s.fixedPort = 65536; },
+         [&](TolvekSave& s) { s.fixedPort = defaults.fixedPort; }},
+        {"code9999", [](TolvekSave& s) { s.controls->pushToTalk = 9999; },
+         [&](TolvekSave& s) { s.controls->pushToTalk = defaultControls.pushToTalk; }},
+        {"codeMinus1", [](TolvekSave& s) { s.controls->tab = -1; },
+         [&](TolvekSave& s) { s.controls->tab = defaultControls.tab; }},
+        {"code321", [](TolvekSave& s) { s.controls->guiReturn = 321; },
+         [&](TolvekSave& s) { s.controls->guiReturn = defaultControls.guiReturn; }},
+        {"nanSensitivity", [](TolvekSave& s) { s.controls->mouseSensitivity = NOT_A_NUMBER; },
+         [&](TolvekSave& s) { s.controls->mouseSensitivity = defaultControls.mouseSensitivity; }},
+    };
+    for (const BadValue& value : values)
+    {
+        TolvekSave written("");
+        changeEverything(written);
+        value.spoil(written);
+        writeFile(path, archiveOf(written));
+
+        TolvekSave expected("");
+        changeEverything(expected);
+        value.putBack(expected);
+
+        TolvekSave save(path.string());
+        save.resetDefaults();
+        const boost::shared_ptr<Controls> held = save.controls;
+        save.load();
+        EXPECT_EQ(archiveOf(save), archiveOf(expected)) << value.name;
+        EXPECT_EQ(save.controls, held) << value.name;
+        EXPECT_EQ(held->moveForward, 99) << value.name;
+        EXPECT_EQ(readFile(path), archiveOf(expected)) << value.name;
+    }
+}
 
 // The edges of every range are usable values.
 TEST_F(TolvekSaveTest, ValuesAtTheEdgesOfTheirRangesAreKept)

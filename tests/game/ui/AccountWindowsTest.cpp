@@ -311,6 +311,7 @@ TEST_F(AccountWindowsTest, RegistrationShowsTakenNamesAndTheSuccessInTheLoginWin
     EXPECT_FALSE(layout("Register.layout")->isVisible());
     EXPECT_EQ(tolvek::texts::REGISTERED, caption("Login.layout", "ErrorMessageTextbox"));
     EXPECT_EQ("", typed("Register.layout", "UsernameEditbox"));
+    EXPECT_EQ("new_player", typed("Login.layout", "UsernameOrEmailEditbox"));
 
     // Escape empties the boxes and goes back to the login window.
     clickOn("Login.layout", "RegisterButton");

@@ -234,6 +234,8 @@ const PauseCase PAUSE_CASES[] = {
     {"PregamePointerVisibleDoesNothing", true, "Pregame", true, false, true, false, false, false, "Pregame"},
     {"PregamePointerHiddenOpens", true, "Pregame", false, false, true, false, false, true, "Pregame"},
     {"OptionsOpenLeaveItToThem", true, "Pause", true, true, true, false, true, false, "Pause"},
+    {"EndOfGamePointerHiddenIgnoresIt", true, "Posgame", false, true, false, false, false, false, "Posgame"},
+    {"EndOfGamePointerShownIgnoresIt", true, "Posgame", true, true, false, false, false, false, "Posgame"},
 };
 
 class PauseKeyTest : public GameFlowWindowsTest, public ::testing::WithParamInterface<PauseCase>

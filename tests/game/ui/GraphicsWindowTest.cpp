@@ -83,6 +83,24 @@ TEST_F(GraphicsWindowTest, TheDefaultsAreAppliedAndShownWithoutWritingTheFile)
     EXPECT_EQ(watch->writes(), 0);
 }
 
+// The renderer pads its mode texts ("1366 x  768"); the list reads them with
+// single blanks, and the mode in use is the one shown chosen.
+TEST_F(GraphicsWindowTest, DisplayModesReadWithSingleBlanks)
+{
+    build();
+    MyGUI::ComboBox* box = combobox("ResolutionsCombobox");
+    ASSERT_GT(box->getItemCount(), 0u);
+    for (size_t item = 0; item < box->getItemCount(); ++item)
+        EXPECT_EQ(box->getItemNameAt(item).asUTF8().find("  "), std::string::npos) << box->getItemNameAt(item);
+    const std::string inUse = graphics->getOptions()->getOption(graphics::GraphicsOptions::VIDEO_MODE);
+    std::string shown = inUse;
+    while (shown.find("  ") != std::string::npos)
+        shown.erase(shown.find("  "), 1);
+    EXPECT_EQ(selected("ResolutionsCombobox"), shown);
+    choose("ResolutionsCombobox", shown);
+    EXPECT_EQ(graphics->getOptions()->getOption(graphics::GraphicsOptions::VIDEO_MODE), inUse);
+}
+
 TEST_F(GraphicsWindowTest, UnlistedStoredValuesAreAppliedButShowNoChoice)
 {
     // The settings file refuses these at load; a record set in code can hold them.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,13 @@ TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
         // Keys are named by the keyboard itself.
         boost::shared_ptr<input::ButtonTranslator> translator = menu.createButtonTranslator();
         EXPECT_FALSE(translator->getButtonName(OIS::KC_ESCAPE).empty());
+        // ... in the words a player knows, not the system's own.
+        const std::pair<OIS::KeyCode, const char*> keys[] = {
+            {OIS::KC_LMENU, "Left Alt"},     {OIS::KC_LCONTROL, "Left Ctrl"}, {OIS::KC_RSHIFT, "Right Shift"},
+            {OIS::KC_W, "W"},                {OIS::KC_SPACE, "Space"},        {OIS::KC_BACK, "Backspace"},
+            {OIS::KC_PGUP, "Page Up"},       {OIS::KC_CAPITAL, "Caps Lock"},  {OIS::KC_RETURN, "Return"}};
+        for (const auto& key : keys)
+            EXPECT_EQ(translator->getButtonName(key.first), key.second) << key.first;
         EXPECT_EQ(translator->getButtonName(239), "Right click");
         ingame.pause();
         EXPECT_TRUE(ingame.update(0.016f));
