@@ -729,6 +729,44 @@ TEST(AuthorityLimitsTest, RepeatsAndFloodsAreDropped)
     EXPECT_EQ(session.client.getAuthority().dropCount(0, DropReason::REPEAT), 1);
 }
 
+// Requests the host answers with a reliable broadcast: a flood from one
+// sender passes at most the row's rate, and each excess packet is counted.
+TEST(AuthorityLimitsTest, FloodsOfBroadcastRequestsAreCutToTheirRate)
+{
+    const struct
+    {
+        const char* row;
+        int perSecond;
+    } floods[] = {
+        {"CharSelectionRequest", 10}, {"PlayersPingRequest", 10}, {"AddItemRequest", 10},
+        {"AddDeadItemsRequest", 10},  {"GrabObjectRequest", 10},  {"ArmScareTrapRequest", 10},
+        {"KillCharacterRequest", 3},  {"BerserkerMonsterTeleportRequest", 10},
+    };
+    const int FLOOD = 50;
+    for (const auto& flood : floods)
+    {
+        const Row* row = nullptr;
+        for (const Row& candidate : ROWS)
+            if (candidate.name == flood.row)
+                row = &candidate;
+        ASSERT_TRUE(row) << flood.row;
+        Session session(row->arrange);
+        session.asHost();
+        double now = 0;
+        session.client.getAuthority().setClock([&now] { return now; });
+        const Address sender = address(portOf(row->claim == Claim::MONSTER ? MONSTER_PLAYER : 1));
+        for (int i = 0; i < FLOOD; ++i)
+            session.client.onPeerPacket(row->make(1, sender));
+        const std::vector<int> heard = session.heard();
+        ASSERT_FALSE(heard.empty()) << flood.row;
+        EXPECT_EQ(static_cast<int>(heard.size()), flood.perSecond) << flood.row;
+        EXPECT_EQ(session.client.getAuthority().dropCount(heard.front(), DropReason::RATE), FLOOD - flood.perSecond)
+            << flood.row;
+        now += 1.0;
+        EXPECT_TRUE(session.hears(row->make(1, sender))) << flood.row << " a second later";
+    }
+}
+
 TEST(AuthorityLimitsTest, AStatueCloneCostsTwoArmedTraps)
 {
     Session session(statue);
