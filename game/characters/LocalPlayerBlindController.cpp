@@ -89,11 +89,11 @@ void LocalPlayerBlindController::buttonPressed(int code, int /*device*/, unsigne
         slowWalkHeld = true;
     if (code == controls->attack)
     {
+        // Only a press that swept asks the host: one during the cool-down would
+        // repeat the last request, and the host answers each one to everybody.
         const boost::shared_ptr<Attack> attack = monster->getMonsterActions()->attack;
-        if (!attack)
-            return;
-        attack->perform();
-        services.deaths->requestKill(static_cast<CharacterType>(attack->getTargetId()));
+        if (attack && attack->perform())
+            services.deaths->requestKill(static_cast<CharacterType>(attack->getTargetId()));
     }
 }
 

@@ -142,8 +142,8 @@ void LocalPlayerStatueController::pressAttack()
     const boost::shared_ptr<Attack> attack = statue->getMonsterActions()->attack;
     if (statue->getMode() != DESTROYER || !attack)
         return;
-    attack->perform();
-    if (attack->getTargetId() != -1)
+    // Only a swing that hit someone asks the host, never a press during the cool-down.
+    if (attack->perform() && attack->getTargetId() != -1)
         services.deaths->requestKill(static_cast<CharacterType>(attack->getTargetId()));
 }
 

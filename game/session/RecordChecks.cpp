@@ -453,16 +453,16 @@ bool checkRecord(const tolvek::ChatMessage& record, const CheckContext& context,
     const std::size_t separator = text.find(CHAT_SEPARATOR);
     if (!startsWithColour(text) || separator == std::string::npos || separator < COLOUR_BYTES)
         return false;
-    // Typed text is counted in characters, as the chat window counts it.
+    // Whole characters only; every length is counted in bytes.
     if (!tolvek::isValidUtf8(text))
         return false;
     if (!context.onHost)
-        return tolvek::utf8Length(text) <= COLOUR_BYTES + ROW_NAME_BYTES + 9 + CHAT_TEXT_BYTES;
+        return text.size() <= COLOUR_BYTES + ROW_NAME_BYTES + 9 + CHAT_TEXT_BYTES;
     // A client's line: its colour, a name, the separator, then what was typed.
     const std::string name = text.substr(COLOUR_BYTES, separator - COLOUR_BYTES);
     const std::string typed = text.substr(separator + std::string(CHAT_SEPARATOR).size());
     return name.size() <= ROW_NAME_BYTES && name.find('#') == std::string::npos && noControlBytes(name) &&
-           tolvek::utf8Length(typed) <= CHAT_TEXT_BYTES && typed.find('#') == std::string::npos && noControlBytes(typed);
+           typed.size() <= CHAT_TEXT_BYTES && typed.find('#') == std::string::npos && noControlBytes(typed);
 }
 
 bool checkRecord(const tolvek::PlayersPingRequest&, const CheckContext& context, int&)

@@ -77,9 +77,17 @@ std::size_t utf8Length(const std::string& text)
     return count;
 }
 
-std::string utf8Prefix(const std::string& text, std::size_t count)
+std::string utf8PrefixWithin(const std::string& text, std::size_t bytes)
 {
-    return text.substr(0, byteOffset(text, 0, count));
+    std::size_t end = 0;
+    while (end < text.size())
+    {
+        const std::size_t next = byteOffset(text, end, 1);
+        if (next > bytes)
+            break;
+        end = next;
+    }
+    return text.substr(0, end);
 }
 
 std::vector<std::string> utf8Pieces(const std::string& text, std::size_t count)

@@ -19,7 +19,7 @@ std::string cleanTypedText(const std::string& text)
 {
     std::string kept = dropInvalidUtf8(text);
     kept.erase(std::remove(kept.begin(), kept.end(), '#'), kept.end());
-    return utf8Prefix(kept, CHAT_TEXT_CHARACTERS);
+    return utf8PrefixWithin(kept, CHAT_TEXT_BYTES);
 }
 
 std::string chatColour(int playerId)

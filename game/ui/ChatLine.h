@@ -7,13 +7,14 @@
 namespace tolvek
 {
 
-const std::size_t CHAT_TEXT_CHARACTERS = 200;
+// What one line may carry, in bytes: the host refuses more.
+const std::size_t CHAT_TEXT_BYTES = 200;
 const std::size_t CHAT_PIECE_CHARACTERS = 95;
 const std::size_t CHAT_PIECES_SHOWN = 9;
 const char* const CHAT_SEPARATOR_TEXT = ": #cccccc";
 
 // What may stay in the chat's edit box: no "#", whole characters only, at
-// most 200 of them.
+// most 200 bytes of them.
 std::string cleanTypedText(const std::string& text);
 // The colour code of a sender's player id.
 std::string chatColour(int playerId);

@@ -4,8 +4,10 @@
 
 // Boost 1.74's list support uses this type without including it.
 #include <boost/serialization/library_version_type.hpp>
+#include <boost/serialization/level.hpp>
 #include <boost/serialization/list.hpp>
 #include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/tracking.hpp>
 #include <boost/shared_ptr.hpp>
 
 namespace utils
@@ -34,7 +36,8 @@ public:
         }
     }
 
-    // Written as the plain list and nothing more: the list adds no field or version.
+    // Written as the plain list and nothing more: the list adds no field, no
+    // version and no class information of its own (see below).
     template <class Archive>
     void serialize(Archive& archive, const unsigned int /*version*/)
     {
@@ -43,3 +46,29 @@ public:
 };
 
 } // namespace utils
+
+// Without these Boost would write a tracking flag and a version for the wrapper
+// before the list's own, five bytes that a reader of the plain list trips on.
+namespace boost
+{
+namespace serialization
+{
+
+template <class T>
+struct implementation_level_impl<const utils::PointerList<T>>
+{
+    typedef mpl::integral_c_tag tag;
+    typedef mpl::int_<object_serializable> type;
+    BOOST_STATIC_CONSTANT(int, value = type::value);
+};
+
+template <class T>
+struct tracking_level<utils::PointerList<T>>
+{
+    typedef mpl::integral_c_tag tag;
+    typedef mpl::int_<track_never> type;
+    BOOST_STATIC_CONSTANT(int, value = type::value);
+};
+
+} // namespace serialization
+} // namespace boost

@@ -1,6 +1,8 @@
 #include "engine/network/network/TcpFrameReader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include <zlib.h>
@@ -16,28 +18,38 @@ namespace
 
 const std::string BEGIN = TcpPacket::BEGIN;
 const std::string END = TcpPacket::END;
-// "-2147483648" is the longest token a label or id can be.
-const std::size_t MAX_TOKEN = 11;
+// The longest label or id token: a sign, the digits and room for leading
+// zeros. A header is read again from its start after every read that leaves
+// it unfinished, so the token must stay short.
+const std::size_t MAX_TOKEN = 32;
 
-// Reads a decimal token ending in a space from position; NEED_MORE while the
-// space has not arrived, BAD_FRAME for anything that is no number.
+// Reads a decimal token ending in a space from position, as the packet's own
+// parse reads it: an optional "+" or "-", then digits (leading zeros allowed)
+// whose value fits a signed 32-bit int. NEED_MORE while the space has not
+// arrived, BAD_FRAME for anything that is no such number.
 TcpFrameReader::Result readNumber(const std::string& buffer, std::size_t& position)
 {
     const std::size_t start = position;
+    const bool sign = position < buffer.size() && (buffer[position] == '+' || buffer[position] == '-');
+    const std::int64_t largest = std::int64_t(std::numeric_limits<std::int32_t>::max()) +
+                                 (sign && buffer[start] == '-' ? 1 : 0);
+    if (sign)
+        ++position;
+    std::int64_t value = 0;
     for (; position < buffer.size(); ++position)
     {
         const char c = buffer[position];
         if (c == ' ')
         {
-            if (position == start || (position == start + 1 && buffer[start] == '-'))
+            if (position == start + (sign ? 1 : 0))
                 return TcpFrameReader::BAD_FRAME;
             ++position;
             return TcpFrameReader::PACKET;
         }
-        const bool sign = c == '-' && position == start;
-        if ((c < '0' || c > '9') && !sign)
+        if (c < '0' || c > '9' || position - start >= MAX_TOKEN)
             return TcpFrameReader::BAD_FRAME;
-        if (position - start >= MAX_TOKEN)
+        value = value * 10 + (c - '0');
+        if (value > largest)
             return TcpFrameReader::BAD_FRAME;
     }
     return TcpFrameReader::NEED_MORE;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 #include <gtest/gtest.h>
 
 #include "characters/MonsterDoubles.h"
@@ -19,12 +20,14 @@
 #include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include <OgreCamera.h>
 #include <OgreCompositorChain.h>
 #include <OgreCompositorManager.h>
 #include <OgreViewport.h>
 
 #include "game/characters/ActorViewComponent.h"
+#include "game/characters/Attack.h"
 #include "game/characters/Blind.h"
 #include "game/characters/LocalPlayerBlindController.h"
 #include "game/characters/CharacterLoader.h"
@@ -58,6 +61,12 @@ struct RecordingTraps : ScareTrapReset
         resets.emplace_back(fraction, repeat, interval);
     }
     std::vector<std::tuple<float, bool, float>> resets;
+};
+
+struct RecordingDeaths : NoDeaths
+{
+    void requestKill(CharacterType type) override { requests.push_back(type); }
+    std::vector<int> requests;
 };
 
 struct CountingStop : SpectatingStop
@@ -117,7 +126,7 @@ protected:
         LocalPlayerStatueController::Services services;
         services.scareTraps = traps;
         services.arming = arming;
-        services.deaths = boost::make_shared<NoDeaths>();
+        services.deaths = deaths;
         services.spectating = spectating;
         services.camera = engine->getGraphicsSystem()->getCamera();
         services.controls = controls;
@@ -133,6 +142,22 @@ protected:
             statue->getEntity()->update(0.05f);
     }
 
+    boost::shared_ptr<Attack> attackFor(const generic_character::Character& monster) const
+    {
+        return boost::make_shared<Attack>(monster.getData(), "", engine->getPhysicsSystem(),
+                                          engine->getGraphicsSystem()->getCamera());
+    }
+
+    // Fifty attack presses in one second, the player's tick between them.
+    void pressAttackFiftyTimes(LocalPlayerMonsterController& player)
+    {
+        for (int press = 0; press < 50; ++press)
+        {
+            static_cast<input::InputHandler&>(player).buttonPressed(controls->attack, 0, 0);
+            player.handle(0.02f);
+        }
+    }
+
     harness::SetupFolder setup;
     const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
     boost::shared_ptr<events::EventSystem> ingame;
@@ -146,6 +171,7 @@ protected:
     boost::shared_ptr<RecordingTraps> traps = boost::make_shared<RecordingTraps>();
     boost::shared_ptr<NoScareTrapArming> arming = boost::make_shared<NoScareTrapArming>();
     boost::shared_ptr<CountingStop> spectating = boost::make_shared<CountingStop>();
+    boost::shared_ptr<RecordingDeaths> deaths = boost::make_shared<RecordingDeaths>();
     boost::shared_ptr<Controls> controls = boost::make_shared<Controls>();
     boost::shared_ptr<Statue> statue;
     boost::shared_ptr<LocalPlayerStatueController> controller;
@@ -176,6 +202,28 @@ TEST_F(StatuePlayerTest, SixteenArmedTrapsMakeEightClonesAndTheSeeker)
     EXPECT_EQ(8u, clones->getCloneIds().size());
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Traps: 16 / 16"));
     EXPECT_EQ(LocalStatueMessagesComponent::SEEKER_HINT, texts.back());
+}
+
+// A survivor stands in the destroyer's reach: of fifty presses in a second
+// only the two swings ask the host to kill it.
+TEST_F(StatuePlayerTest, FiftyAttackPressesInASecondAskTheHostOncePerSwing)
+{
+    play("Factory");
+    statue->getMonsterActions()->attack = attackFor(*statue);
+    statue->setMode(DESTROYER);
+    controller->handle(0.02f);
+    const Ogre::Camera* camera = engine->getGraphicsSystem()->getCamera();
+    const Ogre::Vector3 eyes = camera->getDerivedPosition();
+    Ogre::Vector3 ahead = camera->getDerivedDirection();
+    ahead.y = 0;
+    ahead.normalise();
+    const int survivor = 2;
+    const boost::shared_ptr<old_entities::Actor> victim = loadCharacterEntity(survivor);
+    victim->moveTo(algebra::Vector3d(eyes.x + ahead.x, eyes.y - 0.6f, eyes.z + ahead.z), -1);
+    engine->getPhysicsSystem()->getWorld()->updateAabbs();
+
+    pressAttackFiftyTimes(*controller);
+    EXPECT_EQ(deaths->requests, (std::vector<int>{survivor, survivor}));
 }
 
 TEST_F(StatuePlayerTest, ThePhaseOutKeyHidesTheDestroyerForFourSecondsWithinItsTime)
@@ -223,9 +271,10 @@ protected:
                                                                   engine->getCollisionTester())
                            .create(data, names);
         auto blind = boost::make_shared<Blind>(data, actions, boost::make_shared<MonsterActions>());
+        blind->getMonsterActions()->attack = attackFor(*blind);
         LocalPlayerBlindController::Services services;
         services.scareTraps = traps;
-        services.deaths = boost::make_shared<NoDeaths>();
+        services.deaths = deaths;
         services.spectating = spectating;
         services.camera = engine->getGraphicsSystem()->getCamera();
         services.postProcessing = engine->getGraphicsSystem()->getPostProcessingSystem();
@@ -258,6 +307,16 @@ TEST_F(BlindPlayerTest, TheBlindsPlayerRearmsTrapsEveryFewMinutesAndSeesThroughI
     auto onTheFactory = playBlind(false, true);
     EXPECT_EQ(std::make_tuple(0.5f, true, 180.0f), traps->resets.back());
     onTheFactory->deactivate();
+}
+
+// The swing cools down for 0.75 s: of fifty presses in a second two swing, and
+// only those ask the host (a miss as -1); the others send nothing.
+TEST_F(BlindPlayerTest, FiftyAttackPressesInASecondAskTheHostOncePerSwing)
+{
+    auto blind = playBlind(false, false);
+    pressAttackFiftyTimes(*blind);
+    EXPECT_EQ(deaths->requests, (std::vector<int>{-1, -1}));
+    blind->deactivate();
 }
 
 } // namespace

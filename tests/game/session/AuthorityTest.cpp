@@ -729,6 +729,44 @@ TEST(AuthorityLimitsTest, RepeatsAndFloodsAreDropped)
     EXPECT_EQ(session.client.getAuthority().dropCount(0, DropReason::REPEAT), 1);
 }
 
+// Requests the host answers with a reliable broadcast: a flood from one
+// sender passes at most the row's rate, and each excess packet is counted.
+TEST(AuthorityLimitsTest, FloodsOfBroadcastRequestsAreCutToTheirRate)
+{
+    const struct
+    {
+        const char* row;
+        int perSecond;
+    } floods[] = {
+        {"CharSelectionRequest", 10}, {"PlayersPingRequest", 10}, {"AddItemRequest", 10},
+        {"AddDeadItemsRequest", 10},  {"GrabObjectRequest", 10},  {"ArmScareTrapRequest", 10},
+        {"KillCharacterRequest", 3},  {"BerserkerMonsterTeleportRequest", 10},
+    };
+    const int FLOOD = 50;
+    for (const auto& flood : floods)
+    {
+        const Row* row = nullptr;
+        for (const Row& candidate : ROWS)
+            if (candidate.name == flood.row)
+                row = &candidate;
+        ASSERT_TRUE(row) << flood.row;
+        Session session(row->arrange);
+        session.asHost();
+        double now = 0;
+        session.client.getAuthority().setClock([&now] { return now; });
+        const Address sender = address(portOf(row->claim == Claim::MONSTER ? MONSTER_PLAYER : 1));
+        for (int i = 0; i < FLOOD; ++i)
+            session.client.onPeerPacket(row->make(1, sender));
+        const std::vector<int> heard = session.heard();
+        ASSERT_FALSE(heard.empty()) << flood.row;
+        EXPECT_EQ(static_cast<int>(heard.size()), flood.perSecond) << flood.row;
+        EXPECT_EQ(session.client.getAuthority().dropCount(heard.front(), DropReason::RATE), FLOOD - flood.perSecond)
+            << flood.row;
+        now += 1.0;
+        EXPECT_TRUE(session.hears(row->make(1, sender))) << flood.row << " a second later";
+    }
+}
+
 TEST(AuthorityLimitsTest, AStatueCloneCostsTwoArmedTraps)
 {
     Session session(statue);
@@ -778,14 +816,47 @@ TEST(AuthorityLimitsTest, OutsideASessionOnlyAPingedHostsAnswerPasses)
     EXPECT_FALSE(session.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccchi"), address(HOST_PORT))));
 }
 
-TEST(AuthorityLimitsTest, ChatCountsTypedCharactersNotBytes)
+// A line's typed text is bounded in bytes, whatever its characters; a client
+// takes the host's whole line up to 287 bytes.
+TEST(AuthorityLimitsTest, ChatTextIsCountedInBytes)
 {
-    Session session({});
-    session.asHost();
-    std::string typed;
-    for (int i = 0; i < 200; ++i)
-        typed += "\xc3\xa9";
-    EXPECT_TRUE(session.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccc" + typed), address(portOf(1)))));
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string grinning = "\xf0\x9f\x98\x80";
+    const struct
+    {
+        const char* name;
+        std::string typed;
+        bool heard;
+    } lines[] = {
+        {"200 one-byte characters", std::string(200, 'a'), true},
+        {"201 one-byte characters", std::string(201, 'a'), false},
+        {"100 two-byte characters", repeat("\xc3\xa9", 100), true},
+        {"101 two-byte characters", repeat("\xc3\xa9", 101), false},
+        {"50 four-byte characters", repeat(grinning, 50), true},
+        {"51 four-byte characters", repeat(grinning, 51), false},
+    };
+    for (const auto& line : lines)
+    {
+        Session host({});
+        host.asHost();
+        EXPECT_EQ(host.hears(udp(boost::make_shared<ChatMessage>("#ff0000Anna: #cccccc" + line.typed),
+                                 address(portOf(1)))),
+                  line.heard)
+            << line.name;
+    }
+    const std::string longestName(71, 'n');
+    for (const int extra : {0, 1})
+    {
+        Session client({});
+        client.asClient();
+        const std::string line = "#ff0000" + longestName + ": #cccccc" + repeat(grinning, 50) + std::string(extra, 'a');
+        EXPECT_EQ(client.hears(udp(boost::make_shared<ChatMessage>(line), address(HOST_PORT))), extra == 0) << extra;
+    }
 }
 
 } // namespace authority_test

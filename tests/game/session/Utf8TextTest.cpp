@@ -60,7 +60,9 @@ TEST(Utf8TextTest, PiecesAndPrefixesNeverSplitACharacter)
     std::string text;
     for (int i = 0; i < 5; ++i)
         text += "\xc3\xa9";
-    EXPECT_EQ(tolvek::utf8Prefix(text, 2), "\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(tolvek::utf8PrefixWithin(text, 5), "\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(tolvek::utf8PrefixWithin(text, 1), "");
+    EXPECT_EQ(tolvek::utf8PrefixWithin(text, 100), text);
     const std::vector<std::string> pieces = tolvek::utf8Pieces(text, 2);
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[2], "\xc3\xa9");

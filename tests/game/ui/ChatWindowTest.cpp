@@ -27,6 +27,8 @@ using session_harness::tcp;
 using session_harness::udp;
 
 const std::string E_ACUTE = "\xc3\xa9";
+const std::string SNOWMAN = "\xe2\x98\x83";
+const std::string GRINNING_FACE = "\xf0\x9f\x98\x80";
 
 std::string repeat(const std::string& text, int times)
 {
@@ -47,7 +49,10 @@ const Cleaning CLEANINGS[] = {
     {"HashRemoved", "a#b", "ab"},
     {"OnlyHashes", "###", ""},
     {"LongCut", std::string(250, 'x'), std::string(200, 'x')},
-    {"MultiByteCountsCharacters", repeat(E_ACUTE, 250), repeat(E_ACUTE, 200)},
+    // The host takes 200 bytes of text; the cut falls between characters.
+    {"TwoByteCharactersFillTheBytes", repeat(E_ACUTE, 250), repeat(E_ACUTE, 100)},
+    {"ThreeByteCharactersStopShort", repeat(SNOWMAN, 70), repeat(SNOWMAN, 66)},
+    {"FourByteCharactersFillTheBytes", repeat(GRINNING_FACE, 60), repeat(GRINNING_FACE, 50)},
     {"BrokenBytesDropped", "a\xff" "b\xc3", "ab"},
 };
 

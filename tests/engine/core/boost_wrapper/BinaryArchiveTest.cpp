@@ -122,8 +122,12 @@ TEST(BinaryArchive, WritesTheHeaderAndClassInformation)
         std::string("\x02\0\0\0\0\0\0\0", 8) +    // std::list<int>: no class information; count 2, item version 0
         std::string("\x01\0\0\0\x02\0\0\0", 8) +  // 1, 2
         std::string("\x01", 1) +                  // flag
-        std::string("\x01\0\0\0\0\0\0\x3f", 8);   // std::vector<float>: count 1, then the floats as one block
-    EXPECT_EQ(expected, bytes.substr(0, expected.size()));
+        std::string("\x01\0\0\0\0\0\0\x3f", 8) +  // std::vector<float>: count 1, then the floats as one block
+        std::string("\0\0\0\0\0", 5) +          // the pointer list: its list's class information alone
+        std::string("\x01\0\0\0\x01\0\0\0", 8) +  // count 1, item version 1
+        std::string("\x02\0\x01\0\0\0", 6) +      // a Node again, object id 1
+        std::string("\0\0\0\0\0\0\0\0", 8);     // value 0, empty text
+    EXPECT_EQ(expected, bytes);
     EXPECT_EQ('\x01', bytes[FLAG]);
     EXPECT_TRUE(reads(bytes));
 }

@@ -105,6 +105,20 @@ TEST_F(TcpConnectionTest, ABadFrameClosesTheConnection)
     EXPECT_TRUE(received().empty());
 }
 
+// A master server may write a number with a plus sign or leading zeros; the
+// packet's parse reads them as their value, so the connection stays.
+TEST_F(TcpConnectionTest, APlusSignAndLeadingZerosKeepTheConnection)
+{
+    connection->start();
+    const std::string ack = packetText(network::KeepAliveAck::LABEL);
+    const std::string signedAck = "<b>" + std::string("-0004 +1") + ack.substr(ack.find(" -1") + 3);
+    asio::write(server, asio::buffer(signedAck + packetText(501)));
+    ASSERT_TRUE(waitFor([&] { return received().size() == 2 || closes > 0; }));
+    EXPECT_EQ(received(), (std::vector<int>{network::KeepAliveAck::LABEL, 501}));
+    EXPECT_TRUE(connection->isOpen());
+    EXPECT_EQ(closes, 0);
+}
+
 TEST_F(TcpConnectionTest, SendsFromManyThreadsReachTheStreamWhole)
 {
     connection->start();

@@ -99,6 +99,11 @@ TEST(TcpFrameReader, StreamsThatCanNeverBePacketsAreBadFrames)
         {"empty id", "<b>4  "},
         {"id running into the payload", "<b>4 -1x"},
         {"overlong label", "<b>123456789012345 -1 "},
+        {"label one past the largest", "<b>2147483648 -1 "},
+        {"id one below the smallest", "<b>4 -2147483649 "},
+        {"a sign alone", "<b>+ -1 "},
+        {"two signs", "<b>4 +-1 "},
+        {"more leading zeros than a token holds", "<b>" + std::string(40, '0') + "4 -1 "},
         {"no end within the bound", "<b>4 -1 " + std::string(TcpFrameReader::MAX_PENDING, 'x')},
     };
     for (const auto& c : cases)
@@ -125,6 +130,8 @@ TEST(TcpFrameReader, LegalTextsEndAtTheRightDelimiter)
         std::vector<std::string> texts;
     } cases[] = {
         {"empty payload", {"<b>4 -1 <e>", good}},
+        // The packet's parse reads a plus sign and leading zeros as the value.
+        {"a plus sign and leading zeros", {"<b>+0004 +1 <e>", "<b>-2147483648 +2147483647 x<e>", good}},
         {"bytes after the zlib stream", {stream + "junk<b>1 -1 <x><e>", good}},
         {"a payload that is no zlib stream ends at its first end", {"<b>4 -1 hello<e>", good}},
         {"a corrupt zlib stream ends at its first end", {corrupt + "<e>", "<b>9 -1 a<e>"}},

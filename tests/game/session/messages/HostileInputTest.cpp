@@ -88,10 +88,10 @@ TEST(HostileInput, ATrackedSteamAddressNamedTwiceIsOneObject)
 {
     const std::uint64_t steamId = steam::LocalSteamApi::userId(3).toUint64();
     const std::string noAddresses = sharedPointerInfo() + nullPointer() + nullPointer();
-    const std::string bytes = untrackedRecord() + i32(-1) + classInfo(false) + classInfo(false) + count(2) +
-                              itemVersion(1) + sharedPointerInfo() + firstPointer(4, true) + u32(0) +
-                              sharedPointerInfo() + firstPointer(6, true) + u32(1) + u64(steamId) + noAddresses +
-                              i32(1) + i16(4) + u32(2) + i16(6) + u32(1) + nullPointer() + nullPointer() + i32(2);
+    const std::string bytes = untrackedRecord() + i32(-1) + classInfo(false) + count(2) + itemVersion(1) +
+                              sharedPointerInfo() + firstPointer(3, true) + u32(0) + sharedPointerInfo() +
+                              firstPointer(5, true) + u32(1) + u64(steamId) + noAddresses + i32(1) + i16(3) +
+                              u32(2) + i16(5) + u32(1) + nullPointer() + nullPointer() + i32(2);
     tolvek_network::HostInfo host;
     network::deserialize(bytes, host);
     ASSERT_EQ(host.users.size(), 2u);

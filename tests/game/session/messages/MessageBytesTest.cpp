@@ -187,7 +187,8 @@ std::vector<Case> emptyCases()
 // Nested records, collections and pointers. Class ids count every class in
 // the order the archive first meets it; the record itself is class 0. A
 // collection of plain numbers has no class information of its own, and a
-// vector of them no item version.
+// vector of them no item version. A pointer list is written as its underlying
+// list: no class information of the wrapper before the list's own.
 std::vector<Case> nestedCases()
 {
     using namespace tolvek;
@@ -235,8 +236,8 @@ std::vector<Case> nestedCases()
     stage->objects.add(object(1001, 4));
     stage->destroyedObjects = {7, 8};
     cases.push_back(make("StageState", stage,
-                         R + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
-                             firstPointer(4, true) + u32(0) + classInfo(false) + vector3(4, 0, 0) + classInfo(false) +
+                         R + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() + firstPointer(3, true) +
+                             u32(0) + classInfo(false) + vector3(4, 0, 0) + classInfo(false) +
                              quaternion(1, 0, 0, 0) + i32(1001) + count(2) + itemVersion(0) + i32(7) + i32(8)));
 
     auto characters = boost::make_shared<CharactersGameState>();
@@ -244,15 +245,14 @@ std::vector<Case> nestedCases()
     characters->humans.add(sampleHuman());
     *characters->monster->state = sampleState();
     cases.push_back(make("CharactersGameState", characters,
-                         R + i32(1) + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) +
-                             sharedPointerInfo() + firstPointer(4, true) + u32(0) + i32(2) + sharedPointerInfo() +
-                             firstPointer(6, true) + u32(1) + sampleStateFields(classInfo(false), classInfo(false)) +
-                             sampleHumanTail() + sharedPointerInfo() + firstPointer(10, true) + u32(2) + i16(6) +
+                         R + i32(1) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
+                             firstPointer(3, true) + u32(0) + i32(2) + sharedPointerInfo() + firstPointer(5, true) +
+                             u32(1) + sampleStateFields(classInfo(false), classInfo(false)) + sampleHumanTail() +
+                             sharedPointerInfo() + firstPointer(9, true) + u32(2) + i16(5) +
                              u32(3) + sampleStateFields("", "") + boolean(false)));
     cases.push_back(make("CharactersGameState without survivors", boost::make_shared<CharactersGameState>(),
-                         R + i32(0) + classInfo(false) + classInfo(false) + count(0) + itemVersion(1) +
-                             sharedPointerInfo() + firstPointer(4, true) + u32(0) + sharedPointerInfo() +
-                             firstPointer(6, true) + u32(1) + classInfo(false) + vector3(0, 0, 0) + classInfo(false) +
+                         R + i32(0) + classInfo(false) + count(0) + itemVersion(1) + sharedPointerInfo() +
+                             firstPointer(3, true) + u32(0) + sharedPointerInfo() + firstPointer(5, true) + u32(1) + classInfo(false) + vector3(0, 0, 0) + classInfo(false) +
                              quaternion(1, 0, 0, 0) + std::string(5, '\0') + f32(0) + f32(0) + i32(0) +
                              boolean(false)));
 
@@ -262,9 +262,9 @@ std::vector<Case> nestedCases()
     objects->objects.add(object(2, 2));
     const std::string objectFields = classInfo(false) + quaternion(1, 0, 0, 0);
     cases.push_back(make("ObjectsGameState", objects,
-                         R + i32(2) + classInfo(false) + classInfo(false) + count(2) + itemVersion(1) +
-                             sharedPointerInfo() + firstPointer(4, true) + u32(0) + classInfo(false) +
-                             vector3(1, 0, 0) + objectFields + i32(1) + i16(4) + u32(1) + vector3(2, 0, 0) +
+                         R + i32(2) + classInfo(false) + count(2) + itemVersion(1) + sharedPointerInfo() +
+                             firstPointer(3, true) + u32(0) + classInfo(false) + vector3(1, 0, 0) + objectFields +
+                             i32(1) + i16(3) + u32(1) + vector3(2, 0, 0) +
                              quaternion(1, 0, 0, 0) + i32(2)));
 
     auto destroyed = boost::make_shared<DestroyedObjectsGameState>();
@@ -288,8 +288,8 @@ std::vector<Case> nestedCases()
     carried->items = {12, 40};
     items->items.add(carried);
     cases.push_back(make("CharactersItems", items,
-                         R + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
-                             firstPointer(4, true) + u32(0) + i32(3) + count(2) + itemVersion(0) + i32(12) + i32(40)));
+                         R + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() + firstPointer(3, true) +
+                             u32(0) + i32(3) + count(2) + itemVersion(0) + i32(12) + i32(40)));
 
     auto grab = boost::make_shared<GrabObjectRequest>();
     grab->grabber = SURVIVOR_0;
@@ -312,9 +312,9 @@ std::vector<Case> nestedCases()
     dead->bodies.add(body);
     dead->lives = -1;
     cases.push_back(make("DeadCharacters", dead,
-                         R + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
-                             firstPointer(4, true) + u32(0) + i32(1) + classInfo(false) + vector3(5, 0, 5) +
-                             classInfo(false) + quaternion(1, 0, 0, 0) + sharedPointerInfo() + firstPointer(8, true) +
+                         R + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() + firstPointer(3, true) +
+                             u32(0) + i32(1) + classInfo(false) + vector3(5, 0, 5) + classInfo(false) +
+                             quaternion(1, 0, 0, 0) + sharedPointerInfo() + firstPointer(7, true) +
                              u32(1) + i32(1) + count(1) + itemVersion(0) + i32(3) + i32(50) + i32(-1)));
 
     auto cloneRequest = boost::make_shared<SpawnStatueCloneRequest>();
@@ -369,8 +369,8 @@ std::vector<Case> nestedCases()
     user->userId = 7;
     host->users.add(user);
     cases.push_back(make("HostInfo", host,
-                         R + i32(2) + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) +
-                             sharedPointerInfo() + firstPointer(4, true) + u32(0) + sharedPointerInfo() +
+                         R + i32(2) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
+                             firstPointer(3, true) + u32(0) + sharedPointerInfo() +
                              nullPointer() + sharedPointerInfo() + nullPointer() + nullPointer() + i32(7)));
 
     auto sessions = boost::make_shared<GameSessionList>();
@@ -384,12 +384,12 @@ std::vector<Case> nestedCases()
     open->host->userId = 1;
     sessions->add(open);
     cases.push_back(make("GameSessionList", sessions,
-                         R + classInfo(false) + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() +
-                             firstPointer(4, true) + u32(0) + text("night") + u32(0) + boolean(true) + i32(2) + i32(5) +
-                             i32(9) + sharedPointerInfo() + firstPointer(6, true) + u32(1) + sharedPointerInfo() +
+                         R + classInfo(false) + count(1) + itemVersion(1) + sharedPointerInfo() + firstPointer(3, true) +
+                             u32(0) + text("night") + u32(0) + boolean(true) + i32(2) + i32(5) + i32(9) +
+                             sharedPointerInfo() + firstPointer(5, true) + u32(1) + sharedPointerInfo() +
                              nullPointer() + sharedPointerInfo() + nullPointer() + nullPointer() + i32(1)));
     cases.push_back(make("GameSessionList empty", boost::make_shared<GameSessionList>(),
-                         R + classInfo(false) + classInfo(false) + count(0) + itemVersion(1)));
+                         R + classInfo(false) + count(0) + itemVersion(1)));
     return cases;
 }
 
