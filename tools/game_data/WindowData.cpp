@@ -78,10 +78,10 @@ const unsigned GLYPH_WIDTH = 5;
 const unsigned GLYPH_HEIGHT = 7;
 
 // RGB rows, top row first.
-class Canvas
+class RgbCanvas
 {
 public:
-    Canvas(unsigned width, unsigned height, Colour background)
+    RgbCanvas(unsigned width, unsigned height, Colour background)
         : width(width), height(height), pixels(std::size_t(width) * height * 3)
     {
         fill(0, 0, width, height, background);
@@ -147,12 +147,12 @@ void writeCreditsJpeg(const std::string& file)
 {
     const unsigned width = 960, height = 520;
     const Colour ink{226, 214, 190}, dim{150, 140, 120}, rule{90, 80, 60};
-    Canvas canvas(width, height, {24, 24, 24});
+    RgbCanvas canvas(width, height, {24, 24, 24});
     const std::string title = "OMBRIX";
-    canvas.write(title, (width - Canvas::textWidth(title, 8)) / 2, 24, 8, ink);
+    canvas.write(title, (width - RgbCanvas::textWidth(title, 8)) / 2, 24, 8, ink);
     canvas.fill(120, 96, width - 240, 2, rule);
     const std::string heading = "MADE WITH";
-    canvas.write(heading, (width - Canvas::textWidth(heading, 2)) / 2, 110, 2, dim);
+    canvas.write(heading, (width - RgbCanvas::textWidth(heading, 2)) / 2, 110, 2, dim);
     unsigned top = 140;
     for (const auto& library : LIBRARIES)
     {
