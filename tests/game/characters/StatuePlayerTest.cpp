@@ -49,10 +49,11 @@
 #include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
-namespace
+namespace statue_player_test
 {
 
 using namespace tolvek;
+
 
 struct RecordingTraps : ScareTrapReset
 {
@@ -319,4 +320,4 @@ TEST_F(BlindPlayerTest, FiftyAttackPressesInASecondAskTheHostOncePerSwing)
     blind->deactivate();
 }
 
-} // namespace
+} // namespace statue_player_test
