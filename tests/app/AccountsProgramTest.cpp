@@ -229,7 +229,8 @@ TEST_F(AccountsProgramTest, RegisterLogInAndLogOff)
     EXPECT_NE(std::string::npos, readFile(store).find("second.player\tsecond@example.org\t$argon2id$"));
     EXPECT_EQ(std::string::npos, readFile(store).find("another secret"));
 
-    player.typeLogin("second.player", "another secret");
+    // The login window holds the new name: only the password is typed.
+    player.typeInto(at("Login.layout", "PasswordEditbox"), "another secret");
     player.click(at("Login.layout", "LoginButton"));
     ASSERT_TRUE(waitForMaster("logged in as second.player")) << masterOutput();
     EXPECT_TRUE(waitFor(10, [&] { return player.faceBrightness(at("Title.layout", "LogoffButton")) > 40; }));
