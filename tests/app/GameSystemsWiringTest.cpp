@@ -356,6 +356,12 @@ struct LetGoCase
     bool leaves;
 };
 
+// Named in test lists by its name, not by its bytes.
+void PrintTo(const LetGoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LetGoTest : public WiredSurvivorTest, public ::testing::WithParamInterface<LetGoCase>
 {
 };
