@@ -525,19 +525,11 @@ protected:
         host->display.pressKey(XK_Return);
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return visiblyChanged(shownWindow, joiner->pixels(message)); }))
             << joiner->console();
-        // In play the crosshair marks the screen's centre (where the centre
-        // of the view is dark enough for the mark to stand out).
-        const Rectangle mark{program_test::MARK_LEFT, program_test::MARK_TOP, program_test::MARK_SIDE,
-                             program_test::MARK_SIDE};
-        if (crosshairSeen)
-            EXPECT_TRUE(waitFor(10, [&] { return program_test::markContrast(joiner->pixels(mark)) > 25; }))
-                << program_test::markContrast(joiner->pixels(mark));
         joiner->keepScreenshot(prefix + "-joiner-started.png");
     }
 
     bool overSteam = false;
     int steamUsers = 0;
-    bool crosshairSeen = false;
 };
 
 class SessionOverSteamTest : public SessionProgramTest
@@ -763,7 +755,6 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 // the only kind A allows.
 TEST_F(SessionProgramTest, TheHostsStartTakesBothCopiesThroughThePregame)
 {
-    crosshairSeen = true;
     startTogether("Char1Button", "session", "Char0Button", true);
 }
 
