@@ -73,7 +73,7 @@ run_tests() {
 print_slowest_tests() {
   echo "The ten slowest tests:"
   grep -E '^ *[0-9]+/[0-9]+ Test +#' "$1" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' \
-    | sort -rn | head -10 | awk '{printf "%9.1f s  %s\n", $1, $2}' 
+    | sort -rn | head -10 | awk '{printf "%9.1f s  %s\n", $1, $2}' || true
 }
 
 # A hundred games in a row between two copies of the game, watching memory and
