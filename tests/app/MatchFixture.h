@@ -191,6 +191,8 @@ protected:
         ASSERT_TRUE(host->usable(open)) << host->console();
         host->keepScreenshot(picture() + stage + "-host-stage-window.png");
         host->click(box);
+        // The pointer is drawn: off the box, so that only the window's closing darkens it.
+        host->display.moveTo(0, 0);
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return !host->usable(open); }));
     }
 
