@@ -3,6 +3,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "game/characters/LocalPlayerMonsterController.h"
+#include "game/characters/LookSettings.h"
 #include "game/characters/MonsterPlayerServices.h"
 
 namespace generic_game
@@ -19,13 +20,6 @@ namespace tolvek
 class FirstPersonMonsterController : public LocalPlayerMonsterController
 {
 public:
-    static constexpr float PITCH_LIMIT_DEGREES = 80.0f;
-    static constexpr float LOOK_SENSITIVITY = 0.005f;
-    static constexpr float LOOK_MULTIPLIER = 1.0f;
-    static constexpr float STICK_DEAD_ZONE = 0.001f;
-    // Beyond this a stick walks rather than creeps; sticks read -10 to 10.
-    static constexpr float STICK_WALK = 8.0f;
-
     // Throws std::invalid_argument when a service is missing.
     FirstPersonMonsterController(boost::shared_ptr<Monster> monster, const MonsterPlayerServices& services);
     ~FirstPersonMonsterController() override;
