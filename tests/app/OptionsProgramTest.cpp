@@ -125,6 +125,13 @@ protected:
         });
         return last;
     }
+    // The picture of a window opened over another: its back button can sit
+    // where the other's was, so it is known by a picture unlike the other's.
+    std::vector<double> newPicture(const std::vector<double>& before)
+    {
+        waitFor(10, [&] { return difference(windowPicture(), before) > 3.0; });
+        return settledPicture();
+    }
     // The largest difference of two pictures in any of the areas.
     static double difference(const std::vector<double>& one, const std::vector<double>& other)
     {
@@ -329,8 +336,8 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     const std::vector<double> title = settledPicture();
 
     open("Title.layout", "OptionsButton", "Options.layout");
+    const std::vector<double> options = newPicture(title);
     keepScreenshot("options-from-title.png");
-    const std::vector<double> options = settledPicture();
     open("Options.layout", "ControlsButton", "Controls.layout");
     keepScreenshot("options-controls-restarted.png");
     click("Controls.layout", "BackButton");
@@ -340,11 +347,11 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     click("Connection.layout", "BackButton");
     ASSERT_TRUE(waitUntilLit("Options.layout", "BackButton"));
     open("Options.layout", "GraphicsButton", "Graphics.layout");
+    const std::vector<double> graphics = newPicture(options);
     keepScreenshot("options-graphics-restarted.png");
-    const std::vector<double> graphics = settledPicture();
     open("Graphics.layout", "GammaButton", "Gamma.layout");
+    const std::vector<double> gamma = newPicture(graphics);
     keepScreenshot("options-gamma-restarted.png");
-    const std::vector<double> gamma = settledPicture();
 
     // Each Escape goes back one window, to the picture it had before.
     const std::vector<std::vector<double>> shown = {gamma, graphics, options, title};
