@@ -436,8 +436,21 @@ boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
                                                           boost::make_shared<tolvek::StageFacts>(stageHandler));
 }
 
-// The game client keeps its observers to the end: voice chat stops its
-// capture and its streams before the audio library goes.
+// The game client's observers hold the client: they are let go before the
+// engine shuts down, so their sounds go before the audio library does.
+class ObserversRelease
+{
+public:
+    explicit ObserversRelease(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
+    ~ObserversRelease() { client->releaseObservers(); }
+    ObserversRelease(const ObserversRelease&) = delete;
+    ObserversRelease& operator=(const ObserversRelease&) = delete;
+
+private:
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+};
+
+// Voice chat stops its capture and its streams before anything it reads goes.
 class VoiceChatRelease
 {
 public:
@@ -554,6 +567,7 @@ void runGame()
     crash_report::CrashReportSystem::addObserver(crashReportClient);
     boost::shared_ptr<tolvek_network::TolvekClient> tolvekClient =
         boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
+    ObserversRelease observersRelease(tolvekClient);
     observeBoth(tolvekClient);
     // Pings are answered reliably only to the master server, the host and admitted peers.
     boost::weak_ptr<tolvek_network::TolvekClient> session = tolvekClient;

@@ -23,7 +23,9 @@ foreach(line IN LISTS lines)
     add_test("${suite}" "${program}" "--gtest_filter=${suite}.*${excluded}")
     # A suite that loads every stage takes minutes on a loaded machine. A
     # skipped test does not make its suite skipped: the suite's others ran.
+    # A sound still held when the audio library closes at exit can abort it
+    # there, now and then: the library's notice of it fails the suite every time.
     set_tests_properties("${suite}" PROPERTIES WORKING_DIRECTORY "${folder}" ENVIRONMENT "${environment}"
-                                               TIMEOUT 900)
+                                               TIMEOUT 900 FAIL_REGULAR_EXPRESSION "devices? not closed")
   endif()
 endforeach()

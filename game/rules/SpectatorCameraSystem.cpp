@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/media/gui/MouseCursor.h"
 #include "engine/world/generic_game/BoneCameraPositioner.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
@@ -82,7 +83,9 @@ bool SpectatorCameraSystem::update(float elapsed)
 
 void SpectatorCameraSystem::buttonPressed(int code, int, unsigned char)
 {
-    if (active && code == save->controls->spectateNext)
+    // With the pointer shown the click is an open window's, such as the
+    // late joiner's character choice, and moves no view.
+    if (active && code == save->controls->spectateNext && !gui::MouseCursor::getInstance()->isVisible())
         switchTarget();
 }
 

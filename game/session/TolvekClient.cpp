@@ -74,6 +74,11 @@ void TolvekClient::addObserver(boost::shared_ptr<NetworkObserver> observer)
     observers.insert(later, observer);
 }
 
+void TolvekClient::releaseObservers()
+{
+    observers.clear();
+}
+
 void TolvekClient::setSessionFacts(boost::shared_ptr<const SessionFacts> facts)
 {
     authority.setFacts(facts);

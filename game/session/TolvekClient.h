@@ -43,6 +43,9 @@ public:
 
     // At start-up, on the main thread.
     void addObserver(boost::shared_ptr<NetworkObserver> observer);
+    // At shutdown, on the main thread: most observers hold this client, so
+    // they are let go here for both to be freed.
+    void releaseObservers();
     // The systems that know the game's state answer the rules through it.
     void setSessionFacts(boost::shared_ptr<const SessionFacts> facts);
 

@@ -28,6 +28,8 @@
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/KindViews.h"
 #include "app/tolvek/VoiceChatWiring.h"
+#include "engine/media/gui/MouseCursor.h"
+#include "engine/media/input/ButtonCodes.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/generic_character/CharacterActions.h"
@@ -442,6 +444,30 @@ TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
         tick();
         EXPECT_FALSE(systems.spectator->isActive());
     }
+}
+
+// A late joiner picks its character with a click, the key that also moves
+// the watch on: the click belongs to the window and moves nothing.
+TEST_F(GameSystemsWiringTest, AClickOnAnOpenWindowMovesNoWatch)
+{
+    session_harness::host(*client, {});
+    players->players[0]->character = tolvek::RANDOM_CHARACTER;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    int views = 0;
+    systems.spectator->connectSpectating([&views] { ++views; });
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    systems.spectator->update(tolvek::SpectatorCameraSystem::STAGE_START_DELAY + 0.5f);
+    ASSERT_EQ(1, views);
+    const int click = settings->controls->spectateNext;
+    gui::MouseCursor::getInstance()->show();
+    systems.spectator->buttonPressed(click, input::MOUSE_BASE_CODE, 0);
+    EXPECT_EQ(1, views);
+    gui::MouseCursor::getInstance()->hide();
+    systems.spectator->buttonPressed(click, input::MOUSE_BASE_CODE, 0);
+    EXPECT_EQ(2, views);
+    stageHandler->requestStageUnload();
+    tick();
 }
 
 // The widgets of that name the screen shows.

@@ -124,6 +124,15 @@ protected:
         fs::remove_all(folder);
     }
 
+    // The system's terminate signal ends a copy as its exit button does:
+    // status 0, and every sound let go before the audio library closes.
+    static void expectCleanExit(Player& player)
+    {
+        player.run->terminate();
+        EXPECT_EQ(0, player.run->waitForExit(ANSWER_SECONDS)) << player.console();
+        EXPECT_EQ(std::string::npos, player.console().find("not closed")) << player.console();
+    }
+
     std::string masterOutput() const { return readFile(folder / "master.txt"); }
     int masterCount(const std::string& text) const
     {

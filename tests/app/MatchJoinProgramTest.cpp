@@ -164,6 +164,8 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     ASSERT_NO_FATAL_FAILURE(leaveThroughThePauseWindow(*joiner));
     keepScreenshots("late-left");
     EXPECT_EQ(0, masterCount("ended:")) << masterOutput();
+    // Back at the title, the leaver's copy is ended from outside.
+    expectCleanExit(*joiner);
     joiner.reset();
 
     // With the joiner's survivor dead on the host, the newcomer alone in the
@@ -222,6 +224,9 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     keepScreenshots("next-pregame");
     for (Player* copy : copies())
         EXPECT_TRUE(copy->run->isRunning()) << copy->console();
+    // And so are the two copies in a game.
+    for (Player* copy : copies())
+        expectCleanExit(*copy);
 }
 
 } // namespace match_join_program_test

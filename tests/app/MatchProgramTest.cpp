@@ -518,7 +518,10 @@ protected:
 // stand-in, whose stored statistics tell who was awarded what.
 TEST_F(MatchOverSteamTest, AKillThenAnEscapeWithTheirAwards)
 {
-    playAKillThenAnEscape();
+    ASSERT_NO_FATAL_FAILURE(playAKillThenAnEscape());
+    // Both back in their lobbies, the copies are ended from outside.
+    for (Player* copy : copies())
+        expectCleanExit(*copy);
 }
 
 } // namespace match_program_test

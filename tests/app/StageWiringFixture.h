@@ -45,6 +45,7 @@ protected:
         players->players.clear();
         players->monsterType = tolvek::NO_CHARACTER;
         stageHandler.reset();
+        client->releaseObservers();
         client.reset();
         releaseEngineParts();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();

@@ -17,22 +17,26 @@ SfmlMusicAdapter::~SfmlMusicAdapter() = default;
 
 void SfmlMusicAdapter::setVolume(float volume)
 {
-    stream->setVolume(getVolumeFactor() * 100.0f * volume);
+    if (stream)
+        stream->setVolume(getVolumeFactor() * 100.0f * volume);
 }
 
 void SfmlMusicAdapter::setLoop(bool loop)
 {
-    stream->setLoop(loop);
+    if (stream)
+        stream->setLoop(loop);
 }
 
 void SfmlMusicAdapter::setPitch(float pitch)
 {
-    stream->setPitch(pitch);
+    if (stream)
+        stream->setPitch(pitch);
 }
 
 void SfmlMusicAdapter::setPosition(const algebra::Vector3d& position)
 {
-    stream->setPosition(position.getX(), position.getY(), position.getZ());
+    if (stream)
+        stream->setPosition(position.getX(), position.getY(), position.getZ());
 }
 
 bool SfmlMusicAdapter::isStreamed()
@@ -42,28 +46,35 @@ bool SfmlMusicAdapter::isStreamed()
 
 void SfmlMusicAdapter::play()
 {
-    if (!isPlaying())
+    if (stream && !isPlaying())
         stream->play();
 }
 
 void SfmlMusicAdapter::pause()
 {
-    stream->pause();
+    if (stream)
+        stream->pause();
 }
 
 void SfmlMusicAdapter::stop()
 {
-    stream->stop();
+    if (stream)
+        stream->stop();
 }
 
 bool SfmlMusicAdapter::isPlaying()
 {
-    return stream->getStatus() == sf::Music::Playing;
+    return stream && stream->getStatus() == sf::Music::Playing;
+}
+
+void SfmlMusicAdapter::release()
+{
+    stream.reset();
 }
 
 float SfmlMusicAdapter::getVolume() const
 {
-    return stream->getVolume();
+    return stream ? stream->getVolume() : 0.0f;
 }
 
 } // namespace audio

@@ -28,6 +28,7 @@ public:
     void pause() override;
     void stop() override;
     bool isPlaying() override;
+    void release() override;
 
     // On the library's scale of 0 to 100.
     float getVolume() const;

@@ -55,7 +55,7 @@ bool SfmlSoundAdapter::isStreamed()
 
 void SfmlSoundAdapter::play()
 {
-    if (isPlaying())
+    if (isPlaying() || !buffer)
         return;
     if (!player)
     {
@@ -87,6 +87,12 @@ void SfmlSoundAdapter::stop()
 bool SfmlSoundAdapter::isPlaying()
 {
     return player && player->getStatus() == sf::Sound::Playing;
+}
+
+void SfmlSoundAdapter::release()
+{
+    stop();
+    buffer.reset();
 }
 
 } // namespace audio

@@ -27,6 +27,9 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() = 0;
+    // Lets go of the audio library's objects for good: the library must not
+    // outlive them. The sound is silent from then on.
+    virtual void release() {}
     virtual ~Sound() = default;
 
     float getVolumeFactor() const { return volumeFactor; }

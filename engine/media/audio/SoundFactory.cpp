@@ -1,5 +1,6 @@
 #include "engine/media/audio/SoundFactory.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <boost/filesystem/operations.hpp>
@@ -48,16 +49,34 @@ boost::shared_ptr<Sound> SoundFactory::createSound(const std::string& fileName, 
         boost::shared_ptr<sf::SoundBuffer> buffer = loadBuffer(path);
         if (!buffer)
             return boost::shared_ptr<Sound>();
-        return boost::shared_ptr<Sound>(new SfmlSoundAdapter(buffer, positional));
+        return keep(boost::shared_ptr<Sound>(new SfmlSoundAdapter(buffer, positional)));
     }
     if (type == STREAMED)
     {
         boost::shared_ptr<sf::Music> stream(new sf::Music());
         if (!stream->openFromFile(path))
             return boost::shared_ptr<Sound>();
-        return boost::shared_ptr<Sound>(new SfmlMusicAdapter(stream, positional));
+        return keep(boost::shared_ptr<Sound>(new SfmlMusicAdapter(stream, positional)));
     }
     throw std::runtime_error(INVALID_SOUND_TYPE);
+}
+
+void SoundFactory::releaseAll()
+{
+    for (const boost::weak_ptr<Sound>& sound : made)
+        if (const boost::shared_ptr<Sound> held = sound.lock())
+            held->release();
+    made.clear();
+    buffers.clear();
+}
+
+boost::shared_ptr<Sound> SoundFactory::keep(boost::shared_ptr<Sound> sound)
+{
+    if (made.size() == made.capacity())
+        made.erase(std::remove_if(made.begin(), made.end(), [](const boost::weak_ptr<Sound>& old) { return old.expired(); }),
+                   made.end());
+    made.push_back(sound);
+    return sound;
 }
 
 boost::shared_ptr<sf::SoundBuffer> SoundFactory::loadBuffer(const std::string& path)

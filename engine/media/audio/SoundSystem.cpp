@@ -43,6 +43,11 @@ SoundSystem::~SoundSystem()
         entry.second.disconnect();
 }
 
+void SoundSystem::release()
+{
+    factory->releaseAll();
+}
+
 boost::shared_ptr<Sound> SoundSystem::getSound(const std::string& fileName)
 {
     boost::shared_ptr<Sound> sound = namedSounds.get(fileName);

@@ -39,6 +39,9 @@ public:
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
     virtual ~SoundSystem();
+    // At shutdown: every sound of this system lets go of the audio library,
+    // also those that something still holds.
+    void release();
 
     // The shared, streamed sound of that file, made on first use; empty (and not
     // remembered) when the file cannot be opened.

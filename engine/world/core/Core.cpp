@@ -162,6 +162,10 @@ void Core::shutdown()
     parseTreeFactory.reset();
     currentState.reset();
     coreStates.clear();
+    // What the game still holds of its sounds goes silent before the audio
+    // library closes at exit.
+    for (const auto& entry : soundSystems)
+        entry.second->release();
     soundSystems.clear();
     inputSystems.clear();
     eventSystems.clear();
