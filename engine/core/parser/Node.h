@@ -51,8 +51,6 @@ public:
     std::size_t size() const { return count; }
     bool empty() const { return count == 0; }
     boost::shared_ptr<Node> front() const { return share(items[0]); }
-    boost::shared_ptr<Node> back() const { return share(items[count - 1]); }
-    boost::shared_ptr<Node> operator[](std::size_t index) const { return share(items[index]); }
 
 private:
     friend class Node;
