@@ -16,11 +16,10 @@ namespace
 const char SCENE_EXTENSION[] = ".scene";
 
 // A list entry's children of any type.
-const utils::PointerList<parser::Node>& listed(const parser::Node& entry, const std::string& key)
+parser::NodeList listed(const parser::Node& entry, const std::string& key)
 {
-    static const utils::PointerList<parser::Node> none;
     boost::shared_ptr<parser::Node> list = entry.getChild(key, false);
-    return list ? list->getChildren() : none;
+    return list ? list->getChildren() : parser::NodeList();
 }
 
 boost::shared_ptr<old_entities::ObjectData> objectData(const std::string& name)

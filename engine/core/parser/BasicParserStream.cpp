@@ -70,11 +70,10 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& openToken, const std::string& closeToken,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
-      arena(new NodeArena)
+      // A stream already failed or at its end holds no script.
+      arena(boost::make_shared<NodeArena>(stream && stream->good() ? readRest(*stream) : std::string())),
+      text(arena->getText())
 {
-    // A stream already failed or at its end holds no script.
-    if (stream && stream->good())
-        text = readRest(*stream);
 }
 
 // Leaves word as it was when only whitespace is left. Works on locals: the
@@ -100,7 +99,7 @@ bool BasicParserStream::readRawWord(std::string_view& word)
 void BasicParserStream::skipLine()
 {
     std::size_t lineFeed = text.find('\n', position);
-    position = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+    position = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
 }
 
 std::string_view BasicParserStream::readToken(bool holdOpenToken)
@@ -132,7 +131,8 @@ void BasicParserStream::scanToken()
         readRawWord(word);
     }
 
-    if (startsWith(word, "\""))
+    const bool quoted = startsWith(word, "\"");
+    if (quoted)
     {
         std::string& joined = scanned.joined;
         joined.assign(word);
@@ -159,6 +159,7 @@ void BasicParserStream::scanToken()
     scanned.end = position;
     scanned.word = word;
     scanned.openTokenGlued = glued;
+    scanned.quoted = quoted;
 }
 
 // Stray braces where a word is expected are skipped; "" means the end.
@@ -185,12 +186,25 @@ bool BasicParserStream::skipIfNext(const std::string& token)
     return false;
 }
 
-boost::shared_ptr<Node> BasicParserStream::readNode()
+// A quoted token lies in the scanner's own buffer, which the next one
+// overwrites: the parse keeps a copy. Every other word is in the text. The
+// word is the last one scanned: readWord never returns a held-back token.
+std::string_view BasicParserStream::keepWord(std::string_view word)
 {
-    // Copied before the look-ahead, which may scan over a quoted type's buffer.
-    std::string type(readWord());
-    std::string value = isOpenNext() ? std::string() : std::string(readWord());
-    return arena->makeNode(type, value);
+    return scanned.quoted ? arena->keep(word) : word;
+}
+
+boost::shared_ptr<Node> BasicParserStream::makeNode(const std::string& type, const std::string& value)
+{
+    return arena->share(arena->makeNode(arena->keep(type), arena->keep(value)));
+}
+
+Node& BasicParserStream::readNode()
+{
+    // Kept before the look-ahead, which may scan over a quoted type's buffer.
+    std::string_view type = keepWord(readWord());
+    std::string_view value = isOpenNext() ? std::string_view() : keepWord(readWord());
+    return *arena->makeNode(type, value);
 }
 
 bool BasicParserStream::isOpenNext()

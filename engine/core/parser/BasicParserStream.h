@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <boost/intrusive_ptr.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include "engine/core/parser/NodeArena.h"
 #include "engine/core/parser/ParserStream.h"
@@ -20,7 +20,8 @@ public:
     BasicParserStream(boost::shared_ptr<std::istream> stream, const std::string& openToken,
                       const std::string& closeToken, const std::string& commentToken);
 
-    boost::shared_ptr<Node> readNode() override;
+    boost::shared_ptr<Node> makeNode(const std::string& type, const std::string& value) override;
+    Node& readNode() override;
     // Also consumes the open token it finds, so "a { }" reads as an empty block.
     bool isOpenNext() override;
     bool skipCloseIfNext() override;
@@ -34,15 +35,17 @@ private:
     std::string_view readToken(bool holdOpenToken);
     void scanToken();
     std::string_view readWord();
+    std::string_view keepWord(std::string_view word);
     bool skipIfNext(const std::string& token);
 
     std::string pendingToken;
     std::string openToken;
     std::string closeToken;
     std::string commentToken;
-    // The whole script, read once: words are views into it and look-ahead
-    // only moves an index.
-    std::string text;
+    // The parse, which holds the whole script read once: words are views
+    // into its text and look-ahead only moves an index.
+    boost::shared_ptr<NodeArena> arena;
+    std::string_view text;
     std::size_t position = 0;
 
     // The last token scanned: where it starts and ends, and whether an open
@@ -55,9 +58,9 @@ private:
         std::string_view word;
         std::string joined;
         bool openTokenGlued = false;
+        bool quoted = false;
     };
     Token scanned;
-    boost::intrusive_ptr<NodeArena> arena;
 };
 
 } // namespace parser

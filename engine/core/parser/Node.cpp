@@ -1,5 +1,6 @@
 #include "engine/core/parser/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/parser/NodeArena.h"
 #include "engine/core/parser/NumberText.h"
 
 namespace parser
@@ -19,7 +21,7 @@ const char NULL_VALUE[] = "null";
 
 // A comparison of known length, which the compiler does in place.
 template <std::size_t N>
-bool isWord(const std::string& text, const char (&word)[N])
+bool isWord(std::string_view text, const char (&word)[N])
 {
     return text.size() == N - 1 && std::memcmp(text.data(), word, N - 1) == 0;
 }
@@ -33,7 +35,7 @@ bool isWord(const std::string& text, const char (&word)[N])
 
 // Words, names and paths are most values: skip the conversion for text that
 // cannot start a number (digits, a sign, a point, or "inf" and "nan").
-bool mayBeNumber(const std::string& text)
+bool mayBeNumber(std::string_view text)
 {
     const char first = text[0];
     return (first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.' ||
@@ -64,12 +66,28 @@ std::string formatNumber(float number)
     return text;
 }
 
-Node::Node(const std::string& type, const std::string& value) : type(type)
+Node::Node(const std::string& type, const std::string& value)
+    : ownWords(new char[type.size() + value.size() + 1])
+{
+    char* words = ownWords.get();
+    std::memcpy(words, type.data(), type.size());
+    std::memcpy(words + type.size(), value.data(), value.size());
+    this->type = std::string_view(words, type.size());
+    store(std::string_view(words + type.size(), value.size()));
+}
+
+Node::Node(NodeArena& arena, std::string_view type, std::string_view value) : type(type)
+{
+    children.arena = &arena;
+    store(value);
+}
+
+void Node::store(std::string_view value)
 {
     if (value.empty())
         this->value = NULL_VALUE;
     else if (mayBeNumber(value) && readFloat(value, number))
-        return; // an empty value says the number holds it
+        this->value = std::string_view(); // an empty value says the number holds it
     else if (isWord(value, "true"))
         this->value = "1";
     else if (isWord(value, "false"))
@@ -78,9 +96,21 @@ Node::Node(const std::string& type, const std::string& value) : type(type)
         this->value = value;
 }
 
-void Node::addChild(boost::shared_ptr<Node> child)
+void Node::addChild(Node& child)
 {
-    children.push_back(std::move(child));
+    NodeArena* arena = children.arena;
+    if (!arena || child.children.arena != arena)
+        throw std::logic_error("Node \"" + describe() + "\" can only hold nodes of its own parse!");
+    if (children.count == children.capacity)
+    {
+        // Most blocks hold a handful of entries; a file's top level holds many.
+        const std::uint32_t capacity = children.capacity ? children.capacity * 2 : 4;
+        Node** items = static_cast<Node**>(arena->allocate(capacity * sizeof(Node*)));
+        std::copy(children.items, children.items + children.count, items);
+        children.items = items;
+        children.capacity = capacity;
+    }
+    children.items[children.count++] = &child;
     leaf = false;
 }
 
@@ -93,7 +123,7 @@ std::string Node::getValue() const
 {
     if (isNull())
         return "";
-    return hasNumber() ? formatNumber(number) : value;
+    return hasNumber() ? formatNumber(number) : std::string(value);
 }
 
 float Node::getFloatValue() const
@@ -123,11 +153,18 @@ bool Node::getBoolValue() const
     return value == "1";
 }
 
+Node* Node::firstChild(std::string_view type) const
+{
+    for (Node* const* child = children.items; child != children.items + children.count; ++child)
+        if ((*child)->type == type)
+            return *child;
+    return nullptr;
+}
+
 boost::shared_ptr<Node> Node::getChild(const std::string& type, bool mustExist) const
 {
-    for (const auto& child : children)
-        if (child->type == type)
-            return child;
+    if (Node* child = firstChild(type))
+        return children.share(child);
     if (mustExist)
         throwMissingChild(describe(), "type", type);
     return boost::shared_ptr<Node>();
@@ -135,9 +172,9 @@ boost::shared_ptr<Node> Node::getChild(const std::string& type, bool mustExist) 
 
 boost::shared_ptr<Node> Node::getChildByValue(const std::string& value, bool mustExist) const
 {
-    for (const auto& child : children)
-        if (child->matchesValue(value))
-            return child;
+    for (Node* const* child = children.items; child != children.items + children.count; ++child)
+        if ((*child)->matchesValue(value))
+            return children.share(*child);
     if (mustExist)
         throwMissingChild(describe(), "value", value);
     return boost::shared_ptr<Node>();
@@ -156,25 +193,25 @@ boost::shared_ptr<Node> Node::getChildByTypeOrValue(const std::string& text, boo
 
 std::string Node::getStringChild(const std::string& type, const std::string& defaultValue) const
 {
-    auto child = getChild(type, false);
+    const Node* child = firstChild(type);
     return child ? child->getValue() : defaultValue;
 }
 
 float Node::getFloatChild(const std::string& type, float defaultValue) const
 {
-    auto child = getChild(type, false);
+    const Node* child = firstChild(type);
     return child ? child->getFloatValue() : defaultValue;
 }
 
 int Node::getIntChild(const std::string& type, int defaultValue) const
 {
-    auto child = getChild(type, false);
+    const Node* child = firstChild(type);
     return child ? child->getIntValue() : defaultValue;
 }
 
 bool Node::getBoolChild(const std::string& type, bool defaultValue) const
 {
-    auto child = getChild(type, false);
+    const Node* child = firstChild(type);
     return child ? child->getBoolValue() : defaultValue;
 }
 
@@ -187,7 +224,15 @@ bool Node::matchesValue(const std::string& text) const
 // The raw value: a numeric node shows as its type and a space.
 std::string Node::describe() const
 {
-    return type + " " + value;
+    std::string text(type);
+    text += ' ';
+    text += value;
+    return text;
+}
+
+boost::shared_ptr<Node> NodeList::share(Node* node) const
+{
+    return arena->share(node);
 }
 
 } // namespace parser

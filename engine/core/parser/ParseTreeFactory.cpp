@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include <boost/make_shared.hpp>
-
 namespace parser
 {
 
@@ -18,25 +16,25 @@ boost::shared_ptr<Node> ParseTreeFactory::getTree(const std::string& fileName)
     if (cached)
         return cached;
 
-    auto root = boost::make_shared<Node>("root", "root");
     boost::shared_ptr<ParserStream> stream = streamFactory->createStream(fileName);
+    boost::shared_ptr<Node> root = stream->makeNode("root", "root");
     while (!stream->isEnd())
         root->addChild(parseNode(*stream, 1));
     cached = root;
     return root;
 }
 
-boost::shared_ptr<Node> ParseTreeFactory::parseNode(ParserStream& stream, int depth)
+Node& ParseTreeFactory::parseNode(ParserStream& stream, int depth)
 {
-    boost::shared_ptr<Node> node = stream.readNode();
+    Node& node = stream.readNode();
     // No value (or "null") always opens a block, brace or not.
-    if (node->isNull())
+    if (node.isNull())
     {
         stream.isOpenNext();
-        parseChildren(stream, *node, depth);
+        parseChildren(stream, node, depth);
     }
     else if (stream.isOpenNext())
-        parseChildren(stream, *node, depth);
+        parseChildren(stream, node, depth);
     return node;
 }
 

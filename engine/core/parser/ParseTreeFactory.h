@@ -26,7 +26,7 @@ public:
     boost::shared_ptr<Node> getTree(const std::string& fileName);
 
 private:
-    boost::shared_ptr<Node> parseNode(ParserStream& stream, int depth);
+    Node& parseNode(ParserStream& stream, int depth);
     void parseChildren(ParserStream& stream, Node& node, int depth);
 
     boost::shared_ptr<ParserStreamFactory> streamFactory;

@@ -111,11 +111,14 @@ void KinematicCharacterController::recoverFromPenetration(btCollisionWorld* coll
     for (int pass = 0; pass < MAX_RECOVERY_PASSES; ++pass)
     {
         penetrated = false;
-        currentPosition = ghostOrigin();
+        const algebra::Vector3d start = ghostOrigin();
+        currentPosition = start;
         m_collisionFilterMask = collisionFilterMask(false);
         collisionWorld->contactTest(ghost.get(), *this);
         setGhostOrigin(currentPosition);
-        if (!penetrated)
+        // A push too small to move the ghost at all leaves the next test to
+        // find the very same contacts: nothing more would come of it.
+        if (!penetrated || currentPosition == start)
             break;
     }
     currentPosition = ghostOrigin();
@@ -148,6 +151,12 @@ void KinematicCharacterController::stepUp(btCollisionWorld* collisionWorld)
 {
     const float rise = std::max(verticalOffset, 0.0f) + (wasOnGround ? stepHeight : 0.0f);
     targetPosition = currentPosition + rise * up;
+    // Falling through the air: nothing to rise by, nothing to sweep.
+    if (rise == 0)
+    {
+        stepOffset = 0;
+        return;
+    }
     float fraction;
     algebra::Vector3d normal;
     if (sweep(collisionWorld, currentPosition, targetPosition, -1.0f * up, CEILING_SLOPE_DOT,
@@ -211,6 +220,9 @@ void KinematicCharacterController::stepDown(btCollisionWorld* collisionWorld)
     const bool falling = verticalSpeed() < 0;
     const float drop = std::max(-verticalOffset, 0.0f) + stepOffset + (falling ? stepHeight : 0.0f);
     targetPosition = currentPosition - drop * up;
+    // Rising through the air: nothing to come down by, nothing to sweep.
+    if (drop == 0)
+        return;
     float fraction;
     algebra::Vector3d normal;
     if (!sweep(collisionWorld, currentPosition, targetPosition, up, GROUND_SLOPE_DOT, collisionFilterMask(false),

@@ -12,6 +12,11 @@ KinematicClosestNotMeConvexResultCallback::KinematicClosestNotMeConvexResultCall
 {
 }
 
+bool KinematicClosestNotMeConvexResultCallback::needsCollision(btBroadphaseProxy* proxy) const
+{
+    return proxy->m_clientObject != me && btCollisionWorld::ClosestConvexResultCallback::needsCollision(proxy);
+}
+
 btScalar KinematicClosestNotMeConvexResultCallback::addSingleResult(
     btCollisionWorld::LocalConvexResult& convexResult, bool normalInWorldSpace)
 {

@@ -14,6 +14,8 @@ public:
     KinematicClosestNotMeConvexResultCallback(const btCollisionObject* me, const btVector3& up,
                                               btScalar minSlopeDot);
 
+    // The own ghost is turned away before the shapes are compared at all.
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& convexResult,
                              bool normalInWorldSpace) override;
 

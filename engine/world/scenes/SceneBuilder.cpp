@@ -16,8 +16,11 @@ namespace
 // The children of the child of that type; nothing when it is absent.
 utils::PointerList<parser::Node> childrenOf(const parser::Node& node, const std::string& type)
 {
-    boost::shared_ptr<parser::Node> list = node.getChild(type, false);
-    return list ? list->getChildren() : utils::PointerList<parser::Node>();
+    utils::PointerList<parser::Node> children;
+    if (boost::shared_ptr<parser::Node> list = node.getChild(type, false))
+        for (const boost::shared_ptr<parser::Node>& child : list->getChildren())
+            children.add(child);
+    return children;
 }
 
 } // namespace

@@ -231,6 +231,19 @@ TEST(ParseTreeFactory, CachesEachFileOnce)
     EXPECT_THROW(factory.getTree("missing"), std::runtime_error);
 }
 
+// A large script takes the parse's memory in many blocks; once its tree is
+// gone, the next parse builds in memory the last one used and reads the same.
+TEST(ParseTreeFactory, ALargeScriptReadsTheSameWhenParsedAgain)
+{
+    std::string script;
+    for (int i = 0; i < 3000; ++i)
+        script += "crate" + std::to_string(i) + ".object{ name \"Crate  " + std::to_string(i) + "\" mass " +
+                  std::to_string(i) + ".5 vector position{ x 1 } }\n";
+    const std::string first = outline(parse(script));
+    EXPECT_EQ(outline(parse(script)), first);
+    EXPECT_NE(first.find(" crate2999.object={name=Crate 2999 mass=2999.5 vector=position{x=1}}"), std::string::npos);
+}
+
 // Nodes share their tree's memory: any one kept alone keeps what it needs,
 // whichever thread lets it go last.
 TEST(ParseTreeFactory, ANodeOutlivesItsTreeAndFactory)
