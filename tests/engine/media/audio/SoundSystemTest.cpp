@@ -192,6 +192,27 @@ TEST_F(SoundSystemTest, SourceHeldOnlyByItsSystemSurvivesItsOwnRelease)
     EXPECT_TRUE(watch.expired());
 }
 
+// At shutdown the sounds something still holds go silent for good, named
+// ones and those of sources alike: the audio library closes after them.
+TEST_F(SoundSystemTest, ReleaseSilencesTheSoundsStillHeld)
+{
+    boost::shared_ptr<Sound> music = system->getSound("music.ogg");
+    boost::shared_ptr<SoundSource> source = system->createSoundSource();
+    boost::shared_ptr<Sound> hum = source->createSound("hum.wav");
+    ASSERT_TRUE(music && hum);
+    music->play();
+    hum->play();
+
+    system->release();
+    for (const boost::shared_ptr<Sound>& sound : {music, hum})
+    {
+        EXPECT_FALSE(sound->isPlaying());
+        sound->setVolume(0.5f);
+        sound->play();
+        EXPECT_FALSE(sound->isPlaying());
+    }
+}
+
 TEST_F(SoundSystemTest, SourceMayOutliveItsSystem)
 {
     boost::shared_ptr<SoundSource> source = system->createSoundSource();
