@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -150,17 +152,18 @@ public:
     SignalRoute& operator=(const SignalRoute&) = delete;
 };
 
-// The engine root outlives the program's objects and is shut down after them.
-class CoreShutdown
+// Runs its task when the scope it was made in ends, also by an exception:
+// runGame's releases go in reverse order of creation this way.
+class AtScopeEnd
 {
 public:
-    explicit CoreShutdown(boost::shared_ptr<core::Core> core) : core(core) {}
-    ~CoreShutdown() { core->shutdown(); }
-    CoreShutdown(const CoreShutdown&) = delete;
-    CoreShutdown& operator=(const CoreShutdown&) = delete;
+    explicit AtScopeEnd(std::function<void()> task) : task(std::move(task)) {}
+    ~AtScopeEnd() { task(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
 
 private:
-    boost::shared_ptr<core::Core> core;
+    std::function<void()> task;
 };
 
 void probePort()
@@ -261,32 +264,6 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     layouts.get("Loading.layout")->connectShown([characterSelection] { characterSelection->hide(false); });
     return layouts.get("Login.layout");
 }
-
-// The menu's background is taken down while the core still runs: its music
-// streams on a thread of the audio library, and its objects hold sounds that
-// must go before the library shuts down at exit.
-class MenuSceneRelease
-{
-public:
-    explicit MenuSceneRelease(boost::shared_ptr<tolvek::MenuSceneLoader> loader) : loader(loader) {}
-    ~MenuSceneRelease() { loader->unload(); }
-    MenuSceneRelease(const MenuSceneRelease&) = delete;
-    MenuSceneRelease& operator=(const MenuSceneRelease&) = delete;
-
-private:
-    boost::shared_ptr<tolvek::MenuSceneLoader> loader;
-};
-
-// The message log's widgets belong to the GUI: the log lets go of them before
-// the core shuts the GUI down.
-class MessageLogRelease
-{
-public:
-    MessageLogRelease() = default;
-    ~MessageLogRelease() { tolvek::MessageSystem::releaseInstance(); }
-    MessageLogRelease(const MessageLogRelease&) = delete;
-    MessageLogRelease& operator=(const MessageLogRelease&) = delete;
-};
 
 // The stage handler hears every peer message first and ticks in every
 // state; the message rules learn the stage from it.
@@ -436,33 +413,6 @@ boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
                                                           boost::make_shared<tolvek::StageFacts>(stageHandler));
 }
 
-// The game client's observers hold the client: they are let go before the
-// engine shuts down, so their sounds go before the audio library does.
-class ObserversRelease
-{
-public:
-    explicit ObserversRelease(boost::shared_ptr<tolvek_network::TolvekClient> client) : client(client) {}
-    ~ObserversRelease() { client->releaseObservers(); }
-    ObserversRelease(const ObserversRelease&) = delete;
-    ObserversRelease& operator=(const ObserversRelease&) = delete;
-
-private:
-    boost::shared_ptr<tolvek_network::TolvekClient> client;
-};
-
-// Voice chat stops its capture and its streams before anything it reads goes.
-class VoiceChatRelease
-{
-public:
-    explicit VoiceChatRelease(boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat) : voiceChat(voiceChat) {}
-    ~VoiceChatRelease() { voiceChat->release(); }
-    VoiceChatRelease(const VoiceChatRelease&) = delete;
-    VoiceChatRelease& operator=(const VoiceChatRelease&) = delete;
-
-private:
-    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat;
-};
-
 // Steps 2 to 23 of the start-up; every object is released in reverse order of
 // creation when this returns, also when it throws.
 void runGame()
@@ -480,8 +430,11 @@ void runGame()
         boost::make_shared<tolvek::ProgramDataFolderHandler>();
 
     boost::shared_ptr<core::Core> core = core::Core::getInstance();
-    CoreShutdown coreShutdown(core);
-    MessageLogRelease messageLogRelease;
+    // The engine root outlives the program's objects and is shut down after them.
+    AtScopeEnd coreShutdown([core] { core->shutdown(); });
+    // The message log's widgets belong to the GUI: the log lets go of them
+    // before the core shuts the GUI down.
+    AtScopeEnd messageLogRelease([] { tolvek::MessageSystem::releaseInstance(); });
     core->initialise("Ombrix", folders->getSetupFolder(), DATA_FOLDER);
     core->addResourceFolder(std::string(DATA_FOLDER) + core::Core::RESOURCES_FOLDER);
     // The renderer's shadow set-up compiles programs that come with the renderer.
@@ -505,7 +458,10 @@ void runGame()
     core->addInputHandler(screenshots, DEFAULT);
 
     const tolvek::MenuScene menuScene = tolvek::createMenuScene(core);
-    MenuSceneRelease menuSceneRelease(menuScene.loader);
+    // The menu's background is taken down while the core still runs: its music
+    // streams on a thread of the audio library, and its objects hold sounds
+    // that must go before the library shuts down at exit.
+    AtScopeEnd menuSceneRelease([loader = menuScene.loader] { loader->unload(); });
     boost::shared_ptr<tolvek::TolvekSave> settings =
         boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
     settings->load();
@@ -567,7 +523,9 @@ void runGame()
     crash_report::CrashReportSystem::addObserver(crashReportClient);
     boost::shared_ptr<tolvek_network::TolvekClient> tolvekClient =
         boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
-    ObserversRelease observersRelease(tolvekClient);
+    // The client's observers hold the client: they are let go before the
+    // engine shuts down, so that both are freed.
+    AtScopeEnd observersRelease([tolvekClient] { tolvekClient->releaseObservers(); });
     observeBoth(tolvekClient);
     // Pings are answered reliably only to the master server, the host and admitted peers.
     boost::weak_ptr<tolvek_network::TolvekClient> session = tolvekClient;
@@ -599,7 +557,8 @@ void runGame()
     tolvek::GameSystems gameSystems = tolvek::createGameSystems(systemsParts);
     tolvek::addInsanityEffects(gameSystems, systemsParts, deferredShading);
     boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(systemsParts, gameSystems);
-    VoiceChatRelease voiceChatRelease(voiceChat);
+    // Voice chat stops its capture and its streams before anything it reads goes.
+    AtScopeEnd voiceChatRelease([voiceChat] { voiceChat->release(); });
     boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
         loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
     tolvekClient->addObserver(automaticLogin);
