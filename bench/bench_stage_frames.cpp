@@ -1,6 +1,6 @@
 // Frames of the game's own scenes at 1366 x 768 through the deferred chain
 // with the game's default settings (depth of field and edge smoothing on,
-// texture shadows as the program sets them): the menu's background and the
+// anisotropy 4, texture shadows as the program sets them): the menu's background and the
 // view from a stage's first spawn point, with what each pass costs.
 // Needs a display (xvfb-run) and the game data beside the bench folder.
 // With OMBRIX_BENCH_PICTURES=<folder> each scene's first frame is kept there
@@ -109,6 +109,8 @@ private:
         manager->setShadowTextureCount(1);
         manager->setShadowFarDistance(20);
         manager->setShadowTextureConfig(0, 1024, 1024, Ogre::PF_FLOAT16_R, 0, 2);
+        Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
+        Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
         camera()->setNearClipDistance(0.01f);
         camera()->setFarClipDistance(25);
         camera()->setAutoAspectRatio(true);
