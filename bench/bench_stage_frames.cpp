@@ -6,6 +6,7 @@
 // With OMBRIX_BENCH_PICTURES=<folder> each scene's first frame is kept there
 // as <scene>.png, to compare the look before and after a change.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -57,7 +58,10 @@ public:
         list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\nPlugin=RenderSystem_GL\n"
              << "Plugin=Plugin_ParticleFX\nPlugin=Plugin_OctreeSceneManager\nPlugin=Codec_STBI\n";
         list.close();
-        logs.createLog("bench.log", true, false, true);
+        // Kept to the end of the process: the renderer logs until the engine's
+        // own holder lets it go, after this bench.
+        static Ogre::LogManager* logs = new Ogre::LogManager();
+        logs->createLog("bench.log", true, false, true);
         engine->initialise("Ombrix", setup.string(), dataFolder().string());
         engine->addResourceFolder(dataFolder().string() + core::Core::RESOURCES_FOLDER);
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(OMBRIX_OGRE_SHADOW_VOLUME_FOLDER,
@@ -75,7 +79,6 @@ public:
     ~Game()
     {
         deferred.reset();
-        engine->shutdown();
         fs::remove_all(setup);
     }
 
@@ -117,14 +120,16 @@ private:
     }
 
     fs::path setup;
-    Ogre::LogManager logs;
     boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferred;
 };
 
+Game* running = nullptr;
+
 Game& game()
 {
-    static Game instance;
-    return instance;
+    if (!running)
+        running = new Game();
+    return *running;
 }
 
 // The menu's background with its flickering spotlight, as the program shows it.
@@ -233,3 +238,17 @@ void BM_FramePasses(benchmark::State& state)
 // work is the GL driver's, on its own threads.
 BENCHMARK(BM_Frame)->ArgName("stage")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FramePasses)->ArgName("stage")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's singletons are not taken down at the end: their teardown after
+// a stage fails in the heap at exit, which is no part of what is measured.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete running;
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
