@@ -40,6 +40,7 @@ namespace fs = boost::filesystem;
 const int WIDTH = 1366;
 const int HEIGHT = 768;
 const int SEED = 1234;
+const int WARM_UP_FRAMES = 3;
 
 fs::path dataFolder()
 {
@@ -202,7 +203,10 @@ void show(Game& game, int scene)
         menuView.reset(new MenuView(game));
     else
         stageView.reset(new StageView(game, "Factory"));
-    game.frame(); // programs, G-buffer materials and light volumes are made on the first frame
+    // Programs, G-buffer materials and light volumes are made on the first
+    // frames, and textures reach the driver as they are first drawn.
+    for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
+        game.frame();
     game.keepPicture(scene == 0 ? "menu" : "Factory");
 }
 

@@ -30,16 +30,16 @@ uniform vec3 shadowCameraPosition;
 uniform float shadowFarClip;
 #endif
 
-// Additive: a pixel that would add nothing is left as soon as that is known,
-// before the reads and the sums it no longer needs.
 void main()
 {
     vec2 uv = gl_FragCoord.xy * viewportSize.zw;
     vec4 colourDepth = texture2D(gBuffer0, uv);
+    vec4 normalSpecular = texture2D(gBuffer1, uv);
     // The depth is the distance from the camera over the far clip distance.
     vec2 ndc = uv * 2.0 - 1.0;
     vec3 ray = vec3(farCorner.xy * vec2(ndc.x, ndc.y * flip), farCorner.z);
     vec3 position = normalize(ray) * colourDepth.a * farClipDistance;
+    vec3 normal = normalize(normalSpecular.rgb);
 
     float attenuation = 1.0;
 #if LIGHT_TYPE == LIGHT_DIRECTIONAL
@@ -57,8 +57,6 @@ void main()
 #if LIGHT_TYPE == LIGHT_SPOT
     float rho = dot(-toLight, normalize(lightDirection_VS));
     float cone = clamp((rho - spotlightParams.y) / max(spotlightParams.x - spotlightParams.y, 0.0001), 0.0, 1.0);
-    if (cone <= 0.0)
-        discard;
     attenuation *= pow(cone, max(spotlightParams.z, 0.0001));
 #endif
 #ifdef IS_SHADOW_CASTER
@@ -68,21 +66,18 @@ void main()
     float casterDistance = texture2D(shadowMap, shadowUv).r;
     float receiverDistance = length(world.xyz - shadowCameraPosition) / shadowFarClip;
     if (receiverDistance - 0.01 > casterDistance)
-        discard;
+        attenuation = 0.0;
 #endif
 
-    vec4 normalSpecular = texture2D(gBuffer1, uv);
-    vec3 normal = normalize(normalSpecular.rgb);
     float diffuse = max(dot(normal, toLight), 0.0);
-    if (diffuse <= 0.0)
-        discard;
     vec3 colour = colourDepth.rgb * lightColor.rgb * diffuse;
 #ifdef IS_SPECULAR
     // The G-buffer keeps the shininess step (a multiple of ten) above the intensity.
     float shininessStep = 10.0 * floor(normalSpecular.a / 10.0);
     float intensity = normalSpecular.a - shininessStep;
     vec3 halfway = normalize(toLight - normalize(position));
-    colour += lightColor.rgb * intensity * pow(max(dot(normal, halfway), 0.0), shininessStep);
+    if (diffuse > 0.0)
+        colour += lightColor.rgb * intensity * pow(max(dot(normal, halfway), 0.0), shininessStep);
 #endif
     gl_FragColor = vec4(colour * attenuation, 1.0);
 }
