@@ -120,7 +120,7 @@ void BM_FrameDeferred(benchmark::State& state)
 }
 
 // The passes of the game's default settings: depth of field and edge
-// smoothing on.
+// smoothing on. Registered last: it leaves the game's shadows on the scene.
 void BM_FramePasses(benchmark::State& state)
 {
     Stage& scene = stage();
