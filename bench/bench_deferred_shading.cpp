@@ -1,6 +1,7 @@
 // Frame time of a small lit scene at 640 x 360, with the deferred chain and
-// with the renderer's own forward drawing, in one run. Needs a display
-// (xvfb-run) and the game data the build assembles beside the bench folder.
+// with the renderer's own forward drawing, in one run, and what each pass of
+// the chain costs. Needs a display (xvfb-run) and the game data the build
+// assembles beside the bench folder.
 
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <boost/filesystem.hpp>
 #include <Ogre.h>
 
+#include "bench/PassClock.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
 #include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
 #include "engine/media/game_shading/TolvekPassProperties.h"
@@ -53,6 +55,7 @@ private:
     {
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(resources.string(), "FileSystem");
+        groups.addResourceLocation(OMBRIX_OGRE_SHADOW_VOLUME_FOLDER, "FileSystem", Ogre::RGN_INTERNAL);
         for (const auto& entry : fs::recursive_directory_iterator(resources))
         {
             if (fs::is_directory(entry.path()))
@@ -97,18 +100,51 @@ Stage& stage()
     return instance;
 }
 
-void BM_FrameDeferred(benchmark::State& state)
+std::unique_ptr<deferred_shading::DeferredShadingSystem> deferredChain(Stage& scene)
 {
-    Stage& scene = stage();
-    std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred(new deferred_shading::DeferredShadingSystem(
+    return std::unique_ptr<deferred_shading::DeferredShadingSystem>(new deferred_shading::DeferredShadingSystem(
         scene.system().getCamera()->getViewport(),
         boost::shared_ptr<deferred_shading::MaterialGenerator::Impl>(
             new tolvek_deferred_shading::TolvekMaterialGeneratorImpl()),
         boost::shared_ptr<deferred_shading::PassPropertiesFactory>(
             new tolvek_deferred_shading::TolvekPassPropertiesFactory())));
+}
+
+void BM_FrameDeferred(benchmark::State& state)
+{
+    Stage& scene = stage();
+    std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred = deferredChain(scene);
     scene.frame(); // programs and light volumes are made on the first frame
     for (auto _ : state)
         scene.frame();
+}
+
+// The passes of the game's default settings: depth of field and edge
+// smoothing on. Registered last: it leaves the game's shadows on the scene.
+void BM_FramePasses(benchmark::State& state)
+{
+    Stage& scene = stage();
+    // The game's shadows: one texture, rendered by the deferred lights.
+    Ogre::SceneManager* manager = scene.system().getSceneManager();
+    manager->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
+    manager->setShadowTextureCasterMaterial(Ogre::MaterialManager::getSingleton().getByName("ShadowCaster"));
+    manager->setShadowTextureCount(1);
+    manager->setShadowTextureConfig(0, 1024, 1024, Ogre::PF_FLOAT16_R, 0, 2);
+    manager->setShadowFarDistance(20);
+    std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred = deferredChain(scene);
+    deferred->enableDof();
+    deferred->enableFxaa();
+    scene.frame();
+    bench::PassClock clock;
+    clock.watch(scene.system().getSceneManager());
+    for (auto _ : state)
+    {
+        clock.startFrame();
+        scene.frame();
+        clock.endFrame();
+    }
+    clock.unwatch(scene.system().getSceneManager());
+    clock.report(state);
 }
 
 void BM_FrameForward(benchmark::State& state)
@@ -125,3 +161,4 @@ void BM_FrameForward(benchmark::State& state)
 // which this thread's CPU time leaves out.
 BENCHMARK(BM_FrameForward)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameDeferred)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramePasses)->Unit(benchmark::kMillisecond)->UseRealTime();
