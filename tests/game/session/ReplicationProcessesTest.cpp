@@ -269,6 +269,8 @@ TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheH
         << describe({host.get(), client.get(), late.get()});
     // The door stands where the host pushed it, not where the scene put it.
     EXPECT_TRUE(agree({{"d", views[0]["odoor_00"]}}, {{"d", all[2]["odoor_00"]}}));
+    // Everything rests, yet the joiner was sent the poses once.
+    EXPECT_GT(late->count("heard peer 14 "), 0);
     EXPECT_EQ(1u, all[2].count("h2"));
     expectCreatedOnce(*late, {"created -1", "created 0", "created 1", "created 2"});
     EXPECT_EQ(1, host->count("heard peer 11 from 2"));
