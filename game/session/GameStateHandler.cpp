@@ -31,6 +31,7 @@
 #include "game/session/messages/MonsterActionRequest.h"
 #include "game/session/messages/MonsterInfo.h"
 #include "game/session/messages/ObjectsGameState.h"
+#include "game/session/messages/PlayerJoinedGame.h"
 #include "game/session/messages/PlayersState.h"
 
 namespace tolvek
@@ -294,10 +295,10 @@ GameStateHandler::GameStates GameStateHandler::buildGameStates()
     states.characters->humanCount = static_cast<std::int32_t>(states.characters->humans.size());
     if (monsterController && monsterController->getMonster())
         states.characters->monster = monsterController->getMonster()->getMonsterInfo();
-    for (const auto& entry : movedObjects)
-        states.objects->objects.push_back(entry.second);
+    const auto exists = [](int id) { return entities()->getObject(id) != nullptr; };
+    for (const boost::shared_ptr<ObjectInfo>& pose : movedObjects.takeDue(exists))
+        states.objects->objects.push_back(pose);
     states.objects->objectCount = static_cast<std::int32_t>(states.objects->objects.size());
-    movedObjects.clear();
     states.destroyed->objectIds.assign(destroyedIds.begin(), destroyedIds.end());
     destroyedIds.clear();
     return states;
@@ -319,7 +320,7 @@ void GameStateHandler::onObjectMoved(int id, const algebra::Vector3d& position, 
     info->id = id;
     info->position = Vector3dInfo(position);
     info->orientation = QuaternionInfo(orientation);
-    movedObjects[id] = info;
+    movedObjects.note(info);
 }
 
 bool GameStateHandler::isBlackLakeWoods() const
@@ -331,6 +332,9 @@ void GameStateHandler::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet
 {
     if (packet->label() == DeadCharacters::LABEL)
         onDeadCharacters(*packet);
+    // A player who joined late holds the stage now and knows none of the poses.
+    else if (packet->label() == PlayerJoinedGame::LABEL)
+        movedObjects.sendAllAgain();
 }
 
 void GameStateHandler::onDeadCharacters(network::UdpPacket& packet)

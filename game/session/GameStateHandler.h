@@ -9,6 +9,7 @@
 
 #include "engine/core/utils/PointerList.h"
 #include "game/session/MonsterKindViews.h"
+#include "game/session/MovedObjects.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/messages/CharacterType.h"
 
@@ -50,10 +51,10 @@ class Stage;
 
 // This copy's registry of the running stage: the survivors' controllers by
 // character type, the local survivor's, the monster's, the dead players'
-// bodies, the objects that moved since the host's last snapshot and the
-// destroyed ids still to send. It also decides what the local player may see
-// of the others as they are registered, and rebuilds the bodies for a player
-// who joins a running game.
+// bodies, the objects that moved and what the players were last sent of them,
+// and the destroyed ids still to send. It also decides what the local player
+// may see of the others as they are registered, and rebuilds the bodies for a
+// player who joins a running game.
 class GameStateHandler : public tolvek_network::NetworkObserver
 {
 public:
@@ -133,7 +134,7 @@ private:
     boost::shared_ptr<HumanController> localController;
     boost::shared_ptr<MonsterController> monsterController;
     utils::PointerList<HumanController> deadControllers;
-    std::map<int, boost::shared_ptr<ObjectInfo>> movedObjects;
+    MovedObjects movedObjects;
     std::list<int> destroyedIds;
     // Each goes with the stage it was made for.
     std::vector<boost::signals2::scoped_connection> objectConnections;

@@ -1,11 +1,11 @@
 #include "engine/network/network/AsioUdpConnectionHandler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <string>
 #include <utility>
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/exception/exception.hpp>
 #include <boost/functional/hash.hpp>
@@ -15,6 +15,8 @@
 #include "engine/network/network/AsioUdpAckPacket.h"
 #include "engine/network/network/MasterServer.h"
 #include "engine/network/network/TimedLock.h"
+
+#include <sys/socket.h>
 
 namespace network
 {
@@ -44,6 +46,12 @@ AsioUdpConnectionHandler::~AsioUdpConnectionHandler()
     running = false;
     if (resendThread)
         resendThread->join();
+    closeSocket();
+}
+
+void AsioUdpConnectionHandler::closeSocket()
+{
+    std::lock_guard<std::mutex> lock(socketMutex);
     boost::system::error_code ignored;
     socket->shutdown(Socket::shutdown_both, ignored);
     socket->close(ignored);
@@ -68,23 +76,46 @@ void AsioUdpConnectionHandler::sendPacket(boost::shared_ptr<AsioUdpPacket> packe
 {
     try
     {
-        boost::shared_ptr<AsioUdpConnectionHandler> self = weak_from_this().lock();
-        if (!self)
-            return; // being destroyed
-        Socket& target = *socket;
-        auto text = boost::make_shared<std::string>(packet->toString());
-        const auto destination = packet->peerAddress().getEndpoint();
-        // The socket is only ever used from its I/O thread; there the send
-        // starts at once. The reference moves along, so that the last one is
-        // never dropped on the resend thread, which the destructor joins.
-        boost::asio::dispatch(target.get_executor(), [self = std::move(self), text, destination] {
-            self->socket->async_send_to(boost::asio::buffer(*text), destination,
-                                        [self, text](const boost::system::error_code&, std::size_t) {});
-        });
+        // A handler being destroyed sends nothing more. Until then its socket
+        // stays: callers hold the handler, and its destructor joins the
+        // resend thread before it closes the socket.
+        if (weak_from_this().expired())
+            return;
+        std::string text = packet->toString();
+        const boost::asio::ip::udp::endpoint destination = packet->peerAddress().getEndpoint();
+        if (!sendNow(text, destination))
+            sendLater(std::move(text), destination);
     }
     catch (const boost::exception&)
     {
     }
+}
+
+// False only when the socket's send buffer is full.
+bool AsioUdpConnectionHandler::sendNow(const std::string& text, const boost::asio::ip::udp::endpoint& destination)
+{
+    std::lock_guard<std::mutex> lock(socketMutex);
+    if (!socket->is_open())
+        return true;
+    const ssize_t sent = ::sendto(socket->native_handle(), text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                  destination.data(), destination.size());
+    return sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// The I/O thread sends it once the socket takes it again. The reference moves
+// along, so that the last one is never dropped on the resend thread, which
+// the destructor joins.
+void AsioUdpConnectionHandler::sendLater(std::string text, const boost::asio::ip::udp::endpoint& destination)
+{
+    boost::shared_ptr<AsioUdpConnectionHandler> self = weak_from_this().lock();
+    if (!self)
+        return;
+    auto kept = boost::make_shared<std::string>(std::move(text));
+    Socket& target = *socket;
+    boost::asio::post(target.get_executor(), [self = std::move(self), kept, destination] {
+        self->socket->async_send_to(boost::asio::buffer(*kept), destination,
+                                    [self, kept](const boost::system::error_code&, std::size_t) {});
+    });
 }
 
 void AsioUdpConnectionHandler::sendReliable(boost::shared_ptr<AsioUdpReliablePacket> packet)

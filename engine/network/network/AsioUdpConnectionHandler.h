@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <mutex>
+#include <string>
 
 #include <boost/asio/ip/udp.hpp>
 #include <boost/enable_shared_from_this.hpp>
@@ -64,11 +66,13 @@ public:
     void start();
     template <class T>
     void send(boost::shared_ptr<T> message, boost::shared_ptr<AsioUdpAddress> address, bool reliable);
-    // Sends one finished packet once, from the socket's I/O thread.
+    // Sends one finished packet once, from the caller's thread.
     void sendPacket(boost::shared_ptr<AsioUdpPacket> packet);
     // Keeps a finished reliable packet for resending, then sends it once.
     void sendReliable(boost::shared_ptr<AsioUdpReliablePacket> packet);
     void clearPendingPackets();
+    // Shuts the socket down and closes it, never while a send uses it.
+    void closeSocket();
     std::size_t pendingCount() const;
     // This machine's address toward the master server, with this socket's port.
     boost::shared_ptr<AsioUdpAddress> localAddress() const;
@@ -79,6 +83,8 @@ public:
 
 private:
     void resendLoop();
+    bool sendNow(const std::string& text, const boost::asio::ip::udp::endpoint& destination);
+    void sendLater(std::string text, const boost::asio::ip::udp::endpoint& destination);
     void startReceive();
     void onReceive(const boost::system::error_code& error, std::size_t bytes);
     void handleDatagram(std::string text);
@@ -89,6 +95,9 @@ private:
     static PendingKey keyOf(const AsioUdpPacket& packet);
 
     boost::shared_ptr<Socket> socket;
+    // Sends go out from their callers' threads, which the system allows on
+    // one socket; this only keeps closing the socket from meeting one.
+    std::mutex socketMutex;
     // One byte more than a datagram may have, so a longer one shows itself.
     std::array<char, RECEIVE_BUFFER_SIZE + 1> receiveBuffer;
     boost::asio::ip::udp::endpoint senderEndpoint;

@@ -78,7 +78,9 @@ UdpPeer::~UdpPeer()
     ioService->stop();
     if (ioThread)
         ioThread->join();
-    if (socket)
+    if (connection)
+        connection->closeSocket();
+    else if (socket)
     {
         boost::system::error_code ignored;
         socket->close(ignored);

@@ -150,6 +150,10 @@ TEST_F(GameStateHandlerTest, SnapshotsListTheSurvivorsByTypeAndEachMovedObjectOn
     ASSERT_EQ(1u, first.objects->objects.size());
     EXPECT_EQ(wall->getId(), first.objects->objects.front()->id);
     EXPECT_FLOAT_EQ(2, first.objects->objects.front()->position.x);
+    // Unmoved, its pose goes out again for a few ticks, then no more.
+    for (int tick = 0; tick < tolvek::MovedObjects::REPEATS; ++tick)
+        EXPECT_EQ(1u, stateHandler->buildGameStates().objects->objects.size());
+    stateHandler->onObjectMoved(wall->getId(), algebra::Vector3d(2.0002f, 0, 0), algebra::Quaternion::IDENTITY);
     EXPECT_TRUE(stateHandler->buildGameStates().objects->objects.empty());
 }
 

@@ -1,7 +1,7 @@
 // Copies of the game on a stage in processes of their own: the host plays
 // survivor 0, the client survivor 1, the computer the Blind. Their survivors
 // walk, the host pushes a door, and once all stops every copy holds the same
-// poses.
+// poses and the host sends no object's pose any more.
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +28,10 @@ namespace replication_processes_test
 // A start under the sanitizers on a loaded machine takes its time.
 const double START_SECONDS = 120;
 const double TOLERANCE = 0.05;
+// The door's last pose as the host sent it, after the client eased it there.
+const double FINAL_TOLERANCE = 0.005;
+// Host ticks (20 a second) that must pass without an object's pose once all rests.
+const int QUIET_TICKS = 40;
 
 typedef std::map<std::string, std::vector<float>> View;
 
@@ -50,7 +54,7 @@ View parseView(const std::string& line)
 
 // The same keys, every value within the tolerance; an orientation may come
 // with its opposite sign.
-bool agree(const View& a, const View& b)
+bool agree(const View& a, const View& b, double tolerance = TOLERANCE)
 {
     if (a.size() != b.size() || a.empty())
         return false;
@@ -62,7 +66,7 @@ bool agree(const View& a, const View& b)
         for (std::size_t i = 0; i < entry.second.size(); ++i)
         {
             const float sign = i >= 3 && entry.second.size() == 7 && entry.second[3] * other->second[3] < 0 ? -1 : 1;
-            if (std::fabs(entry.second[i] - sign * other->second[i]) > TOLERANCE)
+            if (std::fabs(entry.second[i] - sign * other->second[i]) > tolerance)
                 return false;
         }
     }
@@ -154,6 +158,26 @@ protected:
         }
     }
 
+    // Whether, within the time, the client hears the host's characters'
+    // states go on for the ticks given without a single object's pose.
+    static bool awaitQuietObjects(PeerProcess& client, double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;)
+        {
+            const int poses = client.count("heard peer 14 ");
+            const int states = client.count("heard peer 13 ");
+            while (client.count("heard peer 13 ") < states + QUIET_TICKS)
+            {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (client.count("heard peer 14 ") == poses)
+                return true;
+        }
+    }
+
     void join(PeerProcess& host, PeerProcess& client, int playerId)
     {
         client.send("join 1");
@@ -201,6 +225,12 @@ protected:
         ASSERT_EQ(1u, views[0].count("m"));
         ASSERT_EQ(1u, views[0].count("odoor_00"));
         EXPECT_FALSE(agree({{"d", before[0]["odoor_00"]}}, {{"d", views[0]["odoor_00"]}})) << "the door never moved";
+        // The client saw it move, and it came to rest where the host's did.
+        EXPECT_FALSE(agree({{"d", before[1]["odoor_00"]}}, {{"d", views[1]["odoor_00"]}}));
+        EXPECT_TRUE(awaitQuietObjects(client, 60)) << "objects at rest are still sent" << describe({&host, &client});
+        View rested = viewOf(client);
+        EXPECT_TRUE(agree({{"d", viewOf(host)["odoor_00"]}}, {{"d", rested["odoor_00"]}}, FINAL_TOLERANCE))
+            << describe({&host, &client});
         // Each character was made once on each copy; the client asked for the
         // stage's state once and announced itself once.
         expectCreatedOnce(host, {"created -1", "created 0", "created 1"});
@@ -239,6 +269,8 @@ TEST_F(SessionProcessesReplication, ALateJoinerFindsTheSurvivorsAndTheDoorAsTheH
         << describe({host.get(), client.get(), late.get()});
     // The door stands where the host pushed it, not where the scene put it.
     EXPECT_TRUE(agree({{"d", views[0]["odoor_00"]}}, {{"d", all[2]["odoor_00"]}}));
+    // Everything rests, yet the joiner was sent the poses once.
+    EXPECT_GT(late->count("heard peer 14 "), 0);
     EXPECT_EQ(1u, all[2].count("h2"));
     expectCreatedOnce(*late, {"created -1", "created 0", "created 1", "created 2"});
     EXPECT_EQ(1, host->count("heard peer 11 from 2"));
