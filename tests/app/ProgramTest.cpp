@@ -316,6 +316,8 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
     EXPECT_EQ(0, run.waitForExit(EXIT_SECONDS)) << readFile(work / "console.txt");
     // With the master server there, the game's windows were built.
     EXPECT_NE(std::string::npos, readFile(work / "console.txt").find(STAGE_LIST_LINE)) << readFile(work / "console.txt");
+    // Every sound went before the audio library closed at exit.
+    EXPECT_EQ(std::string::npos, readFile(work / "console.txt").find("not closed")) << readFile(work / "console.txt");
     master->terminate();
     EXPECT_EQ(0, master->waitForExit(EXIT_SECONDS));
 }
