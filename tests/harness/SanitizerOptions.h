@@ -1,7 +1,7 @@
 #pragma once
 
-// What every sanitized program of ours, the tests and the program alike, tells
-// AddressSanitizer at start.
+// What the sanitized programs that start the renderer, the test programs and
+// the game alike, tell AddressSanitizer at start.
 //
 // alloc_dealloc_mismatch=0: OGRE's PNG codec (Codec_STBI) releases with
 // delete[] the pictures it took with malloc. The mismatch is the library's.
