@@ -3,11 +3,14 @@
 
 #include <dlfcn.h>
 
+#include "SanitizerOptions.h"
+
 // OGRE's PNG codec (Codec_STBI) releases with delete[] what it took with
 // malloc; every screenshot would stop the program. The mismatch is the library's.
+// Why the leak checker's option: harness/SanitizerOptions.h.
 extern "C" const char* __asan_default_options()
 {
-    return "alloc_dealloc_mismatch=0";
+    return OMBRIX_SANITIZER_OPTIONS;
 }
 
 namespace
