@@ -372,7 +372,8 @@ void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::Gui
                        boost::shared_ptr<tolvek::TolvekSave> settings,
                        boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading,
                        boost::shared_ptr<tolvek::ParticleFxHandler> particleFx,
-                       boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat)
+                       boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat,
+                       boost::shared_ptr<network::UdpPeer> udpPeer)
 {
     core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
                              layouts.get("Options.layout"), layouts.get("Graphics.layout"),
@@ -395,8 +396,13 @@ void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::Gui
         boost::make_shared<tolvek::SoundWindowHandler>(layouts.get("Sound.layout"), voiceChat, settings));
     settingsWindows.push_back(boost::make_shared<tolvek::ControlsWindowHandler>(
         layouts.get("Controls.layout"), settings, core.createButtonTranslator(), core.getGuiSystem()));
+    // The window must not keep the peer alive.
+    boost::weak_ptr<network::UdpPeer> weakPeer = udpPeer;
     settingsWindows.push_back(
-        boost::make_shared<tolvek::ConnectionWindowHandler>(layouts.get("Connection.layout"), settings));
+        boost::make_shared<tolvek::ConnectionWindowHandler>(layouts.get("Connection.layout"), settings, [weakPeer] {
+            boost::shared_ptr<network::UdpPeer> peer = weakPeer.lock();
+            return peer ? peer->localPort() : -1;
+        }));
     for (const auto& window : settingsWindows)
     {
         core.addInputHandler(window, "Menu");
@@ -569,7 +575,7 @@ void runGame()
         loginSaver, profile);
     stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
     // The credits window comes first among the windows that close on Escape.
-    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx, voiceChat);
+    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx, voiceChat, udpPeer);
     boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
         layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
     core->addInputHandler(profileWindow, "Menu");

@@ -36,8 +36,10 @@ bool readPort(const std::string& text, long long& port)
 } // namespace
 
 FixedPortOptionsHandler::FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit,
-                                                 MyGUI::Widget* saveButton, boost::shared_ptr<TolvekSave> settings)
-    : CheckboxHandler(checkbox), portEdit(portEdit), saveButton(saveButton), settings(settings)
+                                                 MyGUI::Widget* saveButton, boost::shared_ptr<TolvekSave> settings,
+                                                 PortInUse portInUse)
+    : CheckboxHandler(checkbox), portEdit(portEdit), saveButton(saveButton), settings(settings),
+      portInUse(portInUse)
 {
     saveButton->eventMouseButtonClick += MyGUI::newDelegate(this, &FixedPortOptionsHandler::onSaveClicked);
 }
@@ -86,18 +88,23 @@ void FixedPortOptionsHandler::onSaveClicked(MyGUI::Widget* /*sender*/)
 
 void FixedPortOptionsHandler::showPort()
 {
-    portEdit->setOnlyText(settings->useFixedPort ? std::to_string(settings->fixedPort) : std::string());
+    std::string shown;
+    if (settings->useFixedPort)
+        shown = std::to_string(settings->fixedPort);
+    else if (portInUse && portInUse() > 0)
+        shown = std::to_string(portInUse());
+    portEdit->setOnlyText(shown);
     portEdit->setEnabled(settings->useFixedPort);
 }
 
 ConnectionWindowHandler::ConnectionWindowHandler(boost::shared_ptr<gui::GuiLayout> connectionLayout,
-                                                 boost::shared_ptr<TolvekSave> settings)
+                                                 boost::shared_ptr<TolvekSave> settings, PortInUse portInUse)
     : layout(connectionLayout), settings(settings)
 {
     MyGUI::Button* checkbox = layout->findWidget("UseFixedPortCheckbox")->castType<MyGUI::Button>();
     MyGUI::EditBox* portEdit = layout->findWidget("FixedPortEditbox")->castType<MyGUI::EditBox>();
     MyGUI::Widget* saveButton = layout->findWidget("FixedPortSaveButton");
-    fixedPort.reset(new FixedPortOptionsHandler(checkbox, portEdit, saveButton, settings));
+    fixedPort.reset(new FixedPortOptionsHandler(checkbox, portEdit, saveButton, settings, portInUse));
     FixedPortOptionsHandler* handler = fixedPort.get();
     shownConnection = layout->connectShown([handler] { handler->showSettings(); });
     backButton.reset(new gui::BackButtonHandler(layout->findWidget("BackButton"), layout));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
@@ -17,7 +19,11 @@ class EditBox;
 namespace tolvek
 {
 
-// The fixed UDP port: whether to use it and which. Both count from the next start.
+// The UDP port this run of the game uses; -1 while it has none.
+typedef std::function<int()> PortInUse;
+
+// The fixed UDP port: whether to use it and which. Both count from the next
+// start; without a fixed port the box shows the port in use, for reading only.
 class FixedPortOptionsHandler : public gui::CheckboxHandler
 {
 public:
@@ -25,7 +31,7 @@ public:
     static const int HIGHEST_PORT = 65535;
 
     FixedPortOptionsHandler(MyGUI::Button* checkbox, MyGUI::EditBox* portEdit, MyGUI::Widget* saveButton,
-                            boost::shared_ptr<TolvekSave> settings);
+                            boost::shared_ptr<TolvekSave> settings, PortInUse portInUse = PortInUse());
     ~FixedPortOptionsHandler() override;
 
     void onCheckChanged(bool selected) override;
@@ -41,13 +47,14 @@ private:
     MyGUI::EditBox* portEdit;
     MyGUI::Widget* saveButton;
     boost::shared_ptr<TolvekSave> settings;
+    PortInUse portInUse;
 };
 
 class ConnectionWindowHandler : public input::InputHandler
 {
 public:
     ConnectionWindowHandler(boost::shared_ptr<gui::GuiLayout> connectionLayout,
-                            boost::shared_ptr<TolvekSave> settings);
+                            boost::shared_ptr<TolvekSave> settings, PortInUse portInUse = PortInUse());
 
     void buttonPressed(int code, int device, unsigned char text) override;
 

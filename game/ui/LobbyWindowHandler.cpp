@@ -226,11 +226,14 @@ void LobbyWindowHandler::refreshLivesWidgets()
     widget("NumberOfLivesCombobox")->setVisible(lifeMode && host);
 }
 
+// The stage chosen in "Choose one" is named here too: its picture alone
+// leaves a player without a picture for it not knowing where the game goes.
 void LobbyWindowHandler::refreshAllowedStages()
 {
-    const bool random = settings().stageSelectionMode == RANDOM_STAGE;
-    allowedStagesTextbox->setVisible(random);
-    if (random)
+    const GameSettings& current = settings();
+    const bool shown = current.stageSelectionMode == RANDOM_STAGE || current.allowedStages.size() == 1;
+    allowedStagesTextbox->setVisible(shown);
+    if (shown)
         allowedStagesTextbox->setCaption(allowedStagesText());
 }
 

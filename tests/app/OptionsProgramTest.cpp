@@ -50,6 +50,11 @@ const std::vector<Rectangle> WINDOW_AREAS = {{383, 166, 140, 436}, {553, 250, 30
 // pointer changes the picture.
 const int STRIP_X = 528;
 const int STRIP_Y = 420;
+// A drop-down list's rows and the frame above its first row, as the list's
+// skin draws them; the FXAA box offers six qualities.
+const int LIST_ROW = 22;
+const int LIST_BORDER = 2;
+const int FXAA_ITEMS = 6;
 // Inside the gamma window's calibration picture; around it the menu's
 // background scene shows, which the gamma does change.
 const Rectangle PICTURE_AREA{420, 120, 526, 290};
@@ -271,6 +276,24 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     open("Options.layout", "GraphicsButton", "Graphics.layout");
     keepScreenshot("options-graphics-before.png");
 
+    // FXAA "Off" from the drop-down list: a click on the arrow draws the
+    // list's six rows under the box, a click on the first row picks it.
+    const Rectangle fxaa = at("Graphics.layout", "FxaaCombobox");
+    const Rectangle rows{fxaa.left + 8, fxaa.top + fxaa.height + LIST_BORDER, fxaa.width - 40,
+                         FXAA_ITEMS * LIST_ROW};
+    const auto rowsDrawn = [&] { return program_test::textRows(pixels(rows), rows.width); };
+    settledPicture();
+    const int rowsBefore = rowsDrawn();
+    display.moveTo(fxaa.left + fxaa.width - 12, fxaa.centreY());
+    display.pressButton();
+    int rowsShown = 0;
+    EXPECT_TRUE(waitFor(5, [&] { return (rowsShown = rowsDrawn()) == FXAA_ITEMS; }))
+        << rowsShown << " rows drawn, " << rowsBefore << " before the click";
+    keepScreenshot("options-graphics-list.png");
+    display.moveTo(rows.centreX(), rows.top + LIST_ROW / 2);
+    display.pressButton();
+    EXPECT_TRUE(waitFor(5, [&] { return rowsDrawn() == rowsBefore; })) << "the list stays open";
+
     // The calibration picture is drawn after the gamma: it looks the same at both ends.
     open("Graphics.layout", "GammaButton", "Gamma.layout");
     ASSERT_TRUE(dragGamma(false));
@@ -282,13 +305,6 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     click("Gamma.layout", "BackButton");
     ASSERT_TRUE(waitUntilLit("Graphics.layout", "BackButton"));
 
-    // FXAA "Off": the box takes the arrow keys once clicked.
-    const Rectangle fxaa = at("Graphics.layout", "FxaaCombobox");
-    display.moveTo(fxaa.left + fxaa.width - 12, fxaa.centreY());
-    display.pressButton();
-    for (int i = 0; i < 5; ++i)
-        display.pressKey(XK_Up);
-    display.pressKey(XK_Return);
     const bool vSyncBefore = setupFile().find("VSync=Yes") != std::string::npos;
     click("Graphics.layout", "FilmGrainCheckbox");
     click("Graphics.layout", "VSyncCheckbox");
@@ -304,6 +320,11 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     ASSERT_TRUE(waitUntilLit("Options.layout", "BackButton"));
 
     open("Options.layout", "ConnectionButton", "Connection.layout");
+    // Without a fixed port the box shows, for reading only, the port in use.
+    const Rectangle portBox = at("Connection.layout", "FixedPortEditbox");
+    display.moveTo(1360, 4);
+    EXPECT_TRUE(waitFor(5, [&] { return program_test::textRows(pixels(portBox), portBox.width) == 1; }));
+    keepScreenshot("options-connection-before.png");
     click("Connection.layout", "UseFixedPortCheckbox");
     click("Connection.layout", "FixedPortEditbox");
     for (int i = 0; i < 8; ++i)

@@ -24,6 +24,9 @@ void ComboboxHandler::onChoice(MyGUI::ComboBox* /*sender*/, size_t index)
 {
     if (index >= combobox->getItemCount())
         return; // the selection was cleared: there is no item text
+    // Keys move through the open list without changing the box's text; the
+    // choice is taken at once, so the box shows it at once.
+    combobox->setIndexSelected(index);
     onItemSelected(combobox->getItemNameAt(index).asUTF8());
 }
 

@@ -281,7 +281,32 @@ TEST_F(LobbyWindowTest, TheStageWindowSendsOnlyOnOkOrOnTheOneStageChosen)
     EXPECT_FALSE(layout("StageSelection.layout")->isVisible());
     EXPECT_TRUE(layout("Lobby.layout")->isEnabled());
     EXPECT_TRUE(visible("StageSelectedImagebox"));
-    EXPECT_FALSE(visible("AllowedStagesTextbox"));
+    EXPECT_TRUE(visible("AllowedStagesTextbox"));
+    EXPECT_EQ(caption("AllowedStagesTextbox"), "Allowed Stages:\n\t" + stages->getStageName(2));
+}
+
+// Keys move through the open list without accepting: the stage window opens
+// at once, and the host's box must read the mode it opened for, as the
+// clients' text does.
+TEST_F(LobbyWindowTest, TheHostsStageModeBoxReadsTheModeChosenByKeys)
+{
+    const int downKey = 208;
+    becomeHost();
+    lobby->showLobby(layout("Title.layout"));
+    MyGUI::ComboBox* box = lobbyWidget("StageSelectionCombobox")->castType<MyGUI::ComboBox>();
+    ASSERT_EQ(box->getCaption().asUTF8(), "Random");
+    MyGUI::InputManager::getInstance().setKeyFocusWidget(box);
+    for (int press = 0; press < 2; ++press)
+    {
+        guiSystem->buttonPressed(downKey, 0, 0);
+        guiSystem->buttonReleased(downKey, 0);
+    }
+    ASSERT_EQ(settings->stageSelectionMode, tolvek::CHOSEN_STAGE);
+    stageWindow->handle(1 / 60.0f);
+    ASSERT_TRUE(layout("StageSelection.layout")->isVisible());
+    stageBox(2)->onClick();
+    EXPECT_EQ(box->getCaption().asUTF8(), "Choose one");
+    EXPECT_EQ(caption("StageSelectionTextbox"), "Choose one");
 }
 
 // The two windows outlive their handlers, which must leave nothing behind
