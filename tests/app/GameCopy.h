@@ -26,6 +26,7 @@ inline Rectangle gameWidget(const std::string& layout, const std::string& widget
 struct GameCopy
 {
     static constexpr double START_SECONDS = 90;
+    static constexpr double PICTURE_SECONDS = 120;
 
     explicit GameCopy(const boost::filesystem::path& folder) : work(folder / "work"), programData(folder / "programdata")
     {
@@ -122,20 +123,15 @@ struct GameCopy
     }
 
     // Print-screen saves the window; the picture is kept beside the tests.
-    // A press that brings no picture is told with where the X server sent
-    // the keys, and made once more.
+    // The game reads the press when its frame ends, and on a loaded machine
+    // one frame of software rendering has taken over a minute (a statue
+    // clone filling the Statue's view): the wait allows for such a frame.
     void keepScreenshot(const std::string& keptName)
     {
         const boost::filesystem::path folder = programData / "Ombrix" / "Screenshots";
         const auto taken = [&] { return !pictures(folder).empty(); };
         display.pressKey(XK_Print);
-        if (!waitFor(10, taken))
-        {
-            const std::string input = display.describeInput();
-            std::cout << "\nNo picture for " << keptName << " from the first press: " << input << std::endl;
-            display.pressKey(XK_Print);
-            ASSERT_TRUE(waitFor(10, taken)) << keptName << ": " << input << "; then " << display.describeInput();
-        }
+        ASSERT_TRUE(waitFor(PICTURE_SECONDS, taken)) << keptName << ": " << display.describeInput();
         const boost::filesystem::path newest = pictures(folder).front();
         // Written whole once it has a PNG's end.
         ASSERT_TRUE(waitFor(5, [&] { return readFile(newest).find("IEND") != std::string::npos; }));
