@@ -62,8 +62,11 @@ SpectrumBerserkerSetups::SpectrumBerserkerSetups(boost::shared_ptr<core::Core> c
 
 SpectrumBerserkerSetups::~SpectrumBerserkerSetups()
 {
-    if (ghostViewLogic)
-        postProcessing->unregisterCompositorLogic(BerserkerGhostViewLogic::NAME);
+    if (!ghostViewLogic)
+        return;
+    // The view's instance asks for its logic when it goes: it goes first.
+    postProcessing->removeCompositor(LocalPlayerBerserkerEffects::GHOST_VIEW);
+    postProcessing->unregisterCompositorLogic(BerserkerGhostViewLogic::NAME);
 }
 
 boost::shared_ptr<LocalPlayerMonsterController> SpectrumBerserkerSetups::setUpSpectrum(boost::shared_ptr<Monster> monster)

@@ -123,6 +123,7 @@ protected:
         players->monsterType = tolvek::NO_CHARACTER;
         tolvek::GameSettings::getInstance()->resetDefaults();
         stageHandler.reset();
+        client->releaseObservers();
         client.reset();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
         engine->shutdown();

@@ -5,6 +5,7 @@
 #include <OgreCamera.h>
 
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/gui/MouseCursor.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/rules/SpectatorCameraSystem.h"
 #include "game/session/Controls.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         RulesFixture::SetUp();
+        // In play the pointer is hidden; shown, a window takes the clicks.
+        gui::MouseCursor::getInstance()->hide();
         save->resetDefaults();
         spectator = boost::make_shared<tolvek::SpectatorCameraSystem>(
             characters, engine->getGraphicsSystem()->getCamera(), client, save);
