@@ -180,7 +180,10 @@ protected:
     void open(const std::string& fromLayout, const std::string& button, const std::string& layout)
     {
         click(fromLayout, button);
-        ASSERT_TRUE(waitUntilLit(layout, "BackButton")) << layout << console();
+        const bool opened = waitUntilLit(layout, "BackButton");
+        if (!opened && run->isRunning())
+            keepScreenshot("options-not-opened-" + layout + ".png");
+        ASSERT_TRUE(opened) << layout << console();
     }
 
     // The gamma slider's thumb dragged from the stored gamma to the very end
