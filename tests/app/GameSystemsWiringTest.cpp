@@ -125,6 +125,8 @@ protected:
         stageHandler.reset();
         client->releaseObservers();
         client.reset();
+        // What the test holds of the engine goes before the engine does.
+        parts = tolvek::GameSystemsParts{};
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
         engine->shutdown();
     }

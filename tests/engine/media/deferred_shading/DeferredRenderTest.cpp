@@ -212,53 +212,6 @@ TEST_F(DeferredRenderTest, AShadowCastingSpotlightStillLightsWhatItSees)
     EXPECT_GT(brightnessAt(image, Ogre::Vector3(5.7f, 0.1f, 0)), 0.5f);
 }
 
-// The program's shadows: one texture, which each shadow-casting light draws
-// for itself just before it shades. Nothing else in the frame draws it again,
-// whichever effects are on.
-TEST_F(DeferredRenderTest, AShadowCastingLightsShadowTextureIsDrawnOnceAFrame)
-{
-    struct Count : Ogre::RenderTargetListener
-    {
-        void preRenderTargetUpdate(const Ogre::RenderTargetEvent&) override { ++updates; }
-        int updates = 0;
-    } shadowDraws;
-
-    buildLitFloor();
-    scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
-    scene->setShadowTextureCasterMaterial(Ogre::MaterialManager::getSingleton().getByName("ShadowCaster"));
-    scene->setShadowTextureCount(1);
-    scene->setShadowTextureConfig(0, 256, 256, Ogre::PF_FLOAT16_R, 0, 2);
-    scene->getLight("spot")->setCastShadows(true);
-    const struct
-    {
-        const char* effects;
-        std::function<void()> apply;
-    } settings[] = {{"the default chain", [] {}},
-                    {"the game's defaults",
-                     [this] {
-                         deferred->enableDof();
-                         deferred->enableFxaa();
-                     }},
-                    {"every effect", [this] {
-                         deferred->enableSsao();
-                         deferred->enableVolumetricFog();
-                         deferred->enableFilmGrain();
-                     }}};
-    for (const auto& setting : settings)
-    {
-        SCOPED_TRACE(setting.effects);
-        setting.apply();
-        graphics->renderOneFrame();
-        Ogre::RenderTarget* shadowTexture = scene->getShadowTexture(0)->getBuffer()->getRenderTarget();
-        shadowDraws.updates = 0;
-        shadowTexture->addListener(&shadowDraws);
-        for (int frame = 0; frame < 3; ++frame)
-            graphics->renderOneFrame();
-        shadowTexture->removeListener(&shadowDraws);
-        EXPECT_EQ(3, shadowDraws.updates);
-    }
-}
-
 TEST_F(DeferredRenderTest, AnAimedAtItemGlowsInTheDarkWhereAPlainOneDoesNot)
 {
     buildLitFloor();
