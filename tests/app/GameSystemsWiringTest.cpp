@@ -139,6 +139,16 @@ protected:
             stageHandler->handle(0.05f);
     }
 
+    // The host plays without a character; its spectator's views are counted.
+    tolvek::GameSystems watchWithoutACharacter(int& views)
+    {
+        session_harness::host(*client, {});
+        players->players[0]->character = tolvek::RANDOM_CHARACTER;
+        const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+        systems.spectator->connectSpectating([&views] { ++views; });
+        return systems;
+    }
+
     harness::SetupFolder setup;
     const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
     const boost::shared_ptr<tolvek::TolvekSave> settings =
@@ -430,11 +440,8 @@ INSTANTIATE_TEST_SUITE_P(DeathOrLeaving, LetGoTest,
 // comes by itself after each load, also after a stage it watched.
 TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
 {
-    session_harness::host(*client, {});
-    players->players[0]->character = tolvek::RANDOM_CHARACTER;
-    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
     int views = 0;
-    systems.spectator->connectSpectating([&views] { ++views; });
+    const tolvek::GameSystems systems = watchWithoutACharacter(views);
     for (int stage = 1; stage <= 2; ++stage)
     {
         stageHandler->requestStageLoad("Factory");
@@ -453,11 +460,8 @@ TEST_F(GameSystemsWiringTest, EveryStageStartsItsOwnWatch)
 // the watch on: the click belongs to the window and moves nothing.
 TEST_F(GameSystemsWiringTest, AClickOnAnOpenWindowMovesNoWatch)
 {
-    session_harness::host(*client, {});
-    players->players[0]->character = tolvek::RANDOM_CHARACTER;
-    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
     int views = 0;
-    systems.spectator->connectSpectating([&views] { ++views; });
+    const tolvek::GameSystems systems = watchWithoutACharacter(views);
     stageHandler->requestStageLoad("Factory");
     tick();
     systems.spectator->update(tolvek::SpectatorCameraSystem::STAGE_START_DELAY + 0.5f);
