@@ -134,18 +134,37 @@ bool InputDevices::keyReleased(const OIS::KeyEvent& event)
 
 bool InputDevices::mouseMoved(const OIS::MouseEvent& event)
 {
-    forEachSystem([&](InputSystem& system) { system.mouseMoved(event); });
+    reportMotionSoFar(event.state);
+    // The next read starts its motion afresh.
+    reported.X.rel = reported.Y.rel = reported.Z.rel = 0;
     return true;
+}
+
+void InputDevices::reportMotionSoFar(const OIS::MouseState& state)
+{
+    OIS::MouseState rest = state;
+    rest.X.rel -= reported.X.rel;
+    rest.Y.rel -= reported.Y.rel;
+    rest.Z.rel -= reported.Z.rel;
+    const bool still = rest.X.rel == 0 && rest.Y.rel == 0 && rest.Z.rel == 0 && state.X.abs == reported.X.abs &&
+                       state.Y.abs == reported.Y.abs && state.Z.abs == reported.Z.abs;
+    reported = state;
+    if (still)
+        return;
+    const OIS::MouseEvent event(mouse, rest);
+    forEachSystem([&](InputSystem& system) { system.mouseMoved(event); });
 }
 
 bool InputDevices::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
+    reportMotionSoFar(event.state);
     forEachSystem([&](InputSystem& system) { system.mousePressed(event, button); });
     return true;
 }
 
 bool InputDevices::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
+    reportMotionSoFar(event.state);
     forEachSystem([&](InputSystem& system) { system.mouseReleased(event, button); });
     return true;
 }

@@ -65,6 +65,13 @@ private:
     // one that has detached meanwhile is skipped.
     template <class Call>
     void forEachSystem(Call call);
+    // The input library reads all of a frame's clicks before it reports the
+    // frame's motion, so a click right after a move would land where the
+    // pointer was. Before a click, the motion read so far is reported; the
+    // motion report at the read's end then carries only what is left.
+    void reportMotionSoFar(const OIS::MouseState& state);
+
+    OIS::MouseState reported;
 
     OIS::InputManager* manager = nullptr;
     OIS::Keyboard* keyboard = nullptr;

@@ -1,15 +1,20 @@
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/media/input/ButtonCodes.h"
 #include "engine/media/input/ButtonTranslator.h"
 #include "engine/media/input/InputDevices.h"
 #include "engine/media/input/InputSystem.h"
 
 // Last: Xlib's macros clash with other headers.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -46,6 +51,64 @@ TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
         EXPECT_EQ(translator->getButtonName(239), "Right click");
         ingame.pause();
         EXPECT_TRUE(ingame.update(0.016f));
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+// Where the pointer was when each button went down, as a window sees it.
+class PointerAtPresses : public input::InputHandler
+{
+public:
+    void mouseMoved(const algebra::Vector3d& absolute, const algebra::Vector3d& relative) override
+    {
+        pointer = absolute;
+        motion += relative;
+    }
+    void buttonPressed(int code, int /*device*/, unsigned char /*text*/) override
+    {
+        if (code == input::MOUSE_BASE_CODE)
+            presses.push_back(pointer);
+    }
+
+    algebra::Vector3d pointer;
+    algebra::Vector3d motion;
+    std::vector<algebra::Vector3d> presses;
+};
+
+// A move and a click read in the same frame (a slow frame, a quick hand): the
+// click lands where the pointer went, and the motion is counted once.
+TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        GTEST_SKIP() << "no X display";
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
+    XMapWindow(display, window);
+    XTestFakeMotionEvent(display, -1, 40, 30, 0);
+    XSync(display, False);
+    {
+        OIS::ParamList parameters;
+        parameters.insert(std::make_pair("WINDOW", std::to_string(window)));
+        input::InputSystem menu(parameters, 320, 240);
+        boost::shared_ptr<PointerAtPresses> handler(new PointerAtPresses);
+        menu.addInputHandler(handler);
+        menu.update(0.016f);
+        const algebra::Vector3d pointerBefore = handler->pointer;
+        const algebra::Vector3d motionBefore = handler->motion;
+        XTestFakeMotionEvent(display, -1, 200, 150, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSync(display, False);
+        // All three reach the input library's connection before its one read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        menu.update(0.016f);
+        ASSERT_EQ(handler->presses.size(), 1u);
+        EXPECT_EQ(handler->presses[0].getX(), handler->pointer.getX());
+        EXPECT_EQ(handler->presses[0].getY(), handler->pointer.getY());
+        EXPECT_EQ((handler->pointer - pointerBefore).getX(), (handler->motion - motionBefore).getX());
+        EXPECT_EQ((handler->pointer - pointerBefore).getY(), (handler->motion - motionBefore).getY());
+        EXPECT_NE(handler->pointer.getX(), pointerBefore.getX());
     }
     XDestroyWindow(display, window);
     XCloseDisplay(display);
