@@ -192,7 +192,25 @@ protected:
             return flat(shown) && player->pixels(corner) == std::vector<unsigned char>(shown.begin(), shown.begin() + 3) &&
                    !flat(player->pixels(text));
         })) << player->console();
+        // The result stands in the middle of its box.
+        const int middle = program_test::textMiddleColumn(player->pixels(text), text.width);
+        EXPECT_NEAR(middle, text.width / 2, text.width / 10) << keptName;
         player->keepScreenshot(keptName);
+    }
+
+    // The players' list shows while Tab is held; the host's answer to the
+    // list's ping request fills its lines.
+    void holdTheListUp(const std::string& keptName)
+    {
+        const Rectangle list = at("Players.layout", "PlayersMultiList");
+        const Rectangle firstLine{list.left + 4, list.top + HEADER_HEIGHT + 2, list.width / 2, LINE_HEIGHT - 4};
+        const Rectangle belowLines{list.left + 4, list.top + list.height - 40, list.width - 8, 30};
+        player->display.holdKey(XK_Tab, true);
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            return flat(player->pixels(belowLines)) && !flat(player->pixels(firstLine));
+        })) << keptName << "\n" << player->console();
+        player->keepScreenshot(keptName);
+        player->display.holdKey(XK_Tab, false);
     }
 
     // The end-game screen counts down, then the lobby is back.
@@ -240,16 +258,7 @@ TEST_F(AwardsProgramTest, TheMonstersKillAndWinAreCountedOnce)
 TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
 {
     ASSERT_NO_FATAL_FAILURE(joinTheScriptedHost(true, SURVIVOR_1));
-    // The host's answer to the list's ping request fills its lines.
-    const Rectangle list = at("Players.layout", "PlayersMultiList");
-    const Rectangle firstLine{list.left + 4, list.top + HEADER_HEIGHT + 2, list.width / 2, LINE_HEIGHT - 4};
-    const Rectangle belowLines{list.left + 4, list.top + list.height - 40, list.width - 8, 30};
-    player->display.holdKey(XK_Tab, true);
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return flat(player->pixels(belowLines)) && !flat(player->pixels(firstLine));
-    })) << player->console();
-    player->keepScreenshot("awards-players-list.png");
-    player->display.holdKey(XK_Tab, false);
+    holdTheListUp("awards-players-list.png");
 
     host->send("awards end " + std::to_string(SURVIVORS_ESCAPED));
     ASSERT_TRUE(waitForStat("games_won", "1")) << player->console();
@@ -262,6 +271,8 @@ TEST_F(AwardsProgramTest, ASurvivorsSecondWinOnAStageCountsNoNewStage)
     ASSERT_NO_FATAL_FAILURE(playTheStage(SURVIVOR_1));
     host->send("awards end " + std::to_string(SURVIVORS_ESCAPED));
     ASSERT_TRUE(waitForStat("games_won", "2")) << player->console();
+    // The list still shows while the game's end counts down.
+    holdTheListUp("awards-players-list-end-game.png");
     EXPECT_EQ("1", stat("stages_won"));
     EXPECT_EQ("0", achievement("Lurker"));
     backToTheLobby();

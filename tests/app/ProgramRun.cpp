@@ -299,6 +299,19 @@ int textRows(const std::vector<unsigned char>& pixels, int width)
     return rows;
 }
 
+int textMiddleColumn(const std::vector<unsigned char>& pixels, int width)
+{
+    int first = -1, last = -1;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 3 * 150)
+        {
+            const int column = int(i / 3) % width;
+            first = first < 0 ? column : std::min(first, column);
+            last = std::max(last, column);
+        }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
 int markContrast(const std::vector<unsigned char>& pixels)
 {
     const auto light = [&](int x, int y) {

@@ -121,6 +121,9 @@ int changedPixels(const std::vector<unsigned char>& one, const std::vector<unsig
 // Rows of text in a picture of the given width: runs of pixel rows that hold a
 // light pixel, parted by rows that hold none.
 int textRows(const std::vector<unsigned char>& pixels, int width);
+// The column halfway between the first and the last that hold a light pixel;
+// -1 where none does.
+int textMiddleColumn(const std::vector<unsigned char>& pixels, int width);
 // Where the crosshair is drawn: a square around the 1366 x 768 screen's centre.
 const int MARK_LEFT = 671, MARK_TOP = 372, MARK_SIDE = 24;
 // How clearly a "+" stands out in a picture of that square: its arms lighter
