@@ -3,7 +3,7 @@
 #include "engine/media/gui/X11SystemCursor.h"
 
 // Last: Xlib's macros clash with other headers.
-#include <X11/Xlib.h>
+#include "engine/media/X11TestWindow.h"
 #include <X11/extensions/XTest.h>
 
 namespace
@@ -11,14 +11,11 @@ namespace
 
 TEST(X11SystemCursorTest, HidesHoldsAndReleasesThePointerOfItsWindow)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    x11_test::X11TestWindow x11(30, 20, 200, 100);
+    if (!x11.isOpen())
         GTEST_SKIP() << "no X display";
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 30, 20, 200, 100, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
     {
-        gui::X11SystemCursor cursor(display, window);
+        gui::X11SystemCursor cursor(x11.display, x11.window);
         bool showing = false;
         ASSERT_TRUE(cursor.query(showing));
         EXPECT_TRUE(showing);
@@ -35,21 +32,18 @@ TEST(X11SystemCursorTest, HidesHoldsAndReleasesThePointerOfItsWindow)
         cursor.clip(&centre);
         cursor.clip(nullptr);
     }
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
 
 // The input library reads the mouse through a connection of its own: holding
 // the pointer must leave that connection its motion and button events.
 TEST(X11SystemCursorTest, AHeldPointerStillReportsToTheWindowsOtherListeners)
 {
-    Display* display = XOpenDisplay(nullptr);
+    x11_test::X11TestWindow x11(30, 20, 200, 100);
     Display* listener = XOpenDisplay(nullptr);
-    if (!display || !listener)
+    if (!x11.isOpen() || !listener)
         GTEST_SKIP() << "no X display";
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 30, 20, 200, 100, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
+    Display* display = x11.display;
+    const Window window = x11.window;
     XSelectInput(listener, window, PointerMotionMask | ButtonPressMask | ButtonReleaseMask);
     XSync(listener, False);
     {
@@ -84,9 +78,7 @@ TEST(X11SystemCursorTest, AHeldPointerStillReportsToTheWindowsOtherListeners)
         EXPECT_EQ(1, presses);
         cursor.clip(nullptr);
     }
-    XDestroyWindow(display, window);
     XCloseDisplay(listener);
-    XCloseDisplay(display);
 }
 
 } // namespace

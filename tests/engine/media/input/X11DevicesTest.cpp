@@ -13,28 +13,30 @@
 #include "engine/media/input/InputSystem.h"
 
 // Last: Xlib's macros clash with other headers.
-#include <X11/Xlib.h>
+#include "engine/media/X11TestWindow.h"
 #include <X11/extensions/XTest.h>
 
 namespace
 {
 
+OIS::ParamList windowParameters(const x11_test::X11TestWindow& x11)
+{
+    OIS::ParamList parameters;
+    parameters.insert(std::make_pair("WINDOW", std::to_string(x11.window)));
+    return parameters;
+}
+
 // The real input library on a window of the test's X server: several input
 // systems on one window must share one set of devices.
 TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    x11_test::X11TestWindow x11(0, 0, 320, 240);
+    if (!x11.isOpen())
         GTEST_SKIP() << "no X display";
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
     {
-        OIS::ParamList parameters;
-        parameters.insert(std::make_pair("WINDOW", std::to_string(window)));
-        input::InputSystem menu(parameters, 320, 240);
-        input::InputSystem ingame(parameters, 320, 240);
-        boost::shared_ptr<input::InputDevices> devices = input::InputDevices::getShared(parameters);
+        input::InputSystem menu(windowParameters(x11), 320, 240);
+        input::InputSystem ingame(windowParameters(x11), 320, 240);
+        boost::shared_ptr<input::InputDevices> devices = input::InputDevices::getShared(windowParameters(x11));
         EXPECT_EQ(devices.use_count(), 3);
         EXPECT_EQ(devices->getMouse()->getMouseState().width, 320);
         EXPECT_TRUE(menu.update(0.016f));
@@ -52,8 +54,6 @@ TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
         ingame.pause();
         EXPECT_TRUE(ingame.update(0.016f));
     }
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
 
 // Where the pointer was when each button went down, as a window sees it.
@@ -80,19 +80,18 @@ public:
 // click lands where the pointer went, and the motion is counted once.
 TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    x11_test::X11TestWindow x11(0, 0, 320, 240);
+    if (!x11.isOpen())
         GTEST_SKIP() << "no X display";
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
-    XMapWindow(display, window);
-    XTestFakeMotionEvent(display, -1, 40, 30, 0);
-    XSync(display, False);
+    Display* display = x11.display;
     {
-        OIS::ParamList parameters;
-        parameters.insert(std::make_pair("WINDOW", std::to_string(window)));
-        input::InputSystem menu(parameters, 320, 240);
+        input::InputSystem menu(windowParameters(x11), 320, 240);
         boost::shared_ptr<PointerAtPresses> handler(new PointerAtPresses);
         menu.addInputHandler(handler);
+        // Away from where the move below goes, whatever ran on this screen before.
+        XTestFakeMotionEvent(display, -1, 40, 30, 0);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         menu.update(0.016f);
         const algebra::Vector3d pointerBefore = handler->pointer;
         const algebra::Vector3d motionBefore = handler->motion;
@@ -110,8 +109,6 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         EXPECT_EQ((handler->pointer - pointerBefore).getY(), (handler->motion - motionBefore).getY());
         EXPECT_NE(handler->pointer.getX(), pointerBefore.getX());
     }
-    XDestroyWindow(display, window);
-    XCloseDisplay(display);
 }
 
 } // namespace
