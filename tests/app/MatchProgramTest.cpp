@@ -174,6 +174,9 @@ protected:
     void playAKillThenAnEscape();
     void playRow(const Row& row);
     void huntTheVictim(const Row& row, const std::function<bool()>& done);
+    bool walkAndStrike(const Row& row, const std::function<bool()>& done, const std::function<bool()>& giveUp);
+    bool spectrumIsPhysical();
+    bool spectrumIsGhost();
     bool spectrumTakesPhysicalForm(const std::string& row);
     bool berserkerEntersFrenzy(const std::string& row);
     void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
@@ -259,7 +262,16 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
 {
     if (row.kind == Kind::Spectrum)
     {
-        ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+        // The physical form lasts while its energy does; on a slow machine it
+        // can end before a strike lands, and the Spectrum fills up and turns again.
+        for (int form = 0; form < 3; ++form)
+        {
+            ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+            if (walkAndStrike(row, done, [&] { return spectrumIsGhost(); }))
+                return;
+        }
+        keepScreenshots(row.name + "-stuck");
+        FAIL() << "the Spectrum's strikes never landed" << masterOutput() << host->console() << joiner->console();
     }
     if (row.kind == Kind::Berserker)
     {
@@ -268,7 +280,19 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
     }
     if (row.kind == Kind::Statue)
         return statueStrikes(row, done);
+    const bool reached = walkAndStrike(row, done, [] { return false; });
+    if (!reached)
+        keepScreenshots(row.name + "-stuck");
+    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+}
+
+// Short steps at the victim, a strike after each, until done; false when the
+// time runs out or the monster can strike no more.
+bool MatchProgramTest::walkAndStrike(const Row& row, const std::function<bool()>& done,
+                                     const std::function<bool()>& giveUp)
+{
     bool pictured = false;
+    bool gaveUp = false;
     const bool reached = waitFor(PLAY_SECONDS, [&] {
         {
             HeldKey forward(joiner->display.name(), XK_w);
@@ -279,22 +303,33 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         if (!pictured)
             keepScreenshots(row.name + "-playing");
         pictured = true;
-        return waitFor(1.0, done);
+        if (waitFor(1.0, done))
+            return true;
+        gaveUp = giveUp();
+        return gaveUp;
     });
-    if (!reached)
-        keepScreenshots(row.name + "-stuck");
-    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+    return reached && !gaveUp;
 }
 
 // A Spectrum starts as a ghost with no energy. Its ghost views are pale
 // blue; when the energy is full the view glows warm at the edges, and the
 // transform key then makes it solid, under the monster's own reddened view.
+bool MatchProgramTest::spectrumIsPhysical()
+{
+    const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+    return middle.red > middle.blue + 10;
+}
+
+// Only the ghost's view is pale blue.
+bool MatchProgramTest::spectrumIsGhost()
+{
+    const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+    return middle.blue > middle.red + 10;
+}
+
 bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
 {
-    const auto physical = [&] {
-        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
-        return middle.red > middle.blue + 10;
-    };
+    const auto physical = [&] { return spectrumIsPhysical(); };
     const auto full = [&] {
         const Colour corner = meanColour(*joiner, VIEW_CORNER);
         return corner.red > corner.blue + 20 && !physical();
