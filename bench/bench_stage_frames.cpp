@@ -1,7 +1,8 @@
 // Frames of the game's own scenes at 1366 x 768 through the deferred chain
 // with the game's default settings (depth of field and edge smoothing on,
 // anisotropy 4, texture shadows as the program sets them): the menu's background and the
-// view from a stage's first spawn point, with what each pass costs.
+// view from a stage's first spawn point, alone and with a statue clone close
+// ahead (plain and highlighted), with what each pass costs.
 // Needs a display (xvfb-run) and the game data beside the bench folder.
 // With OMBRIX_BENCH_PICTURES=<folder> each scene's first frame is kept there
 // as <scene>.png, to compare the look before and after a change.
@@ -25,9 +26,13 @@
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/EntitySystem.h"
+#include "engine/world/old_entities/Object.h"
 #include "engine/world/scenes/Scene.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/characters/CloneFigure.h"
+#include "game/characters/CloneParts.h"
+#include "game/characters/ObjectCloneFigure.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
@@ -186,28 +191,63 @@ private:
     boost::shared_ptr<tolvek::Stage> stage;
 };
 
+// A statue clone as the game makes it, its rise over, standing the given
+// distance ahead of the camera and filling much of the view; highlighted, it
+// shows through walls as on the Statue's player's copy.
+class CloneView
+{
+public:
+    CloneView(Game& game, float distance, bool highlighted)
+    {
+        const Ogre::Vector3 eye = game.camera()->getDerivedPosition();
+        Ogre::Vector3 ahead = game.camera()->getDerivedDirection();
+        ahead.y = 0;
+        ahead.normalise();
+        const Ogre::Vector3 place = eye + ahead * distance - Ogre::Vector3(0, 0.7f, 0);
+        clone = tolvek::buildStatueCloneEntity(algebra::Vector3d(place.x, place.y, place.z),
+                                               algebra::Quaternion::IDENTITY, 3.0f, game.engine);
+        auto figure = boost::dynamic_pointer_cast<tolvek::ObjectCloneFigure>(
+            clone->getComponent<tolvek::CloneObjectComponent>()->getFigure());
+        // Where its rise ends, at once.
+        figure->getObject()->moveTo(algebra::Vector3d(place.x, place.y, place.z), -1.0f);
+        if (highlighted)
+            figure->showThroughWalls();
+    }
+    ~CloneView() { clone->uninitialise(); }
+
+private:
+    boost::shared_ptr<entities::Entity> clone;
+};
+
 std::unique_ptr<MenuView> menuView;
 std::unique_ptr<StageView> stageView;
+std::unique_ptr<CloneView> cloneView;
 
 // Before the engine goes: the views' objects belong to it.
 void hide()
 {
+    cloneView.reset();
     stageView.reset();
     menuView.reset();
 }
 
-// Scene 0 is the menu, scene 1 the stage Factory.
+const char* const SCENES[] = {"menu", "Factory", "Factory-clone", "Factory-clone-highlighted"};
+
+// Scene 0 is the menu, scene 1 the stage Factory, 2 the same with a statue
+// clone a unit ahead, 3 with that clone highlighted.
 void show(Game& game, int scene)
 {
     if (scene == 0)
         menuView.reset(new MenuView(game));
     else
         stageView.reset(new StageView(game, "Factory"));
+    if (scene >= 2)
+        cloneView.reset(new CloneView(game, 1.0f, scene == 3));
     // Programs, G-buffer materials and light volumes are made on the first
     // frames, and textures reach the driver as they are first drawn.
     for (int frame = 0; frame < WARM_UP_FRAMES; ++frame)
         game.frame();
-    game.keepPicture(scene == 0 ? "menu" : "Factory");
+    game.keepPicture(SCENES[scene]);
 }
 
 void BM_Frame(benchmark::State& state)
@@ -240,8 +280,8 @@ void BM_FramePasses(benchmark::State& state)
 
 // Real time, and the processor time of the whole process: most of a frame's
 // work is the GL driver's, on its own threads.
-BENCHMARK(BM_Frame)->ArgName("stage")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_FramePasses)->ArgName("stage")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)->ArgName("stage")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FramePasses)->ArgName("stage")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The engine's singletons are not taken down at the end: their teardown after
 // a stage fails in the heap at exit, which is no part of what is measured.
