@@ -21,6 +21,7 @@
 #include "game/session/messages/CharacterStateInfo.h"
 #include "game/session/messages/DeadCharacters.h"
 #include "game/session/messages/GameSettings.h"
+#include "game/session/messages/HostInfo.h"
 #include "game/session/messages/HumanInfo.h"
 #include "game/session/messages/KillCharacter.h"
 #include "game/session/messages/KillCharacterRequest.h"
@@ -139,6 +140,12 @@ void DeathSystem::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, con
     default:
         break;
     }
+}
+
+void DeathSystem::onMasterPacket(boost::shared_ptr<network::TcpPacket> packet)
+{
+    if (stage && packet->label() == tolvek_network::HostInfo::LABEL && !gameModes->hasGameEnded())
+        gameModes->onHostTaken();
 }
 
 void DeathSystem::onStageLoaded(boost::shared_ptr<Stage> loaded)

@@ -41,6 +41,9 @@ public:
 
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet,
                       const tolvek_network::Sender& sender) override;
+    // A copy that comes to host a running game decides what the deaths
+    // before left open (the leaving host's survivor died before this).
+    void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet) override;
 
     void onStageLoaded(boost::shared_ptr<Stage> loaded);
     void onStageUnloaded();

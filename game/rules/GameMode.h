@@ -17,6 +17,8 @@ public:
 
     // silent: a death that counts for nothing, such as a leaver's.
     virtual void onHumanDeath(boost::shared_ptr<Human> /*human*/, bool /*silent*/) {}
+    // This copy has just taken the session over in a running game.
+    virtual void onHostTaken() {}
 
 protected:
     boost::shared_ptr<EndGameHandler> endGameHandler;

@@ -23,6 +23,12 @@ void GameModeSystem::onHumanDeath(boost::shared_ptr<Human> human, bool silent)
         mode->onHumanDeath(human, silent);
 }
 
+void GameModeSystem::onHostTaken()
+{
+    if (boost::shared_ptr<GameMode> mode = modes.get(GameSettings::getInstance()->gameMode))
+        mode->onHostTaken();
+}
+
 boost::shared_ptr<LifeMode> GameModeSystem::getLifeMode() const
 {
     return boost::static_pointer_cast<LifeMode>(modes.get(LIFE));

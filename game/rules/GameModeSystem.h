@@ -30,6 +30,9 @@ public:
     virtual ~GameModeSystem() = default;
 
     void onHumanDeath(boost::shared_ptr<Human> human, bool silent);
+    // The session moved to this copy during a game: the mode settles what the
+    // old host left undecided.
+    void onHostTaken();
     boost::shared_ptr<GameMode> getMode(int mode) const { return modes.get(mode); }
     // The life mode, whose pool of lives every game mode's messages carry.
     boost::shared_ptr<LifeMode> getLifeMode() const;

@@ -5,6 +5,7 @@
 
 #include "game/characters/Human.h"
 #include "game/rules/EndGameHandler.h"
+#include "game/rules/NormalMode.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/messages/GameSettings.h"
@@ -37,13 +38,34 @@ LifeMode::LifeMode(boost::shared_ptr<EndGameHandler> endGameHandler,
 void LifeMode::onHumanDeath(boost::shared_ptr<Human> human, bool silent)
 {
     if (silent)
+    {
+        endWithoutSurvivorPlayers(human ? human->getType() : NO_CHARACTER);
         return;
+    }
     --lives;
     mirrorLives();
     if (lives > 0)
         announceLifeLost(human);
     else if (client->isHost())
         endGameHandler->endGame(MONSTER_WON);
+}
+
+void LifeMode::onHostTaken()
+{
+    endWithoutSurvivorPlayers(NO_CHARACTER);
+}
+
+// On the host: no survivor lives, and no player but the one leaving holds a
+// survivor that could still come back or be placed. Nobody would ever end
+// such a game: the monster has won it.
+void LifeMode::endWithoutSurvivorPlayers(int leaving)
+{
+    if (!client->isHost() || anySurvivorAlive(*characterHandler))
+        return;
+    for (const boost::shared_ptr<PlayerInfo>& row : PlayersState::getInstance()->players)
+        if (row && isSurvivorType(row->character) && row->character != leaving)
+            return;
+    endGameHandler->endGame(MONSTER_WON);
 }
 
 void LifeMode::setLives(int n)

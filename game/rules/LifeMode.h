@@ -31,7 +31,9 @@ public:
     LifeMode(boost::shared_ptr<EndGameHandler> endGameHandler, boost::shared_ptr<CharacterHandler> characterHandler,
              boost::shared_ptr<tolvek_network::TolvekClient> client, int lives);
 
+    // A leaver's death costs no life, but ends a game nobody can play on in.
     void onHumanDeath(boost::shared_ptr<Human> human, bool silent) override;
+    void onHostTaken() override;
     // Throws std::runtime_error for a negative number and keeps the pool.
     void setLives(int n);
     int getLives() const { return lives; }
@@ -45,6 +47,7 @@ public:
 
 private:
     void announceLifeLost(boost::shared_ptr<Human> human);
+    void endWithoutSurvivorPlayers(int leaving);
     bool isLocalHuman(const Human& human) const;
     void mirrorLives() const;
 

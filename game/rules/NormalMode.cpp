@@ -17,6 +17,16 @@ NormalMode::NormalMode(boost::shared_ptr<EndGameHandler> endGameHandler,
 
 void NormalMode::onHumanDeath(boost::shared_ptr<Human>, bool)
 {
+    endWithoutSurvivors();
+}
+
+void NormalMode::onHostTaken()
+{
+    endWithoutSurvivors();
+}
+
+void NormalMode::endWithoutSurvivors()
+{
     if (client->isHost() && !anySurvivorAlive(*characterHandler))
         endGameHandler->endGame(MONSTER_WON);
 }

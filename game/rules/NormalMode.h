@@ -20,8 +20,12 @@ public:
                boost::shared_ptr<tolvek_network::TolvekClient> client);
 
     void onHumanDeath(boost::shared_ptr<Human> human, bool silent) override;
+    // A host that left took the decision with it: the new one makes it.
+    void onHostTaken() override;
 
 private:
+    void endWithoutSurvivors();
+
     boost::shared_ptr<CharacterHandler> characterHandler;
     boost::shared_ptr<tolvek_network::TolvekClient> client;
 };

@@ -123,8 +123,8 @@ boost::shared_ptr<Human> SpectatorCameraSystem::chooseNext() const
     for (const auto& entry : characters->getHumans())
         if (entry.second && !entry.second->isDead())
             living.insert(entry);
-    if (!target)
-        return living.empty() ? nullptr : living.begin()->second;
+    if (living.empty())
+        return nullptr;
     bool passed = false;
     for (const auto& entry : living)
     {
@@ -132,7 +132,8 @@ boost::shared_ptr<Human> SpectatorCameraSystem::chooseNext() const
             return entry.second;
         passed = entry.second == target;
     }
-    return passed ? living.begin()->second : nullptr;
+    // Also from a survivor that died or left: its body is no view to keep.
+    return living.begin()->second;
 }
 
 } // namespace tolvek

@@ -335,6 +335,18 @@ void CharacterSelectionWindowHandler::createJoinerCharacter()
         parts.gameState->createLocalSurvivor(code, own->spawnSlot);
 }
 
+// A player still to be placed whose choice was refused (another took that
+// character first) would watch without a word: the host's list and settings
+// reopen its choice, or tell it that nothing is left.
+void CharacterSelectionWindowHandler::askAgain(int requester, const tolvek_network::Sender& sender)
+{
+    boost::shared_ptr<PlayerInfo> entry = players->getPlayer(requester);
+    if (!entry || entry->character != RANDOM_CHARACTER)
+        return;
+    parts.outbox->reply(players, sender.address);
+    parts.outbox->reply(settings, sender.address);
+}
+
 void CharacterSelectionWindowHandler::onCharSelectionRequest(const network::UdpPacket& packet,
                                                              const tolvek_network::Sender& sender)
 {
@@ -343,7 +355,11 @@ void CharacterSelectionWindowHandler::onCharSelectionRequest(const network::UdpP
         return;
     const int requester = sender.playerId;
     if (!grantsCharacter(*players, *settings, requester, request->character, inGame))
+    {
+        if (inGame)
+            askAgain(requester, sender);
         return;
+    }
     boost::shared_ptr<PlayerInfo> entry = players->getPlayer(requester);
     entry->character = request->character;
     entry->refreshWidgets();

@@ -69,6 +69,7 @@ private:
     void onCharSelectionRequest(const network::UdpPacket& packet, const tolvek_network::Sender& sender);
     void createJoinerCharacter();
     void forceChoice();
+    void askAgain(int requester, const tolvek_network::Sender& sender);
 
     Parts parts;
     boost::shared_ptr<PlayersState> players;

@@ -5,7 +5,8 @@
 // mode when taken over and its clones their numbers when this copy comes to
 // host, and a missing start-up sound is named. In a game: grabs end with their
 // holders, each stage starts its own watch, a respawn shows one inventory, a
-// joiner takes a leaver's type, and voice follows the characters in play.
+// joiner takes a leaver's type, a new host ends a game nobody can play on in,
+// and voice follows the characters in play.
 
 #include <algorithm>
 #include <list>
@@ -76,6 +77,7 @@
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/messages/GameSettings.h"
+#include "game/session/messages/HostInfo.h"
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/SpawnStatueClone.h"
 #include "game/session/messages/PlayersState.h"
@@ -558,6 +560,73 @@ TEST_F(GameSystemsWiringTest, AJoinerGetsTheTypeALeaverLeftBehind)
     stageHandler->requestStageUnload();
     tick();
 }
+
+// The host leaves and the session moves to this copy, which plays no
+// character. Where no survivor lives any more and nobody can bring one back,
+// the new host ends the game, the monster having won; a living survivor, or
+// in the life mode a player whose survivor may still come back, keeps it going.
+struct HandOverCase
+{
+    const char* name;
+    tolvek::GameModeKind mode;
+    tolvek::CharacterType hostPlays;
+    // Row 2 plays survivor 3: none, alive, or dead.
+    enum { NOBODY, ALIVE, DEAD } other;
+    bool ends;
+};
+
+std::ostream& operator<<(std::ostream& out, const HandOverCase& c)
+{
+    return out << c.name;
+}
+
+class HandOverTest : public GameSystemsWiringTest, public ::testing::WithParamInterface<HandOverCase>
+{
+};
+
+TEST_P(HandOverTest, TheNewHostEndsAGameNobodyCanPlayOnIn)
+{
+    const HandOverCase& c = GetParam();
+    tolvek::GameSettings::getInstance()->gameMode = c.mode;
+    tolvek::GameSettings::getInstance()->lives = 3;
+    session_harness::join(*client, 1, 41001);
+    players->players[0]->character = c.hostPlays;
+    players->players[1]->character = tolvek::RANDOM_CHARACTER;
+    if (c.other != HandOverCase::NOBODY)
+        players->players[2]->character = tolvek::SURVIVOR_3;
+    players->monsterType = tolvek::BLIND;
+    const tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+    stageHandler->requestStageLoad("Factory");
+    tick();
+    ASSERT_TRUE(stageHandler->getStage());
+    for (const boost::shared_ptr<tolvek::PlayerInfo>& row : players->players)
+        if (tolvek::isSurvivorType(row->character))
+            systems.state.stateHandler->addHumanController(
+                systems.state.loader->createRemoteHuman(row->character, false), false);
+    if (c.other == HandOverCase::DEAD)
+        systems.death->kill(tolvek::SURVIVOR_3, false);
+    ASSERT_FALSE(systems.endGame->hasEnded()) << "a client leaves the end to its host";
+
+    auto handOver = boost::make_shared<tolvek_network::HostInfo>();
+    handOver->idToRemove = 0;
+    client->onMasterPacket(session_harness::tcp(handOver));
+    client->handle(0);
+    ASSERT_TRUE(client->isHost());
+    EXPECT_EQ(c.ends, systems.endGame->hasEnded());
+
+    stageHandler->requestStageUnload();
+    tick();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, HandOverTest,
+    ::testing::Values(
+        HandOverCase{"NormalMonsterLeftNoSurvivor", tolvek::NORMAL_MODE, tolvek::BLIND, HandOverCase::NOBODY, true},
+        HandOverCase{"NormalMonsterLeftOneLives", tolvek::NORMAL_MODE, tolvek::BLIND, HandOverCase::ALIVE, false},
+        HandOverCase{"LifeLastSurvivorLeft", tolvek::LIFE_MODE, tolvek::SURVIVOR_0, HandOverCase::NOBODY, true},
+        HandOverCase{"LifeOneMayComeBack", tolvek::LIFE_MODE, tolvek::SURVIVOR_0, HandOverCase::DEAD, false},
+        HandOverCase{"LifeMonsterLeftOneLives", tolvek::LIFE_MODE, tolvek::BLIND, HandOverCase::ALIVE, false}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 // Voice in a game follows the characters in play: a living survivor talks
 // and is heard, centred or where it stands in the 3D mode; the dead and the

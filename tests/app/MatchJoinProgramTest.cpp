@@ -1,10 +1,14 @@
 // A match that players join and leave while it runs, between three copies of
 // the real program over the Steam stand-in: a player joins the running stage,
-// takes a free character and escapes; another leaves mid-game and its survivor
-// dies without anybody being credited with it; and a copy held still across
-// the end of the host's end-game countdown follows the host into the next stage.
+// takes a free character and escapes; another leaves mid-game, its survivor
+// dies without anybody being credited with it, and it comes back and plays
+// that survivor again; and a copy held still across the end of the host's
+// end-game countdown follows the host into the next stage.
 
 #include <signal.h>
+
+#include <array>
+#include <cstdlib>
 
 #include "app/MatchFixture.h"
 
@@ -46,6 +50,43 @@ protected:
     void joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName,
                             int row);
     void leaveThroughThePauseWindow(Player& player);
+
+    // A player who joins the running game must choose (no cancelling) among
+    // the survivors given and the random button; every monster is taken. A
+    // disabled button is drawn darker than the random button, which a player
+    // may always take; the pointer rests away from all of them.
+    void expectChoices(Player& player, const std::array<bool, 4>& survivors)
+    {
+        player.display.moveTo(4, 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double enabledFace = player.faceBrightness(button("RandomButton"));
+        std::vector<std::pair<std::string, bool>> enabled = {
+            {"Monster0Button", false}, {"Monster1Button", false}, {"Monster2Button", false},
+            {"Monster3Button", false}, {"CancelButton", false}};
+        for (int code = 0; code < 4; ++code)
+            enabled.emplace_back("Char" + std::to_string(code) + "Button", survivors[code]);
+        for (const auto& expected : enabled)
+            EXPECT_EQ(expected.second, player.faceBrightness(button(expected.first)) > enabledFace - 12)
+                << expected.first << " of " << part(&player);
+    }
+    // The chosen survivor's button closes the window.
+    void choose(Player& player, const std::string& name)
+    {
+        const std::vector<unsigned char> shown = player.pixels(button("CancelButton"));
+        player.click(button(name));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player.pixels(button("CancelButton")) != shown; }))
+            << player.console();
+    }
+    static Rectangle button(const std::string& name) { return at("_CharacterSelection.layout", name); }
+    static Rectangle middleOfTheScreen() { return Rectangle{383, 192, 600, 384}; }
+    // More than half of the colour values moved by more than a shade.
+    static bool mostlyDiffer(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+    {
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+            moved += std::abs(int(before[i]) - int(after[i])) > 32 ? 1 : 0;
+        return before.size() == after.size() && moved * 2 > before.size();
+    }
 
     // The message windows before the start and after the end sit in one place;
     // right of their centred text the window's face is one flat colour, which
@@ -116,14 +157,17 @@ void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
 
 // One game and the start of the next. The host's Phantom and the joiner's
 // survivor play; a third player joins the running stage and takes a free
-// survivor; the joiner leaves; the third walks over the body into the exit.
+// survivor; the joiner leaves and joins again, takes its old survivor again
+// and walks ahead of the third into the exit. The game is in the life mode.
 // The third copy is then held from shortly before its end-game countdown runs
 // out until the host has announced the next stage, and still loads it.
-TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsTheHost)
+TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollowsTheHost)
 {
     ASSERT_NO_FATAL_FAILURE(hostSession());
     ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
     ASSERT_NO_FATAL_FAILURE(joinSession());
+    // The life mode: a leaver's death costs no life, and the dead may be taken again.
+    ASSERT_NO_FATAL_FAILURE(chooseLobbySetting("GameModeCombobox", XK_Down));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char0Button", 1));
     ASSERT_NO_FATAL_FAILURE(startTheGame("late"));
@@ -134,23 +178,8 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(others.back(), LATE_NAME, "late", LATE_ROW));
     Player& late = *others.back();
     late.keepScreenshot(picture() + "late-selection-player2.png");
-    // A disabled button is drawn darker than the random button, which a
-    // player may always take; the pointer rests away from all of them.
-    const auto button = [](const std::string& name) { return at("_CharacterSelection.layout", name); };
-    late.display.moveTo(4, 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double enabledFace = late.faceBrightness(button("RandomButton"));
-    const std::vector<std::pair<std::string, bool>> enabled = {
-        {"Char0Button", false},    {"Char1Button", true},     {"Char2Button", true},     {"Char3Button", true},
-        {"Monster0Button", false}, {"Monster1Button", false}, {"Monster2Button", false}, {"Monster3Button", false},
-        {"CancelButton", false}};
-    for (const auto& expected : enabled)
-        EXPECT_EQ(expected.second, late.faceBrightness(button(expected.first)) > enabledFace - 12)
-            << expected.first;
-    const std::vector<unsigned char> shown = late.pixels(button("CancelButton"));
-    late.click(button("Char2Button"));
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return late.pixels(button("CancelButton")) != shown; }))
-        << late.console();
+    expectChoices(late, {false, true, true, true});
+    ASSERT_NO_FATAL_FAILURE(choose(late, "Char2Button"));
     {
         // The host's players' list, now with the newcomer's survivor.
         HeldKey tab(host->display.name(), XK_Tab);
@@ -168,15 +197,46 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverDiesAndAHeldCopyFollowsThe
     expectCleanExit(*joiner);
     joiner.reset();
 
-    // With the joiner's survivor dead on the host, the newcomer alone in the
-    // exit ends the game.
-    walkUntil(late, "late", false, [&] { return masterCount("ended: 1") > 0; });
+    // The leaver comes back to the running game. In the life mode the dead
+    // may be taken again: it takes its old survivor, whose body lies in the
+    // lane, and is placed at the spawn point its row had, ahead of the newcomer.
+    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(joiner, JOINER_NAME, "rejoiner", 1));
+    joiner->keepScreenshot(picture() + "rejoin-selection-joiner.png");
+    expectChoices(*joiner, {true, true, false, true});
+    ASSERT_NO_FATAL_FAILURE(choose(*joiner, "Char0Button"));
+    keepScreenshots("rejoin-chosen");
+
+    // The joiner is placed and drives that survivor: walking it up the lane
+    // changes most of what its copy shows, where a spectator's view would stay.
+    const std::vector<unsigned char> standing = joiner->pixels(middleOfTheScreen());
+    const bool walked = waitFor(PLAY_SECONDS, [&] {
+        HeldKey forward(joiner->display.name(), XK_w);
+        return waitFor(1.0, [&] { return mostlyDiffer(standing, joiner->pixels(middleOfTheScreen())); });
+    });
+    joiner->keepScreenshot(picture() + "rejoin-walked-joiner.png");
+    EXPECT_TRUE(walked) << joiner->console();
+    EXPECT_EQ(0, masterCount("ended:")) << masterOutput();
+
+    // The game waits for the survivor the joiner plays again: only with both
+    // in the exit does it end.
+    const bool escaped = waitFor(PLAY_SECONDS, [&] {
+        HeldKey first(joiner->display.name(), XK_w);
+        HeldKey second(late.display.name(), XK_w);
+        return waitFor(1.0, [&] { return masterCount("ended: 1") > 0; });
+    });
+    if (!escaped)
+        keepScreenshots("rejoin-not-out");
     ASSERT_EQ(1, masterCount("ended: 1")) << masterOutput() << host->console();
     const auto ended = std::chrono::steady_clock::now();
     EXPECT_EQ(0, masterCount("ended: 0")) << masterOutput();
-    for (Player* copy : copies())
+    // Each look takes over a second: only the host's and the copy to be held
+    // are looked at before the hold; the returned joiner's following the host
+    // into the next stage shows that its game ended too.
+    for (Player* copy : {host.get(), &late})
+    {
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return showsTheEndScreen(*copy); })) << copy->console();
-    keepScreenshots("late-end");
+        copy->keepScreenshot(picture() + "late-end-" + part(copy) + ".png");
+    }
 
     // Only the escape counted: the newcomer won, and the host's monster was
     // credited with no kill for the leaver's survivor.

@@ -115,7 +115,7 @@ TEST_F(SpectatorTest, TheFirstSwitchComesAfterTheDelayAndTheKeyWalksTheLivingWit
     EXPECT_LT((eye - Ogre::Vector3(body.getX(), body.getY(), body.getZ())).length(), 2.5f);
 }
 
-TEST_F(SpectatorTest, WhenTheFollowedSurvivorDiesTheNextPressFindsNoOneAndTheOneAfterStartsAgain)
+TEST_F(SpectatorTest, WhenTheFollowedSurvivorDiesOrLeavesTheNextPressStartsAgainFromTheFirst)
 {
     loadStage();
     threeSurvivors();
@@ -127,10 +127,8 @@ TEST_F(SpectatorTest, WhenTheFollowedSurvivorDiesTheNextPressFindsNoOneAndTheOne
     messages.clear();
 
     press();
-    EXPECT_EQ(-1, targetType());
-    EXPECT_TRUE(messages.empty());
-    press();
     EXPECT_EQ(tolvek::SURVIVOR_0, targetType());
+    EXPECT_EQ(std::string("Spectating player Ann!"), messages.back());
 
     // Alone, the last one is followed again at every press.
     death->kill(tolvek::SURVIVOR_0, true);

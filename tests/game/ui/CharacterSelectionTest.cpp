@@ -265,6 +265,30 @@ TEST_F(CharacterSelectionWindowTest, TheHostDecidesRequestsByTheirSenderAndTells
     EXPECT_TRUE(sent.messages.empty());
 }
 
+// In a game a refused joiner would wait unplaced without a word: the host
+// sends it the list and the settings, which reopen its choice.
+TEST_F(CharacterSelectionWindowTest, InAGameTheHostAsksARefusedJoinerAgain)
+{
+    becomeHost();
+    rows->set(1, "Bo", 8);
+    rows->set(2, "Cy", 8);
+    rows->players->monsterType = tolvek::SPECTRUM;
+    window->onStageLoaded();
+    arrive(boost::make_shared<tolvek::CharSelectionRequest>(tolvek::SURVIVOR_1, 2), 2);
+    ASSERT_EQ(rows->code(2), 1);
+    sent.messages.clear();
+    arrive(boost::make_shared<tolvek::CharSelectionRequest>(tolvek::SURVIVOR_1, 1), 1);
+    EXPECT_EQ(rows->code(1), 8);
+    EXPECT_EQ(sent.labels(tolvek::Route::REPLY),
+              (std::vector<int>{tolvek::PlayersState::LABEL, tolvek::GameSettings::LABEL}));
+    EXPECT_TRUE(sent.labels(tolvek::Route::ALL).empty());
+    // A placed player asking for more gets no answer.
+    sent.messages.clear();
+    arrive(boost::make_shared<tolvek::CharSelectionRequest>(tolvek::SURVIVOR_3, 2), 2);
+    EXPECT_TRUE(sent.messages.empty());
+    window->onStageUnloaded();
+}
+
 TEST_F(CharacterSelectionWindowTest, TheHostSwitchingFromAMonsterFreesEveryAllowedKind)
 {
     becomeHost();
