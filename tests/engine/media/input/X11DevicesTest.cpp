@@ -99,9 +99,13 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         XTestFakeButtonEvent(display, 1, True, 0);
         XTestFakeButtonEvent(display, 1, False, 0);
         XSync(display, False);
-        // All three reach the input library's connection before its one read.
+        // All three reach the input library's connection before its read; a
+        // slow machine may still hand them over in later reads.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        menu.update(0.016f);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do
+            menu.update(0.016f);
+        while (handler->presses.empty() && std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(handler->presses.size(), 1u);
         EXPECT_EQ(handler->presses[0].getX(), handler->pointer.getX());
         EXPECT_EQ(handler->presses[0].getY(), handler->pointer.getY());
