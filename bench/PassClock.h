@@ -29,19 +29,13 @@ public:
     void watch(Ogre::SceneManager* scene)
     {
         scene->addRenderObjectListener(this);
-        Ogre::RenderSystem::RenderTargetIterator targets =
-            Ogre::Root::getSingleton().getRenderSystem()->getRenderTargetIterator();
-        while (targets.hasMoreElements())
-            targets.getNext()->addListener(this);
+        forEachTarget([this](Ogre::RenderTarget& target) { target.addListener(this); });
     }
 
     void unwatch(Ogre::SceneManager* scene)
     {
         scene->removeRenderObjectListener(this);
-        Ogre::RenderSystem::RenderTargetIterator targets =
-            Ogre::Root::getSingleton().getRenderSystem()->getRenderTargetIterator();
-        while (targets.hasMoreElements())
-            targets.getNext()->removeListener(this);
+        forEachTarget([this](Ogre::RenderTarget& target) { target.removeListener(this); });
     }
 
     void startFrame() { charge("frame start"); }
@@ -70,6 +64,15 @@ public:
     }
 
 private:
+    template <class Call>
+    static void forEachTarget(Call call)
+    {
+        Ogre::RenderSystem::RenderTargetIterator targets =
+            Ogre::Root::getSingleton().getRenderSystem()->getRenderTargetIterator();
+        while (targets.hasMoreElements())
+            call(*targets.getNext());
+    }
+
     static std::string label(Ogre::Renderable* renderable, const Ogre::Pass* pass)
     {
         const Ogre::Technique* technique = pass->getParent();

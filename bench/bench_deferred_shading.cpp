@@ -3,7 +3,6 @@
 // the chain costs. Needs a display (xvfb-run) and the game data the build
 // assembles beside the bench folder.
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include <Ogre.h>
 
 #include "bench/PassClock.h"
+#include "bench/SetupFolder.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
 #include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
 #include "engine/media/game_shading/TolvekPassProperties.h"
@@ -25,13 +25,8 @@ namespace fs = boost::filesystem;
 class Stage
 {
 public:
-    Stage() : setup(fs::temp_directory_path() / fs::unique_path("ombrix-bench-%%%%-%%%%"))
+    Stage()
     {
-        fs::create_directories(setup);
-        std::ofstream list((setup / "plugins.cfg").string());
-        list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\nPlugin=RenderSystem_GL\n"
-             << "Plugin=Plugin_ParticleFX\nPlugin=Plugin_OctreeSceneManager\nPlugin=Codec_STBI\n";
-        list.close();
         // The renderer's log stays off the console and the disk.
         logs.createLog("bench.log", true, false, true);
         graphics.reset(new graphics::GraphicsSystem("Ombrix", setup.string()));
@@ -44,7 +39,6 @@ public:
     ~Stage()
     {
         graphics.reset();
-        fs::remove_all(setup);
     }
 
     void frame() { Ogre::Root::getSingleton().renderOneFrame(); }
@@ -89,7 +83,7 @@ private:
         eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
     }
 
-    fs::path setup;
+    bench::SetupFolder setup;
     Ogre::LogManager logs;
     boost::shared_ptr<graphics::GraphicsSystem> graphics;
 };

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,6 +19,7 @@
 
 #include "app/tolvek/MenuSceneLoader.h"
 #include "bench/PassClock.h"
+#include "bench/SetupFolder.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
 #include "engine/media/game_shading/TolvekMaterialGeneratorImpl.h"
 #include "engine/media/game_shading/TolvekPassProperties.h"
@@ -57,13 +57,8 @@ fs::path dataFolder()
 class Game
 {
 public:
-    Game() : setup(fs::temp_directory_path() / fs::unique_path("ombrix-bench-%%%%-%%%%"))
+    Game()
     {
-        fs::create_directories(setup);
-        std::ofstream list((setup / "plugins.cfg").string());
-        list << "PluginFolder=" << OMBRIX_OGRE_PLUGIN_FOLDER << "\nPlugin=RenderSystem_GL\n"
-             << "Plugin=Plugin_ParticleFX\nPlugin=Plugin_OctreeSceneManager\nPlugin=Codec_STBI\n";
-        list.close();
         // Kept to the end of the process: the renderer logs until the engine's
         // own holder lets it go, after this bench.
         static Ogre::LogManager* logs = new Ogre::LogManager();
@@ -85,7 +80,6 @@ public:
     ~Game()
     {
         deferred.reset();
-        fs::remove_all(setup);
     }
 
     void frame() { engine->getGraphicsSystem()->renderOneFrame(); }
@@ -125,7 +119,7 @@ private:
         camera()->setAutoAspectRatio(true);
     }
 
-    fs::path setup;
+    bench::SetupFolder setup;
     boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferred;
 };
 
