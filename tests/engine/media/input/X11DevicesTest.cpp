@@ -91,8 +91,11 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         // Away from where the move below goes, whatever ran on this screen before.
         XTestFakeMotionEvent(display, -1, 40, 30, 0);
         XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        menu.update(0.016f);
+        // No motion comes when the pointer stood there already.
+        const auto moved = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        do
+            menu.update(0.016f);
+        while (handler->motion.length() == 0 && std::chrono::steady_clock::now() < moved);
         const algebra::Vector3d pointerBefore = handler->pointer;
         const algebra::Vector3d motionBefore = handler->motion;
         XTestFakeMotionEvent(display, -1, 200, 150, 0);
