@@ -113,8 +113,13 @@ boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(
     });
     system.addEffect(arms);
 
+    // The game state's loader holds the meter: the effect reads the state weakly.
+    const boost::weak_ptr<GameStateHandler> registry = gameStateHandler;
     system.addEffect(boost::make_shared<ButtonDisabledEffect>(
-        [gameStateHandler] { return gameStateHandler->getLocalCharacter(); },
+        [registry] {
+            const auto held = registry.lock();
+            return held ? held->getLocalCharacter() : boost::shared_ptr<HumanController>();
+        },
         sound(*core, "monster_spawn3.ogg")));
 
     Ogre::CompositorInstance* blackAndWhite = view(postProcessing, "BlackAndWhiteView");

@@ -45,7 +45,9 @@ protected:
         players->players.clear();
         players->monsterType = tolvek::NO_CHARACTER;
         stageHandler.reset();
-        client->releaseObservers();
+        // A test that plays the program's exit has let go of both already.
+        if (client)
+            client->releaseObservers();
         client.reset();
         releaseEngineParts();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();

@@ -1,0 +1,245 @@
+// The game's objects are freed at exit: once the program lets go of what it
+// built, released the client's observers and shut the engine down, nothing
+// the wiring made holds another alive, in the lobby or with a game running.
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
+
+#include "StageWiringFixture.h"
+#include "app/tolvek/AchievementsWiring.h"
+#include "app/tolvek/GameSystemsWiring.h"
+#include "app/tolvek/PlayersStatsWiring.h"
+#include "app/tolvek/VoiceChatWiring.h"
+#include "engine/media/gui/GuiSystem.h"
+#include "engine/world/core/Core.h"
+#include "engine/world/core/CoreState.h"
+#include "game/accounts/HeldSteam.h"
+#include "game/characters/BerserkerTeleportSystem.h"
+#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/CharacterHandler.h"
+#include "game/characters/CharacterLoader.h"
+#include "game/characters/InsanitySystem.h"
+#include "game/characters/MonsterArmsEffect.h"
+#include "game/characters/RemotePlayerHumanController.h"
+#include "game/characters/SpectrumAndBerserker.h"
+#include "game/characters/StatueClonesSystem.h"
+#include "game/rules/DeathSystem.h"
+#include "game/rules/EndGameHandler.h"
+#include "game/rules/GameEndingRoomSystem.h"
+#include "game/rules/GameModeSystem.h"
+#include "game/rules/ItemRules.h"
+#include "game/rules/ManipulationSystem.h"
+#include "game/rules/ScareTrap.h"
+#include "game/rules/ScareTrapSystem.h"
+#include "game/rules/SpectatorCameraSystem.h"
+#include "game/rules/StageFacts.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/GameNetworkHandler.h"
+#include "game/session/GameStateHandler.h"
+#include "game/session/LobbyFacts.h"
+#include "game/session/MessageSystem.h"
+#include "game/session/SessionHarness.h"
+#include "game/session/TolvekSave.h"
+#include "game/session/VoiceChatHandler.h"
+#include "game/session/messages/GameSettings.h"
+#include "game/session/messages/PlayerInfo.h"
+#include "game/session/messages/PlayersState.h"
+#include "game/ui/LobbyButtonHandlers.h"
+#include "game/ui/ParticleFxHandler.h"
+#include "game/ui/PlayersStatsHandler.h"
+
+namespace exit_release_test
+{
+
+const char* const LAYOUTS[] = {"EndGame.layout", "Lobby.layout",         "Chat.layout",     "Loading.layout",
+                               "Pause.layout",   "OptionsIngame.layout", "Graphics.layout", "Gamma.layout",
+                               "Sound.layout",   "Controls.layout",      "Connection.layout"};
+
+// What is watched, by name, without holding it.
+class Watched
+{
+public:
+    template <class T> void add(const std::string& name, const boost::shared_ptr<T>& object)
+    {
+        ASSERT_TRUE(object) << name;
+        entries.emplace_back(name, boost::weak_ptr<const void>(boost::shared_ptr<const void>(object)));
+    }
+    // "name (held n times)" for each one still alive.
+    std::vector<std::string> alive() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : entries)
+            if (!entry.second.expired())
+                names.push_back(entry.first + " (held " + std::to_string(entry.second.use_count()) + " times)");
+        return names;
+    }
+
+private:
+    std::vector<std::pair<std::string, boost::weak_ptr<const void>>> entries;
+};
+
+// Where the program is when it exits: in the lobby (no monster), or in a game
+// where the host plays the character given against the monster given.
+struct ExitCase
+{
+    const char* name;
+    tolvek::CharacterType hostPlays;
+    tolvek::CharacterType monster;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExitCase& c)
+{
+    return out << c.name;
+}
+
+class ExitReleaseTest : public wiring_test::StageWiringFixture, public ::testing::WithParamInterface<ExitCase>
+{
+protected:
+    void prepareEngine() override
+    {
+        engine->createEventSystem("Menu");
+        engine->createEventSystem("Ingame");
+        for (const char* name : {"Menu", "Pause", "Ingame"})
+            engine->createInputSystem(name);
+        engine->createSoundSystem("VoiceChat");
+        engine->createSoundSystem("AmbientMusic");
+        for (const char* name : {tolvek::StageHandler::MENU_STATE, tolvek::StageHandler::PREGAME_STATE,
+                                 tolvek::EndGameHandler::POSGAME_STATE})
+        {
+            auto state = boost::make_shared<core::CoreState>(name, true, true);
+            state->addInputSystem("Pause");
+            engine->addCoreState(state);
+        }
+        engine->setCurrentState(tolvek::StageHandler::MENU_STATE);
+        for (const char* name : LAYOUTS)
+            layouts[name] = engine->getGuiSystem()->loadLayout(name);
+        settings->resetDefaults();
+        tolvek::GameSettings::getInstance()->resetDefaults();
+    }
+
+    void releaseEngineParts() override { layouts.clear(); }
+
+    // The engine is already down when the test got as far as the exit.
+    void TearDown() override
+    {
+        if (!exited)
+            return StageWiringFixture::TearDown();
+        players->players.clear();
+        players->monsterType = tolvek::NO_CHARACTER;
+        tolvek::GameSettings::getInstance()->resetDefaults();
+    }
+
+    // The start-up's wiring from the stage handler on, in the entry's order;
+    // with a game, a stage runs with the host's character, a remote survivor
+    // and the monster when the program lets go.
+    void wireAndRun(Watched& watched, const ExitCase& exit)
+    {
+        client->addObserver(stageHandler);
+        engine->addEventHandler(stageHandler, core::Core::DEFAULT);
+        const auto facts = boost::make_shared<tolvek_network::LobbyFacts>(
+            players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
+        client->setSessionFacts(facts);
+        const auto particleFx = boost::make_shared<tolvek::ParticleFxHandler>(engine->getSceneManager(), settings);
+        const tolvek::GameSystemsParts parts{engine, client, stageHandler, facts, settings, particleFx};
+        tolvek::GameSystems systems = tolvek::createGameSystems(parts);
+        tolvek::addInsanityEffects(systems, parts, nullptr);
+        const boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(parts, systems);
+        stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
+        tolvek::addGameEndingRooms(systems, parts);
+        steam.ready();
+        tolvek::wireAchievements({engine, &layouts, client, stageHandler, systems.endGame, systems.death,
+                                  systems.state.loader, steam.system});
+        const tolvek::PlayersStats stats = tolvek::wirePlayersStats(
+            {engine, client, stageHandler, settings, boost::make_shared<tolvek::KickHandler>(client),
+             systems.state.facts});
+
+        watched.add("client", client);
+        watched.add("stage handler", stageHandler);
+        watched.add("end of game", systems.endGame);
+        watched.add("game modes", systems.gameModes);
+        watched.add("deaths", systems.death);
+        watched.add("items", systems.items);
+        watched.add("grabs", systems.manipulation);
+        watched.add("spectator", systems.spectator);
+        watched.add("scare traps", systems.scareTraps);
+        watched.add("Blind's hearing", systems.blindAndStatue.hearing);
+        watched.add("Statue's clones", systems.blindAndStatue.clones);
+        watched.add("Spectrum and Berserker", systems.spectrumAndBerserker);
+        watched.add("Berserker's teleports", systems.spectrumAndBerserker->teleports);
+        watched.add("ending rooms", systems.endingRooms);
+        watched.add("insanity", systems.insanity);
+        watched.add("monster's arms", systems.arms);
+        watched.add("character handler", systems.state.characterHandler);
+        watched.add("character loader", systems.state.loader);
+        watched.add("game state", systems.state.stateHandler);
+        watched.add("replication", systems.state.networkHandler);
+        watched.add("voice chat", voiceChat);
+        watched.add("players' list", stats.handler);
+        if (exit.monster != tolvek::NO_CHARACTER)
+            runGame(watched, systems, exit);
+        // As the entry's scope ends: voice stops before what it reads goes.
+        voiceChat->release();
+    }
+
+    void runGame(Watched& watched, const tolvek::GameSystems& systems, const ExitCase& exit)
+    {
+        session_harness::host(*client, {{1, 40001}});
+        players->players[0]->character = exit.hostPlays;
+        players->players[1]->character = tolvek::SURVIVOR_1;
+        players->monsterType = exit.monster;
+        stageHandler->requestStageLoad("Factory");
+        tick();
+        ASSERT_TRUE(stageHandler->getStage());
+        systems.state.stateHandler->addHumanController(
+            systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false), false);
+        watched.add("stage", stageHandler->getStage());
+        watched.add("survivor", systems.state.characterHandler->getHuman(tolvek::SURVIVOR_1));
+        watched.add("monster", systems.state.characterHandler->getMonster());
+        ASSERT_FALSE(systems.scareTraps->getTraps().empty());
+        watched.add("a scare trap", systems.scareTraps->getTraps().front());
+        watched.add("a scare trap's object", systems.scareTraps->getTraps().front()->getObject());
+    }
+
+    std::vector<std::string> aliveAfterExit(const ExitCase& exit)
+    {
+        Watched watched;
+        wireAndRun(watched, exit);
+        stageHandler.reset();
+        client->releaseObservers();
+        client.reset();
+        layouts.clear();
+        tolvek::MessageSystem::releaseInstance();
+        engine->shutdown();
+        exited = true;
+        return watched.alive();
+    }
+
+    utils::PointerMap<std::string, gui::GuiLayout> layouts;
+    const boost::shared_ptr<tolvek::TolvekSave> settings =
+        boost::make_shared<tolvek::TolvekSave>(setup.folder() + "/tolvek.save");
+    held_steam::HeldSteam steam;
+    bool exited = false;
+};
+
+TEST_P(ExitReleaseTest, NothingTheWiringBuiltOutlivesTheProgramsHold)
+{
+    EXPECT_EQ(std::vector<std::string>(), aliveAfterExit(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitReleaseTest,
+    ::testing::Values(ExitCase{"InTheLobby", tolvek::NO_CHARACTER, tolvek::NO_CHARACTER},
+                      ExitCase{"AsASurvivor", tolvek::SURVIVOR_0, tolvek::STATUE},
+                      ExitCase{"AsTheSpectrum", tolvek::SPECTRUM, tolvek::SPECTRUM},
+                      ExitCase{"AsTheBlind", tolvek::BLIND, tolvek::BLIND},
+                      ExitCase{"AsTheBerserker", tolvek::BERSERKER, tolvek::BERSERKER},
+                      ExitCase{"AsTheStatue", tolvek::STATUE, tolvek::STATUE}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+} // namespace exit_release_test
