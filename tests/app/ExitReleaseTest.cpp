@@ -13,13 +13,19 @@
 
 #include "StageWiringFixture.h"
 #include "app/tolvek/AchievementsWiring.h"
+#include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
+#include "app/tolvek/GameWindowsWiring.h"
+#include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
+#include "game/accounts/ExitTrigger.h"
+#include "game/accounts/GuiReturnBinding.h"
 #include "game/accounts/HeldSteam.h"
+#include "game/accounts/PlayerProfile.h"
 #include "game/characters/BerserkerTeleportSystem.h"
 #include "game/characters/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
@@ -38,6 +44,7 @@
 #include "game/rules/ScareTrap.h"
 #include "game/rules/ScareTrapSystem.h"
 #include "game/rules/SpectatorCameraSystem.h"
+#include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/GameNetworkHandler.h"
@@ -51,15 +58,21 @@
 #include "game/session/messages/PlayerInfo.h"
 #include "game/session/messages/PlayersState.h"
 #include "game/ui/LobbyButtonHandlers.h"
+#include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "game/ui/PlayersStatsHandler.h"
+#include "game/ui/SettingsPublisher.h"
+#include "game/ui/StageSelectionWindowHandler.h"
 
 namespace exit_release_test
 {
 
-const char* const LAYOUTS[] = {"EndGame.layout", "Lobby.layout",         "Chat.layout",     "Loading.layout",
-                               "Pause.layout",   "OptionsIngame.layout", "Graphics.layout", "Gamma.layout",
-                               "Sound.layout",   "Controls.layout",      "Connection.layout"};
+const char* const LAYOUTS[] = {"Title.layout",          "Lobby.layout",           "Chat.layout",
+                               "_CharacterSelection.layout", "Loading.layout",    "AllowedMonsters.layout",
+                               "StageSelection.layout", "Pause.layout",           "StartGame.layout",
+                               "OptionsIngame.layout",  "Credits.layout",         "EndGame.layout",
+                               "Graphics.layout",       "Gamma.layout",           "Sound.layout",
+                               "Controls.layout",       "Connection.layout",      "Crosshair.layout"};
 
 // What is watched, by name, without holding it.
 class Watched
@@ -151,6 +164,12 @@ protected:
         tolvek::addInsanityEffects(systems, parts, nullptr);
         const boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(parts, systems);
         stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
+        const boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = buildLobby();
+        tolvek::wireGameWindows({engine, &layouts, client, stageHandler, settings,
+                                 boost::make_shared<tolvek::PauseHandler>(), boost::make_shared<tolvek::PlayerProfile>(),
+                                 boost::make_shared<tolvek::ExitTrigger>(), lobby,
+                                 boost::make_shared<tolvek::GameStateSelection>(systems.state.stateHandler,
+                                                                                systems.state.loader)});
         tolvek::addGameEndingRooms(systems, parts);
         steam.ready();
         tolvek::wireAchievements({engine, &layouts, client, stageHandler, systems.endGame, systems.death,
@@ -181,10 +200,44 @@ protected:
         watched.add("replication", systems.state.networkHandler);
         watched.add("voice chat", voiceChat);
         watched.add("players' list", stats.handler);
+        watched.add("lobby", lobby);
         if (exit.monster != tolvek::NO_CHARACTER)
             runGame(watched, systems, exit);
         // As the entry's scope ends: voice stops before what it reads goes.
         voiceChat->release();
+    }
+
+    // The lobby as the entry builds it, which the stage's signals hold.
+    boost::shared_ptr<tolvek::LobbyWindowHandler> buildLobby()
+    {
+        const auto publisher = boost::make_shared<tolvek::SettingsPublisher>(tolvek::GameSettings::getInstance(), client);
+        const auto stages = boost::make_shared<tolvek::StageDatabase>(harness::gameDataFolder() + "/Resources/Stages");
+        tolvek::LobbyWindowHandler::Parts lobbyParts;
+        lobbyParts.lobbyLayout = layouts.get("Lobby.layout");
+        lobbyParts.chatLayout = layouts.get("Chat.layout");
+        lobbyParts.characterSelectionLayout = layouts.get("_CharacterSelection.layout");
+        lobbyParts.loadingLayout = layouts.get("Loading.layout");
+        lobbyParts.allowedMonstersLayout = layouts.get("AllowedMonsters.layout");
+        lobbyParts.stageSelectionLayout = layouts.get("StageSelection.layout");
+        lobbyParts.pauseLayout = layouts.get("Pause.layout");
+        lobbyParts.stageSelectionWindow = boost::make_shared<tolvek::StageSelectionWindowHandler>(
+            layouts.get("Lobby.layout"), layouts.get("StageSelection.layout"), publisher, stages);
+        lobbyParts.client = client;
+        lobbyParts.publisher = publisher;
+        lobbyParts.stages = stages;
+        const boost::weak_ptr<tolvek::StageHandler> stageLoader = stageHandler;
+        lobbyParts.requestStageLoad = [stageLoader](const std::string& name) {
+            if (const auto handler = stageLoader.lock())
+                handler->requestStageLoad(name);
+        };
+        lobbyParts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
+        lobbyParts.guiReturn = boost::make_shared<tolvek::SavedGuiReturnBinding>(settings);
+        const auto lobby = boost::make_shared<tolvek::LobbyWindowHandler>(lobbyParts);
+        client->addObserver(lobby);
+        engine->addInputHandler(lobby, "Menu");
+        stageHandler->connectStageLoaded([lobby](boost::shared_ptr<tolvek::Stage>) { lobby->onStageLoaded(); });
+        stageHandler->connectStageUnloaded([lobby] { lobby->onStageUnloaded(); });
+        return lobby;
     }
 
     void runGame(Watched& watched, const tolvek::GameSystems& systems, const ExitCase& exit)
@@ -201,6 +254,9 @@ protected:
         watched.add("stage", stageHandler->getStage());
         watched.add("survivor", systems.state.characterHandler->getHuman(tolvek::SURVIVOR_1));
         watched.add("monster", systems.state.characterHandler->getMonster());
+        watched.add("monster's controller", systems.state.loader->getMonsterController());
+        if (tolvek::isSurvivorType(exit.hostPlays))
+            watched.add("host's survivor", systems.state.stateHandler->getLocalCharacter());
         ASSERT_FALSE(systems.scareTraps->getTraps().empty());
         watched.add("a scare trap", systems.scareTraps->getTraps().front());
         watched.add("a scare trap's object", systems.scareTraps->getTraps().front()->getObject());
