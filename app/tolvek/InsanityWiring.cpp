@@ -81,13 +81,8 @@ boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(
     const boost::shared_ptr<audio::Sound> beep = factory.createSound("beep.ogg", false, audio::SoundFactory::BUFFERED);
     if (!beep)
         throw std::runtime_error("The sound \"beep.ogg\" cannot be loaded.");
-    // It belongs to no sound system, so the engine's shutdown lets it go here:
-    // the audio library must not outlive it.
-    const boost::weak_ptr<audio::Sound> heldBeep = beep;
-    core->connectShuttingDown([heldBeep] {
-        if (const boost::shared_ptr<audio::Sound> held = heldBeep.lock())
-            held->release();
-    });
+    // It belongs to no sound system: the meter's effect alone holds it, and
+    // the meter goes with the engine's event systems at shutdown.
     system.addEffect(boost::make_shared<SoundTurnedDownEffect>(
         beep, settings, [core](float volume) { core->setMasterVolume(volume); }));
 

@@ -19,6 +19,7 @@
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
+#include "engine/media/audio/Sound.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
@@ -258,8 +259,11 @@ protected:
         if (tolvek::isSurvivorType(exit.hostPlays))
             watched.add("host's survivor", systems.state.stateHandler->getLocalCharacter());
         ASSERT_FALSE(systems.scareTraps->getTraps().empty());
-        watched.add("a scare trap", systems.scareTraps->getTraps().front());
-        watched.add("a scare trap's object", systems.scareTraps->getTraps().front()->getObject());
+        const boost::shared_ptr<tolvek::ScareTrap> trap = systems.scareTraps->getTraps().front();
+        watched.add("a scare trap", trap);
+        watched.add("a scare trap's object", trap->getObject());
+        // Freed, not only let go of the audio library by the engine's shutdown.
+        watched.add("a scare trap's sound", trap->getSound());
     }
 
     std::vector<std::string> aliveAfterExit(const ExitCase& exit)
