@@ -68,12 +68,13 @@
 namespace exit_release_test
 {
 
-const char* const LAYOUTS[] = {"Title.layout",          "Lobby.layout",           "Chat.layout",
-                               "_CharacterSelection.layout", "Loading.layout",    "AllowedMonsters.layout",
-                               "StageSelection.layout", "Pause.layout",           "StartGame.layout",
-                               "OptionsIngame.layout",  "Credits.layout",         "EndGame.layout",
-                               "Graphics.layout",       "Gamma.layout",           "Sound.layout",
-                               "Controls.layout",       "Connection.layout",      "Crosshair.layout"};
+// The layouts the wiring finds, as the start-up loads them.
+const char* const LAYOUTS[] = {
+    "Title.layout",    "Lobby.layout",         "Chat.layout",          "_CharacterSelection.layout",
+    "Loading.layout",  "AllowedMonsters.layout", "StageSelection.layout", "Pause.layout",
+    "StartGame.layout", "OptionsIngame.layout", "Credits.layout",       "EndGame.layout",
+    "Graphics.layout", "Gamma.layout",         "Sound.layout",         "Controls.layout",
+    "Connection.layout", "Crosshair.layout"};
 
 // What is watched, by name, without holding it.
 class Watched

@@ -45,9 +45,7 @@ protected:
         players->players.clear();
         players->monsterType = tolvek::NO_CHARACTER;
         stageHandler.reset();
-        // A test that plays the program's exit has let go of both already.
-        if (client)
-            client->releaseObservers();
+        client->releaseObservers();
         client.reset();
         releaseEngineParts();
         old_entities::EntitySystem::getInstance()->destroyAllObjects();
