@@ -152,7 +152,7 @@ protected:
 
     // The start-up's wiring from the stage handler on, in the entry's order;
     // with a game, a stage runs with the host's character, a remote survivor
-    // and the monster when the program lets go.
+    // killed and the monster when the program lets go.
     void wireAndRun(Watched& watched, const ExitCase& exit)
     {
         client->addObserver(stageHandler);
@@ -255,6 +255,8 @@ protected:
             systems.state.loader->createRemoteHuman(tolvek::SURVIVOR_1, false), false);
         watched.add("stage", stageHandler->getStage());
         watched.add("survivor", systems.state.characterHandler->getHuman(tolvek::SURVIVOR_1));
+        // The remote survivor's body lies on the stage when the program exits.
+        systems.death->kill(tolvek::SURVIVOR_1, false);
         watched.add("monster", systems.state.characterHandler->getMonster());
         watched.add("monster's controller", systems.state.loader->getMonsterController());
         if (tolvek::isSurvivorType(exit.hostPlays))
