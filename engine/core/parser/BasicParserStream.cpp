@@ -1,9 +1,14 @@
 #include "engine/core/parser/BasicParserStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace parser
 {
@@ -11,6 +16,24 @@ namespace parser
 namespace
 {
 
+#ifdef __SSE2__
+// A bit for each whitespace byte of the sixteen from at, the first lowest.
+std::uint64_t spaceMask16(const char* at)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Tab to carriage return are the five bytes from 9.
+    const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
+    const __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_or_si128(control, space)));
+}
+
+std::uint64_t spaceMask(const char* at)
+{
+    return spaceMask16(at) | spaceMask16(at + 16) << 16 | spaceMask16(at + 32) << 32 |
+           spaceMask16(at + 48) << 48;
+}
+#else
 // Space, tab, line feed, vertical tab, form feed and carriage return.
 bool isSpace(char c)
 {
@@ -19,6 +42,15 @@ bool isSpace(char c)
         1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
     return byte <= ' ' && (spaces >> byte & 1);
 }
+
+std::uint64_t spaceMask(const char* at)
+{
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 64; ++i)
+        mask |= static_cast<std::uint64_t>(isSpace(at[i])) << i;
+    return mask;
+}
+#endif
 
 // Tokens are a character or two: a plain loop beats a call to memcmp.
 bool sameText(const char* a, const char* b, std::size_t size)
@@ -45,23 +77,28 @@ bool endsWith(std::string_view text, std::string_view end)
            sameText(text.data() + text.size() - end.size(), end.data(), end.size());
 }
 
-// The rest of the stream in one piece, its size reserved up front where the
-// stream can tell it.
-std::string readRest(std::istream& stream)
+// Bytes after the script's last byte, so that the scanner may look at a
+// whole window from any place in the script.
+const std::size_t PADDING = BasicParserStream::WINDOW;
+
+// The rest of the stream in one piece and the padding, its size reserved up
+// front where the stream can tell it. A stream already failed or at its end
+// holds no script.
+std::string readRest(std::istream* stream)
 {
     std::string text;
-    std::streambuf* buffer = stream.rdbuf();
+    std::streambuf* buffer = stream && stream->good() ? stream->rdbuf() : nullptr;
     if (!buffer)
-        return text;
+        return text.append(PADDING, ' ');
     const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
     const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
     if (start != std::streampos(-1) && end != std::streampos(-1) &&
         buffer->pubseekpos(start, std::ios::in) == start)
-        text.reserve(static_cast<std::size_t>(end - start));
+        text.reserve(static_cast<std::size_t>(end - start) + PADDING);
     char chunk[16384];
     for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<std::size_t>(got));
-    return text;
+    return text.append(PADDING, ' ');
 }
 
 } // namespace
@@ -70,30 +107,62 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& openToken, const std::string& closeToken,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
-      // A stream already failed or at its end holds no script.
-      arena(boost::make_shared<NodeArena>(stream && stream->good() ? readRest(*stream) : std::string())),
-      text(arena->getText())
+      commentStart(commentToken.empty() ? '\0' : commentToken[0]),
+      arena(boost::make_shared<NodeArena>(readRest(stream.get()))),
+      text(arena->getText().substr(0, arena->getText().size() - PADDING)),
+      windowMask(spaceMask(text.data()))
 {
 }
 
-// Leaves word as it was when only whitespace is left. Works on locals: the
-// compiler must assume a write through a char may change any member.
-bool BasicParserStream::readRawWord(std::string_view& word)
+// A word's start and end are most often found in the window already read:
+// finding them is then a few operations on a word of bits, not a load that
+// waits on the previous word's end.
+std::size_t BasicParserStream::findSpace(std::size_t at, bool space)
 {
-    const char* const data = text.data();
     const std::size_t size = text.size();
-    std::size_t at = position;
-    while (at != size && isSpace(data[at]))
-        ++at;
-    position = at;
-    if (at == size)
-        return false;
-    const std::size_t start = at;
-    while (at != size && !isSpace(data[at]))
-        ++at;
-    position = at;
-    word = std::string_view(data + start, at - start);
-    return true;
+    for (; at < size; at = windowStart + WINDOW)
+    {
+        if (at - windowStart >= WINDOW)
+        {
+            windowStart = at;
+            windowMask = spaceMask(text.data() + at);
+        }
+        const std::uint64_t found = (space ? windowMask : ~windowMask) >> (at - windowStart);
+        if (found)
+            return std::min(size, at + static_cast<std::size_t>(__builtin_ctzll(found)));
+    }
+    return size;
+}
+
+// Empty when only whitespace is left. The word comes back by value: a view
+// written to memory in two halves and read back whole would stall the read.
+std::string_view BasicParserStream::readRawWord()
+{
+    // Most words start and end in the window: the window's bytes past the
+    // script are padding, whitespace all, so no word is found there.
+    const std::size_t offset = position - windowStart;
+    if (offset < WINDOW)
+    {
+        const std::uint64_t words = ~windowMask >> offset;
+        if (words)
+        {
+            const unsigned skipped = static_cast<unsigned>(__builtin_ctzll(words));
+            const std::uint64_t spaces = windowMask >> offset >> skipped;
+            if (spaces)
+            {
+                const std::size_t start = position + skipped;
+                position = start + static_cast<std::size_t>(__builtin_ctzll(spaces));
+                return text.substr(start, position - start);
+            }
+        }
+    }
+
+    const std::size_t start = findSpace(position, false);
+    position = start;
+    if (start == text.size())
+        return std::string_view();
+    position = findSpace(start, true);
+    return text.substr(start, position - start);
 }
 
 void BasicParserStream::skipLine()
@@ -104,42 +173,49 @@ void BasicParserStream::skipLine()
 
 std::string_view BasicParserStream::readToken(bool holdOpenToken)
 {
-    if (!pendingToken.empty())
+    if (openTokenPending)
     {
-        pendingToken.clear();
+        openTokenPending = false;
         return openToken;
     }
 
-    // Look-ahead reads the same token several times; it is scanned once.
+    // Look-ahead reads the same token several times; it is scanned once. A
+    // fresh scan hands its word over by value and leaves the position at its
+    // end, rather than reading back what it has only just stored.
+    std::string_view word;
     if (scanned.start != position)
-        scanToken();
-    position = scanned.end;
-    if (scanned.openTokenGlued && holdOpenToken)
-        pendingToken = openToken;
-    return scanned.word;
+        word = scanToken();
+    else
+    {
+        word = scanned.word;
+        position = scanned.end;
+    }
+    openTokenPending = scanned.openTokenGlued && holdOpenToken;
+    return word;
 }
 
-void BasicParserStream::scanToken()
+std::string_view BasicParserStream::scanToken()
 {
     std::size_t start = position;
-    std::string_view word;
-    readRawWord(word);
+    std::string_view word = readRawWord();
     // A comment with nothing after it before the end comes back as the token.
-    while (startsWith(word, commentToken) && !atEnd())
+    while ((commentToken.empty() || (!word.empty() && word[0] == commentStart)) &&
+           startsWith(word, commentToken) && !atEnd())
     {
         skipLine();
-        readRawWord(word);
+        if (std::string_view next = readRawWord(); !next.empty())
+            word = next;
     }
 
-    const bool quoted = startsWith(word, "\"");
+    const bool quoted = !word.empty() && word[0] == '"';
     if (quoted)
     {
         std::string& joined = scanned.joined;
         joined.assign(word);
         while (!endsWith(joined, "\""))
         {
-            std::string_view next;
-            if (!readRawWord(next))
+            std::string_view next = readRawWord();
+            if (next.empty())
                 throw std::runtime_error("Quoted text " + joined.substr(0, 64) + " isn't closed properly!");
             joined += ' ';
             joined += next;
@@ -160,6 +236,7 @@ void BasicParserStream::scanToken()
     scanned.word = word;
     scanned.openTokenGlued = glued;
     scanned.quoted = quoted;
+    return word;
 }
 
 // Stray braces where a word is expected are skipped; "" means the end.
@@ -172,11 +249,11 @@ std::string_view BasicParserStream::readWord()
     return word;
 }
 
-bool BasicParserStream::skipIfNext(const std::string& token)
+bool BasicParserStream::skipIfNext(std::string_view token)
 {
-    if (equals(pendingToken, token))
+    if (openTokenPending && equals(openToken, token))
     {
-        pendingToken.clear();
+        openTokenPending = false;
         return true;
     }
     std::size_t start = position;

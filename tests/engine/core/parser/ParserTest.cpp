@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -83,6 +84,33 @@ TEST(ScriptReading, OddBytesAreOrdinaryCharacters)
 {
     const std::string script("a\0b 1\n\xff\x80 2\n", 11);
     EXPECT_EQ(outline(parse(script)), std::string("a\0b=1 \xff\x80=2", 10));
+}
+
+// The scanner classes bytes as whitespace many at a time: words and gaps of
+// every length, of every kind of whitespace, wherever they fall in the text,
+// read as they are written.
+TEST(ScriptReading, WordsAndGapsOfAnyLength)
+{
+    const std::string whitespace = " \t\n\v\f\r";
+    std::mt19937 random(47);
+    std::uniform_int_distribution<int> length(1, 150);
+    for (int script = 0; script < 20; ++script)
+    {
+        std::string text, expected;
+        for (int node = 0; node < 100; ++node)
+        {
+            const std::string type = "t" + std::string(length(random) - 1, 'a');
+            const std::string value = "v" + std::string(length(random) - 1, 'b');
+            for (const std::string* word : {&type, &value})
+            {
+                for (int gap = length(random); gap > 0; --gap)
+                    text += whitespace[random() % whitespace.size()];
+                text += *word;
+            }
+            expected += (expected.empty() ? "" : " ") + type + "=" + value;
+        }
+        EXPECT_EQ(outline(parse(text)), expected) << "script " << script;
+    }
 }
 
 TEST(ScriptReading, RootNamesItself)
