@@ -107,7 +107,7 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& openToken, const std::string& closeToken,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
-      commentStart(commentToken.empty() ? '\0' : commentToken[0]),
+      commentStart(commentToken.empty() ? '\0' : commentToken[0]), openTokenKind(kindOf(openToken)),
       arena(boost::make_shared<NodeArena>(readRest(stream.get()))),
       text(arena->getText().substr(0, arena->getText().size() - PADDING)),
       windowMask(spaceMask(text.data()))
@@ -176,6 +176,7 @@ std::string_view BasicParserStream::readToken(bool holdOpenToken)
     if (openTokenPending)
     {
         openTokenPending = false;
+        readKind = openTokenKind;
         return openToken;
     }
 
@@ -191,6 +192,7 @@ std::string_view BasicParserStream::readToken(bool holdOpenToken)
         position = scanned.end;
     }
     openTokenPending = scanned.openTokenGlued && holdOpenToken;
+    readKind = scanned.kind;
     return word;
 }
 
@@ -227,9 +229,10 @@ std::string_view BasicParserStream::scanToken()
                                           : std::string_view(joined).substr(first, last + 1 - first);
     }
 
-    bool glued = !equals(word, openToken) && endsWith(word, openToken);
+    const bool glued = !equals(word, openToken) && endsWith(word, openToken);
     if (glued)
         word.remove_suffix(openToken.size());
+    scanned.kind = kindOf(word);
 
     scanned.start = start;
     scanned.end = position;
@@ -245,19 +248,25 @@ std::string_view BasicParserStream::readWord()
     std::string_view word;
     do
         word = readToken(true);
-    while (equals(word, openToken) || equals(word, closeToken));
+    while (readKind);
     return word;
 }
 
-bool BasicParserStream::skipIfNext(std::string_view token)
+unsigned char BasicParserStream::kindOf(std::string_view word) const
 {
-    if (openTokenPending && equals(openToken, token))
+    return (equals(word, openToken) ? OPEN : 0) | (equals(word, closeToken) ? CLOSE : 0);
+}
+
+bool BasicParserStream::skipIfNext(unsigned char kind)
+{
+    if (openTokenPending && (openTokenKind & kind))
     {
         openTokenPending = false;
         return true;
     }
     std::size_t start = position;
-    if (equals(readToken(false), token))
+    readToken(false);
+    if (readKind & kind)
         return true;
     position = start;
     return false;
@@ -286,12 +295,12 @@ Node& BasicParserStream::readNode()
 
 bool BasicParserStream::isOpenNext()
 {
-    return skipIfNext(openToken);
+    return skipIfNext(OPEN);
 }
 
 bool BasicParserStream::skipCloseIfNext()
 {
-    return skipIfNext(closeToken);
+    return skipIfNext(CLOSE);
 }
 
 bool BasicParserStream::isEnd()

@@ -41,7 +41,12 @@ private:
     std::string_view scanToken();
     std::string_view readWord();
     std::string_view keepWord(std::string_view word);
-    bool skipIfNext(std::string_view token);
+    // OPEN, CLOSE, both (the two tokens may be the same text) or 0 for a word.
+    unsigned char kindOf(std::string_view word) const;
+    bool skipIfNext(unsigned char kind);
+
+    static const unsigned char OPEN = 1;
+    static const unsigned char CLOSE = 2;
 
     // The only token ever held back is an open token split off a word.
     bool openTokenPending = false;
@@ -50,6 +55,9 @@ private:
     std::string commentToken;
     // Most words are no token: their first character already tells.
     char commentStart;
+    unsigned char openTokenKind;
+    // The kind of the token read last, told once when it is scanned.
+    unsigned char readKind = 0;
     // The parse, which holds the whole script read once: words are views
     // into its text and look-ahead only moves an index.
     boost::shared_ptr<NodeArena> arena;
@@ -68,6 +76,7 @@ private:
         std::size_t end = 0;
         std::string_view word;
         std::string joined;
+        unsigned char kind = 0;
         bool openTokenGlued = false;
         bool quoted = false;
     };

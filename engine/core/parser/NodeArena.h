@@ -38,14 +38,27 @@ public:
 
     // Raw memory aligned for pointers.
     static const std::size_t ALIGNMENT = alignof(void*);
-    void* allocate(std::size_t size);
+    void* allocate(std::size_t size)
+    {
+        size = (size + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+        if (size > left)
+            startBlock(size);
+        void* memory = next;
+        next += size;
+        left -= size;
+        return memory;
+    }
 
 private:
+    void startBlock(std::size_t size);
+
     std::string text;
     std::vector<std::unique_ptr<char[]>> blocks;
     std::vector<std::size_t> blockSizes;
     std::size_t blockSize = 0;
-    std::size_t used = 0;
+    // The free rest of the newest block.
+    char* next = nullptr;
+    std::size_t left = 0;
 };
 
 } // namespace parser
