@@ -81,24 +81,41 @@ bool endsWith(std::string_view text, std::string_view end)
 // whole window from any place in the script.
 const std::size_t PADDING = BasicParserStream::WINDOW;
 
-// The rest of the stream in one piece and the padding, its size reserved up
-// front where the stream can tell it. A stream already failed or at its end
-// holds no script.
-std::string readRest(std::istream* stream)
+// The rest of the stream in one piece, where the stream can tell its size
+// read straight into the parse's memory. A stream already failed or at its
+// end holds no script.
+std::string_view readScript(std::istream* stream, NodeArena& arena)
 {
-    std::string text;
     std::streambuf* buffer = stream && stream->good() ? stream->rdbuf() : nullptr;
-    if (!buffer)
-        return text.append(PADDING, ' ');
-    const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-    const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
-    if (start != std::streampos(-1) && end != std::streampos(-1) &&
-        buffer->pubseekpos(start, std::ios::in) == start)
-        text.reserve(static_cast<std::size_t>(end - start) + PADDING);
-    char chunk[16384];
-    for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    return text.append(PADDING, ' ');
+    std::string rest;
+    if (buffer)
+    {
+        const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        if (start != std::streampos(-1) && end != std::streampos(-1) &&
+            buffer->pubseekpos(start, std::ios::in) == start)
+        {
+            const std::size_t size = static_cast<std::size_t>(end - start);
+            char* text = static_cast<char*>(arena.allocate(size + PADDING));
+            std::size_t got = 0;
+            for (std::streamsize more; got < size && (more = buffer->sgetn(text + got, size - got)) > 0;)
+                got += static_cast<std::size_t>(more);
+            if (got < size || buffer->sgetc() == std::char_traits<char>::eof())
+            {
+                std::fill(text + got, text + got + PADDING, ' ');
+                return std::string_view(text, got);
+            }
+            // The stream held more than it told: read on the slow way.
+            rest.assign(text, got);
+        }
+        char chunk[16384];
+        for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
+            rest.append(chunk, static_cast<std::size_t>(got));
+    }
+    char* text = static_cast<char*>(arena.allocate(rest.size() + PADDING));
+    std::copy(rest.begin(), rest.end(), text);
+    std::fill(text + rest.size(), text + rest.size() + PADDING, ' ');
+    return std::string_view(text, rest.size());
 }
 
 } // namespace
@@ -108,8 +125,7 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
       commentStart(commentToken.empty() ? '\0' : commentToken[0]), openTokenKind(kindOf(openToken)),
-      arena(boost::make_shared<NodeArena>(readRest(stream.get()))),
-      text(arena->getText().substr(0, arena->getText().size() - PADDING)),
+      arena(boost::make_shared<NodeArena>()), text(readScript(stream.get(), *arena)),
       windowMask(spaceMask(text.data()))
 {
 }

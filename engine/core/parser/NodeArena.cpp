@@ -60,10 +60,6 @@ BlockReserve& reserve()
 
 } // namespace
 
-NodeArena::NodeArena(std::string text) : text(std::move(text))
-{
-}
-
 NodeArena::~NodeArena()
 {
     reserve().giveBack(blocks, blockSizes);

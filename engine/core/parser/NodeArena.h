@@ -22,14 +22,12 @@ class Node;
 class NodeArena : public boost::enable_shared_from_this<NodeArena>
 {
 public:
-    explicit NodeArena(std::string text);
+    NodeArena() = default;
     ~NodeArena();
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
 
-    std::string_view getText() const { return text; }
-
-    // The words must lie in the text or in the arena (see keep).
+    // The words must lie in the arena, as the script's text does (see keep).
     Node* makeNode(std::string_view type, std::string_view value);
     // A copy of a word that is not in the text, such as a joined quoted token.
     std::string_view keep(std::string_view word);
@@ -52,7 +50,6 @@ public:
 private:
     void startBlock(std::size_t size);
 
-    std::string text;
     std::vector<std::unique_ptr<char[]>> blocks;
     std::vector<std::size_t> blockSizes;
     std::size_t blockSize = 0;

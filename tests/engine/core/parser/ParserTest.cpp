@@ -113,6 +113,43 @@ TEST(ScriptReading, WordsAndGapsOfAnyLength)
     }
 }
 
+// A stream that cannot seek, so it cannot tell its size up front.
+class OneWayBuffer : public std::streambuf
+{
+public:
+    explicit OneWayBuffer(std::string text) : text(std::move(text))
+    {
+        setg(&this->text[0], &this->text[0], &this->text[0] + this->text.size());
+    }
+
+private:
+    std::string text;
+};
+
+class OneWayFiles : public parser::ParserStreamFactory
+{
+public:
+    explicit OneWayFiles(std::string text) : buffer(std::move(text)) {}
+
+    boost::shared_ptr<parser::ParserStream> createStream(const std::string&) override
+    {
+        return boost::make_shared<parser::BasicParserStream>(boost::make_shared<std::istream>(&buffer), "{",
+                                                             "}", "//");
+    }
+
+private:
+    OneWayBuffer buffer;
+};
+
+TEST(ScriptReading, AStreamOfUnknownSizeReadsTheSame)
+{
+    std::string script;
+    for (int i = 0; i < 2000; ++i)
+        script += "a" + std::to_string(i) + "{ name \"Old  Hall\" x 1.5 }\n";
+    auto files = boost::make_shared<OneWayFiles>(script);
+    EXPECT_EQ(outline(parser::ParseTreeFactory(files).getTree("script")), outline(parse(script)));
+}
+
 TEST(ScriptReading, RootNamesItself)
 {
     NodePtr root = parse("a 1\n");
