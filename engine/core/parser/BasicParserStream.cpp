@@ -16,6 +16,15 @@ namespace parser
 namespace
 {
 
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+bool isSpace(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const unsigned long long spaces =
+        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
+    return byte <= ' ' && (spaces >> byte & 1);
+}
+
 #ifdef __SSE2__
 // A bit for each whitespace byte of the sixteen from at, the first lowest.
 std::uint64_t spaceMask16(const char* at)
@@ -34,15 +43,6 @@ std::uint64_t spaceMask(const char* at)
            spaceMask16(at + 48) << 48;
 }
 #else
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-bool isSpace(char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    const unsigned long long spaces =
-        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
-    return byte <= ' ' && (spaces >> byte & 1);
-}
-
 std::uint64_t spaceMask(const char* at)
 {
     std::uint64_t mask = 0;
@@ -225,25 +225,8 @@ std::string_view BasicParserStream::scanToken()
             word = next;
     }
 
-    const bool quoted = !word.empty() && word[0] == '"';
-    if (quoted)
-    {
-        std::string& joined = scanned.joined;
-        joined.assign(word);
-        while (!endsWith(joined, "\""))
-        {
-            std::string_view next = readRawWord();
-            if (next.empty())
-                throw std::runtime_error("Quoted text " + joined.substr(0, 64) + " isn't closed properly!");
-            joined += ' ';
-            joined += next;
-        }
-        joined.erase(std::remove(joined.begin(), joined.end(), '"'), joined.end());
-        std::size_t first = joined.find_first_not_of(" \t\n\r\v\f");
-        std::size_t last = joined.find_last_not_of(" \t\n\r\v\f");
-        word = first == std::string::npos ? std::string_view()
-                                          : std::string_view(joined).substr(first, last + 1 - first);
-    }
+    if (!word.empty() && word[0] == '"')
+        word = joinQuoted(word);
 
     const bool glued = !equals(word, openToken) && endsWith(word, openToken);
     if (glued)
@@ -254,7 +237,6 @@ std::string_view BasicParserStream::scanToken()
     scanned.end = position;
     scanned.word = word;
     scanned.openTokenGlued = glued;
-    scanned.quoted = quoted;
     return word;
 }
 
@@ -288,12 +270,46 @@ bool BasicParserStream::skipIfNext(unsigned char kind)
     return false;
 }
 
-// A quoted token lies in the scanner's own buffer, which the next one
-// overwrites: the parse keeps a copy. Every other word is in the text. The
-// word is the last one scanned: readWord never returns a held-back token.
-std::string_view BasicParserStream::keepWord(std::string_view word)
+// The words from the first to the one that ends with a double quote, joined
+// by single spaces, without their double quotes and trimmed. The text is
+// joined in the parse's memory, where it stays for the node that takes it.
+std::string_view BasicParserStream::joinQuoted(std::string_view first)
 {
-    return scanned.quoted ? arena->keep(word) : word;
+    const char* const from = first.data();
+    for (std::string_view word = first; word.back() != '"';)
+    {
+        word = readRawWord();
+        if (word.empty())
+        {
+            const std::size_t shown = std::min<std::size_t>(64, text.data() + text.size() - from);
+            throw std::runtime_error("Quoted text " + std::string(from, shown) + " isn't closed properly!");
+        }
+    }
+
+    // Joined, the words are no longer than the text they span.
+    const std::string_view span(from, static_cast<std::size_t>(text.data() + position - from));
+    char* const joined = static_cast<char*>(arena->allocate(span.size()));
+    std::size_t size = 0;
+    bool between = false;
+    for (char c : span)
+    {
+        if (isSpace(c))
+            between = true;
+        else
+        {
+            if (between)
+                joined[size++] = ' ';
+            between = false;
+            if (c != '"')
+                joined[size++] = c;
+        }
+    }
+    std::size_t begin = 0;
+    while (begin != size && joined[begin] == ' ')
+        ++begin;
+    while (size != begin && joined[size - 1] == ' ')
+        --size;
+    return std::string_view(joined + begin, size - begin);
 }
 
 boost::shared_ptr<Node> BasicParserStream::makeNode(const std::string& type, const std::string& value)
@@ -303,9 +319,8 @@ boost::shared_ptr<Node> BasicParserStream::makeNode(const std::string& type, con
 
 Node& BasicParserStream::readNode()
 {
-    // Kept before the look-ahead, which may scan over a quoted type's buffer.
-    std::string_view type = keepWord(readWord());
-    std::string_view value = isOpenNext() ? std::string_view() : keepWord(readWord());
+    std::string_view type = readWord();
+    std::string_view value = isOpenNext() ? std::string_view() : readWord();
     return *arena->makeNode(type, value);
 }
 

@@ -40,7 +40,7 @@ private:
     std::string_view readToken(bool holdOpenToken);
     std::string_view scanToken();
     std::string_view readWord();
-    std::string_view keepWord(std::string_view word);
+    std::string_view joinQuoted(std::string_view first);
     // OPEN, CLOSE, both (the two tokens may be the same text) or 0 for a word.
     unsigned char kindOf(std::string_view word) const;
     bool skipIfNext(unsigned char kind);
@@ -67,18 +67,15 @@ private:
     std::size_t windowStart = 0;
     std::uint64_t windowMask;
 
-    // The last token scanned: where it starts and ends, and whether an open
-    // token was glued to it. A quoted token is joined in its own buffer, so
-    // its view lasts only until the next quoted token is scanned.
+    // The last token scanned: where it starts and ends, its word, its kind
+    // and whether an open token was glued to it.
     struct Token
     {
         std::size_t start = std::string::npos;
         std::size_t end = 0;
         std::string_view word;
-        std::string joined;
         unsigned char kind = 0;
         bool openTokenGlued = false;
-        bool quoted = false;
     };
     Token scanned;
 };

@@ -29,7 +29,7 @@ public:
 
     // The words must lie in the arena, as the script's text does (see keep).
     Node* makeNode(std::string_view type, std::string_view value);
-    // A copy of a word that is not in the text, such as a joined quoted token.
+    // A copy of a word from elsewhere, such as the root's.
     std::string_view keep(std::string_view word);
     // A shared pointer to a node of this parse that keeps the parse alive.
     boost::shared_ptr<Node> share(Node* node);

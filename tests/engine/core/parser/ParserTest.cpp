@@ -59,6 +59,8 @@ TEST(ScriptReading, TokensAndBlocks)
         {"name \"Old\n\tHall\" next 1\n", "name=Old Hall next=1"},
         {"name \"a\"b\"\n", "name=ab"},
         {"name \"spaced \"\n", "name=spaced"},
+        {"a \"b  \" c 1\n", "a=b c=1"},
+        {"\"x  y\" 2\n", "x y=2"},
         {"// heading\na 1 // trailing words\nb 2\n", "a=1 b=2"},
         {"url a//b\n", "url=a//b"},
         {"a{ b 1 }\n", "a={b=1}"},
