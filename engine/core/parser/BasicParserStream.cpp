@@ -1,9 +1,14 @@
 #include "engine/core/parser/BasicParserStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <boost/make_shared.hpp>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace parser
 {
@@ -19,6 +24,33 @@ bool isSpace(char c)
         1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' | 1ull << '\f' | 1ull << '\r';
     return byte <= ' ' && (spaces >> byte & 1);
 }
+
+#ifdef __SSE2__
+// A bit for each whitespace byte of the sixteen from at, the first lowest.
+std::uint64_t spaceMask16(const char* at)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Tab to carriage return are the five bytes from 9.
+    const __m128i fromTab = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab);
+    const __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_or_si128(control, space)));
+}
+
+std::uint64_t spaceMask(const char* at)
+{
+    return spaceMask16(at) | spaceMask16(at + 16) << 16 | spaceMask16(at + 32) << 32 |
+           spaceMask16(at + 48) << 48;
+}
+#else
+std::uint64_t spaceMask(const char* at)
+{
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 64; ++i)
+        mask |= static_cast<std::uint64_t>(isSpace(at[i])) << i;
+    return mask;
+}
+#endif
 
 // Tokens are a character or two: a plain loop beats a call to memcmp.
 bool sameText(const char* a, const char* b, std::size_t size)
@@ -45,23 +77,45 @@ bool endsWith(std::string_view text, std::string_view end)
            sameText(text.data() + text.size() - end.size(), end.data(), end.size());
 }
 
-// The rest of the stream in one piece, its size reserved up front where the
-// stream can tell it.
-std::string readRest(std::istream& stream)
+// Bytes after the script's last byte, so that the scanner may look at a
+// whole window from any place in the script.
+const std::size_t PADDING = BasicParserStream::WINDOW;
+
+// The rest of the stream in one piece, where the stream can tell its size
+// read straight into the parse's memory. A stream already failed or at its
+// end holds no script.
+std::string_view readScript(std::istream* stream, NodeArena& arena)
 {
-    std::string text;
-    std::streambuf* buffer = stream.rdbuf();
-    if (!buffer)
-        return text;
-    const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
-    const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
-    if (start != std::streampos(-1) && end != std::streampos(-1) &&
-        buffer->pubseekpos(start, std::ios::in) == start)
-        text.reserve(static_cast<std::size_t>(end - start));
-    char chunk[16384];
-    for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    return text;
+    std::streambuf* buffer = stream && stream->good() ? stream->rdbuf() : nullptr;
+    std::string rest;
+    if (buffer)
+    {
+        const auto start = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+        const auto end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        if (start != std::streampos(-1) && end != std::streampos(-1) &&
+            buffer->pubseekpos(start, std::ios::in) == start)
+        {
+            const std::size_t size = static_cast<std::size_t>(end - start);
+            char* text = static_cast<char*>(arena.allocate(size + PADDING));
+            std::size_t got = 0;
+            for (std::streamsize more; got < size && (more = buffer->sgetn(text + got, size - got)) > 0;)
+                got += static_cast<std::size_t>(more);
+            if (got < size || buffer->sgetc() == std::char_traits<char>::eof())
+            {
+                std::fill(text + got, text + got + PADDING, ' ');
+                return std::string_view(text, got);
+            }
+            // The stream held more than it told: read on the slow way.
+            rest.assign(text, got);
+        }
+        char chunk[16384];
+        for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;)
+            rest.append(chunk, static_cast<std::size_t>(got));
+    }
+    char* text = static_cast<char*>(arena.allocate(rest.size() + PADDING));
+    std::copy(rest.begin(), rest.end(), text);
+    std::fill(text + rest.size(), text + rest.size() + PADDING, ' ');
+    return std::string_view(text, rest.size());
 }
 
 } // namespace
@@ -70,30 +124,61 @@ BasicParserStream::BasicParserStream(boost::shared_ptr<std::istream> stream,
                                      const std::string& openToken, const std::string& closeToken,
                                      const std::string& commentToken)
     : ParserStream(stream), openToken(openToken), closeToken(closeToken), commentToken(commentToken),
-      // A stream already failed or at its end holds no script.
-      arena(boost::make_shared<NodeArena>(stream && stream->good() ? readRest(*stream) : std::string())),
-      text(arena->getText())
+      commentStart(commentToken.empty() ? '\0' : commentToken[0]), openTokenKind(kindOf(openToken)),
+      arena(boost::make_shared<NodeArena>()), text(readScript(stream.get(), *arena)),
+      windowMask(spaceMask(text.data()))
 {
 }
 
-// Leaves word as it was when only whitespace is left. Works on locals: the
-// compiler must assume a write through a char may change any member.
-bool BasicParserStream::readRawWord(std::string_view& word)
+// A word's start and end are most often found in the window already read:
+// finding them is then a few operations on a word of bits, not a load that
+// waits on the previous word's end.
+std::size_t BasicParserStream::findSpace(std::size_t at, bool space)
 {
-    const char* const data = text.data();
     const std::size_t size = text.size();
-    std::size_t at = position;
-    while (at != size && isSpace(data[at]))
-        ++at;
-    position = at;
-    if (at == size)
-        return false;
-    const std::size_t start = at;
-    while (at != size && !isSpace(data[at]))
-        ++at;
-    position = at;
-    word = std::string_view(data + start, at - start);
-    return true;
+    for (; at < size; at = windowStart + WINDOW)
+    {
+        if (at - windowStart >= WINDOW)
+        {
+            windowStart = at;
+            windowMask = spaceMask(text.data() + at);
+        }
+        const std::uint64_t found = (space ? windowMask : ~windowMask) >> (at - windowStart);
+        if (found)
+            return std::min(size, at + static_cast<std::size_t>(__builtin_ctzll(found)));
+    }
+    return size;
+}
+
+// Empty when only whitespace is left. The word comes back by value: a view
+// written to memory in two halves and read back whole would stall the read.
+std::string_view BasicParserStream::readRawWord()
+{
+    // Most words start and end in the window: the window's bytes past the
+    // script are padding, whitespace all, so no word is found there.
+    const std::size_t offset = position - windowStart;
+    if (offset < WINDOW)
+    {
+        const std::uint64_t words = ~windowMask >> offset;
+        if (words)
+        {
+            const unsigned skipped = static_cast<unsigned>(__builtin_ctzll(words));
+            const std::uint64_t spaces = windowMask >> offset >> skipped;
+            if (spaces)
+            {
+                const std::size_t start = position + skipped;
+                position = start + static_cast<std::size_t>(__builtin_ctzll(spaces));
+                return text.substr(start, position - start);
+            }
+        }
+    }
+
+    const std::size_t start = findSpace(position, false);
+    position = start;
+    if (start == text.size())
+        return std::string_view();
+    position = findSpace(start, true);
+    return text.substr(start, position - start);
 }
 
 void BasicParserStream::skipLine()
@@ -104,62 +189,55 @@ void BasicParserStream::skipLine()
 
 std::string_view BasicParserStream::readToken(bool holdOpenToken)
 {
-    if (!pendingToken.empty())
+    if (openTokenPending)
     {
-        pendingToken.clear();
+        openTokenPending = false;
+        readKind = openTokenKind;
         return openToken;
     }
 
-    // Look-ahead reads the same token several times; it is scanned once.
+    // Look-ahead reads the same token several times; it is scanned once. A
+    // fresh scan hands its word over by value and leaves the position at its
+    // end, rather than reading back what it has only just stored.
+    std::string_view word;
     if (scanned.start != position)
-        scanToken();
-    position = scanned.end;
-    if (scanned.openTokenGlued && holdOpenToken)
-        pendingToken = openToken;
-    return scanned.word;
+        word = scanToken();
+    else
+    {
+        word = scanned.word;
+        position = scanned.end;
+    }
+    openTokenPending = scanned.openTokenGlued && holdOpenToken;
+    readKind = scanned.kind;
+    return word;
 }
 
-void BasicParserStream::scanToken()
+std::string_view BasicParserStream::scanToken()
 {
     std::size_t start = position;
-    std::string_view word;
-    readRawWord(word);
+    std::string_view word = readRawWord();
     // A comment with nothing after it before the end comes back as the token.
-    while (startsWith(word, commentToken) && !atEnd())
+    while ((commentToken.empty() || (!word.empty() && word[0] == commentStart)) &&
+           startsWith(word, commentToken) && !atEnd())
     {
         skipLine();
-        readRawWord(word);
+        if (std::string_view next = readRawWord(); !next.empty())
+            word = next;
     }
 
-    const bool quoted = startsWith(word, "\"");
-    if (quoted)
-    {
-        std::string& joined = scanned.joined;
-        joined.assign(word);
-        while (!endsWith(joined, "\""))
-        {
-            std::string_view next;
-            if (!readRawWord(next))
-                throw std::runtime_error("Quoted text " + joined.substr(0, 64) + " isn't closed properly!");
-            joined += ' ';
-            joined += next;
-        }
-        joined.erase(std::remove(joined.begin(), joined.end(), '"'), joined.end());
-        std::size_t first = joined.find_first_not_of(" \t\n\r\v\f");
-        std::size_t last = joined.find_last_not_of(" \t\n\r\v\f");
-        word = first == std::string::npos ? std::string_view()
-                                          : std::string_view(joined).substr(first, last + 1 - first);
-    }
+    if (!word.empty() && word[0] == '"')
+        word = joinQuoted(word);
 
-    bool glued = !equals(word, openToken) && endsWith(word, openToken);
+    const bool glued = !equals(word, openToken) && endsWith(word, openToken);
     if (glued)
         word.remove_suffix(openToken.size());
+    scanned.kind = kindOf(word);
 
     scanned.start = start;
     scanned.end = position;
     scanned.word = word;
     scanned.openTokenGlued = glued;
-    scanned.quoted = quoted;
+    return word;
 }
 
 // Stray braces where a word is expected are skipped; "" means the end.
@@ -168,30 +246,70 @@ std::string_view BasicParserStream::readWord()
     std::string_view word;
     do
         word = readToken(true);
-    while (equals(word, openToken) || equals(word, closeToken));
+    while (readKind);
     return word;
 }
 
-bool BasicParserStream::skipIfNext(const std::string& token)
+unsigned char BasicParserStream::kindOf(std::string_view word) const
 {
-    if (equals(pendingToken, token))
+    return (equals(word, openToken) ? OPEN : 0) | (equals(word, closeToken) ? CLOSE : 0);
+}
+
+bool BasicParserStream::skipIfNext(unsigned char kind)
+{
+    if (openTokenPending && (openTokenKind & kind))
     {
-        pendingToken.clear();
+        openTokenPending = false;
         return true;
     }
     std::size_t start = position;
-    if (equals(readToken(false), token))
+    readToken(false);
+    if (readKind & kind)
         return true;
     position = start;
     return false;
 }
 
-// A quoted token lies in the scanner's own buffer, which the next one
-// overwrites: the parse keeps a copy. Every other word is in the text. The
-// word is the last one scanned: readWord never returns a held-back token.
-std::string_view BasicParserStream::keepWord(std::string_view word)
+// The words from the first to the one that ends with a double quote, joined
+// by single spaces, without their double quotes and trimmed. The text is
+// joined in the parse's memory, where it stays for the node that takes it.
+std::string_view BasicParserStream::joinQuoted(std::string_view first)
 {
-    return scanned.quoted ? arena->keep(word) : word;
+    const char* const from = first.data();
+    for (std::string_view word = first; word.back() != '"';)
+    {
+        word = readRawWord();
+        if (word.empty())
+        {
+            const std::size_t shown = std::min<std::size_t>(64, text.data() + text.size() - from);
+            throw std::runtime_error("Quoted text " + std::string(from, shown) + " isn't closed properly!");
+        }
+    }
+
+    // Joined, the words are no longer than the text they span.
+    const std::string_view span(from, static_cast<std::size_t>(text.data() + position - from));
+    char* const joined = static_cast<char*>(arena->allocate(span.size()));
+    std::size_t size = 0;
+    bool between = false;
+    for (char c : span)
+    {
+        if (isSpace(c))
+            between = true;
+        else
+        {
+            if (between)
+                joined[size++] = ' ';
+            between = false;
+            if (c != '"')
+                joined[size++] = c;
+        }
+    }
+    std::size_t begin = 0;
+    while (begin != size && joined[begin] == ' ')
+        ++begin;
+    while (size != begin && joined[size - 1] == ' ')
+        --size;
+    return std::string_view(joined + begin, size - begin);
 }
 
 boost::shared_ptr<Node> BasicParserStream::makeNode(const std::string& type, const std::string& value)
@@ -201,20 +319,19 @@ boost::shared_ptr<Node> BasicParserStream::makeNode(const std::string& type, con
 
 Node& BasicParserStream::readNode()
 {
-    // Kept before the look-ahead, which may scan over a quoted type's buffer.
-    std::string_view type = keepWord(readWord());
-    std::string_view value = isOpenNext() ? std::string_view() : keepWord(readWord());
+    std::string_view type = readWord();
+    std::string_view value = isOpenNext() ? std::string_view() : readWord();
     return *arena->makeNode(type, value);
 }
 
 bool BasicParserStream::isOpenNext()
 {
-    return skipIfNext(openToken);
+    return skipIfNext(OPEN);
 }
 
 bool BasicParserStream::skipCloseIfNext()
 {
-    return skipIfNext(closeToken);
+    return skipIfNext(CLOSE);
 }
 
 bool BasicParserStream::isEnd()

@@ -60,10 +60,6 @@ BlockReserve& reserve()
 
 } // namespace
 
-NodeArena::NodeArena(std::string text) : text(std::move(text))
-{
-}
-
 NodeArena::~NodeArena()
 {
     reserve().giveBack(blocks, blockSizes);
@@ -89,20 +85,14 @@ boost::shared_ptr<Node> NodeArena::share(Node* node)
     return boost::shared_ptr<Node>(shared_from_this(), node);
 }
 
-void* NodeArena::allocate(std::size_t size)
+void NodeArena::startBlock(std::size_t size)
 {
-    size = (size + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
-    if (blocks.empty() || used + size > blockSize)
-    {
-        blockSize = std::max(size, std::min(blocks.empty() ? FIRST_BLOCK : blockSize * 2, LARGEST_BLOCK));
-        blocks.push_back(blockSize == LARGEST_BLOCK ? reserve().take()
-                                                    : std::unique_ptr<char[]>(new char[blockSize]));
-        blockSizes.push_back(blockSize);
-        used = 0;
-    }
-    void* memory = blocks.back().get() + used;
-    used += size;
-    return memory;
+    blockSize = std::max(size, std::min(blocks.empty() ? FIRST_BLOCK : blockSize * 2, LARGEST_BLOCK));
+    blocks.push_back(blockSize == LARGEST_BLOCK ? reserve().take()
+                                                : std::unique_ptr<char[]>(new char[blockSize]));
+    blockSizes.push_back(blockSize);
+    next = blocks.back().get();
+    left = blockSize;
 }
 
 } // namespace parser

@@ -22,30 +22,40 @@ class Node;
 class NodeArena : public boost::enable_shared_from_this<NodeArena>
 {
 public:
-    explicit NodeArena(std::string text);
+    NodeArena() = default;
     ~NodeArena();
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
 
-    std::string_view getText() const { return text; }
-
-    // The words must lie in the text or in the arena (see keep).
+    // The words must lie in the arena, as the script's text does (see keep).
     Node* makeNode(std::string_view type, std::string_view value);
-    // A copy of a word that is not in the text, such as a joined quoted token.
+    // A copy of a word from elsewhere, such as the root's.
     std::string_view keep(std::string_view word);
     // A shared pointer to a node of this parse that keeps the parse alive.
     boost::shared_ptr<Node> share(Node* node);
 
     // Raw memory aligned for pointers.
     static const std::size_t ALIGNMENT = alignof(void*);
-    void* allocate(std::size_t size);
+    void* allocate(std::size_t size)
+    {
+        size = (size + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+        if (size > left)
+            startBlock(size);
+        void* memory = next;
+        next += size;
+        left -= size;
+        return memory;
+    }
 
 private:
-    std::string text;
+    void startBlock(std::size_t size);
+
     std::vector<std::unique_ptr<char[]>> blocks;
     std::vector<std::size_t> blockSizes;
     std::size_t blockSize = 0;
-    std::size_t used = 0;
+    // The free rest of the newest block.
+    char* next = nullptr;
+    std::size_t left = 0;
 };
 
 } // namespace parser

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -73,12 +74,44 @@ bool readOutOfRange(std::string_view text, float& number)
     return true;
 }
 
+// Most script numbers are short decimals such as 0.707 or -12.5. When the
+// digits fit float's mantissa and the power of ten is itself a float, one
+// multiplication or division rounds exactly as a full conversion would.
+bool readShortDecimal(std::string_view text, float& number)
+{
+    static const float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = *at == '-';
+    if (negative || *at == '+')
+        ++at;
+    std::uint32_t digits = 0;
+    int wholeDigits = 0;
+    for (; at != end && isDigit(*at) && wholeDigits < 8; ++at, ++wholeDigits)
+        digits = digits * 10 + static_cast<std::uint32_t>(*at - '0');
+    int fractionDigits = -1;
+    if (at != end && *at == '.')
+        for (++at, fractionDigits = 0; at != end && isDigit(*at) && wholeDigits + fractionDigits < 8;
+             ++at, ++fractionDigits)
+            digits = digits * 10 + static_cast<std::uint32_t>(*at - '0');
+    // Anything else (".5", "5.", exponents, long digit runs) takes the full way.
+    if (at != end || wholeDigits == 0 || fractionDigits == 0 || digits > (1u << 24))
+        return false;
+    if (fractionDigits < 0)
+        fractionDigits = 0;
+    const float magnitude = static_cast<float>(digits) / powersOfTen[fractionDigits];
+    number = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 bool readFloat(std::string_view text, float& number)
 {
     if (text.empty())
         return false;
+    if (readShortDecimal(text, number))
+        return true;
     if (readInfinityOrNan(text, number))
         return true;
 

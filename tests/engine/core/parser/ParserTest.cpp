@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,6 +59,8 @@ TEST(ScriptReading, TokensAndBlocks)
         {"name \"Old\n\tHall\" next 1\n", "name=Old Hall next=1"},
         {"name \"a\"b\"\n", "name=ab"},
         {"name \"spaced \"\n", "name=spaced"},
+        {"a \"b  \" c 1\n", "a=b c=1"},
+        {"\"x  y\" 2\n", "x y=2"},
         {"// heading\na 1 // trailing words\nb 2\n", "a=1 b=2"},
         {"url a//b\n", "url=a//b"},
         {"a{ b 1 }\n", "a={b=1}"},
@@ -83,6 +86,70 @@ TEST(ScriptReading, OddBytesAreOrdinaryCharacters)
 {
     const std::string script("a\0b 1\n\xff\x80 2\n", 11);
     EXPECT_EQ(outline(parse(script)), std::string("a\0b=1 \xff\x80=2", 10));
+}
+
+// The scanner classes bytes as whitespace many at a time: words and gaps of
+// every length, of every kind of whitespace, wherever they fall in the text,
+// read as they are written.
+TEST(ScriptReading, WordsAndGapsOfAnyLength)
+{
+    const std::string whitespace = " \t\n\v\f\r";
+    std::mt19937 random(47);
+    std::uniform_int_distribution<int> length(1, 150);
+    for (int script = 0; script < 20; ++script)
+    {
+        std::string text, expected;
+        for (int node = 0; node < 100; ++node)
+        {
+            const std::string type = "t" + std::string(length(random) - 1, 'a');
+            const std::string value = "v" + std::string(length(random) - 1, 'b');
+            for (const std::string* word : {&type, &value})
+            {
+                for (int gap = length(random); gap > 0; --gap)
+                    text += whitespace[random() % whitespace.size()];
+                text += *word;
+            }
+            expected += (expected.empty() ? "" : " ") + type + "=" + value;
+        }
+        EXPECT_EQ(outline(parse(text)), expected) << "script " << script;
+    }
+}
+
+// A stream that cannot seek, so it cannot tell its size up front.
+class OneWayBuffer : public std::streambuf
+{
+public:
+    explicit OneWayBuffer(std::string text) : text(std::move(text))
+    {
+        setg(&this->text[0], &this->text[0], &this->text[0] + this->text.size());
+    }
+
+private:
+    std::string text;
+};
+
+class OneWayFiles : public parser::ParserStreamFactory
+{
+public:
+    explicit OneWayFiles(std::string text) : buffer(std::move(text)) {}
+
+    boost::shared_ptr<parser::ParserStream> createStream(const std::string&) override
+    {
+        return boost::make_shared<parser::BasicParserStream>(boost::make_shared<std::istream>(&buffer), "{",
+                                                             "}", "//");
+    }
+
+private:
+    OneWayBuffer buffer;
+};
+
+TEST(ScriptReading, AStreamOfUnknownSizeReadsTheSame)
+{
+    std::string script;
+    for (int i = 0; i < 2000; ++i)
+        script += "a" + std::to_string(i) + "{ name \"Old  Hall\" x 1.5 }\n";
+    auto files = boost::make_shared<OneWayFiles>(script);
+    EXPECT_EQ(outline(parser::ParseTreeFactory(files).getTree("script")), outline(parse(script)));
 }
 
 TEST(ScriptReading, RootNamesItself)
