@@ -225,17 +225,34 @@ protected:
                                int row)
     {
         player = startAndLogIn(name, folderName);
-        player->click(at("Title.layout", "JoinGameButton"));
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-            return player->brightness(pingCell(0)) > player->brightness(pingCell(1)) + 0.5;
-        }));
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("Join.layout", "SelectHostButton")); }));
-        player->click(sessionLine(0));
-        player->click(at("Join.layout", "SelectHostButton"));
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player->usable(at("GamePassword.layout", "ConnectButton")); }));
-        player->typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
-        player->click(at("GamePassword.layout", "ConnectButton"));
-        ASSERT_TRUE(waitForMaster("joins game session 1 as player " + std::to_string(row))) << masterOutput();
+        ASSERT_NO_FATAL_FAILURE(joinFromTheTitle(*player, row));
+    }
+
+    // From the title window, a logged-in player joins the one listed session
+    // through the browser and the password window.
+    void joinFromTheTitle(Player& player, int row)
+    {
+        const std::string joined = "joins game session 1 as player " + std::to_string(row);
+        const int joinedBefore = masterCount(joined);
+        // A step that does not come keeps a picture of what the player saw.
+        const auto shows = [&](const std::string& step, const std::function<bool()>& shown) {
+            const bool seen = waitFor(ANSWER_SECONDS, shown);
+            if (!seen)
+                player.keepScreenshot(picture() + "join-no-" + step + "-" + part(&player) + ".png");
+            return seen;
+        };
+        player.click(at("Title.layout", "JoinGameButton"));
+        ASSERT_TRUE(shows("ping", [&] { return player.brightness(pingCell(0)) > player.brightness(pingCell(1)) + 0.5; }))
+            << player.console();
+        ASSERT_TRUE(shows("select", [&] { return player.usable(at("Join.layout", "SelectHostButton")); }))
+            << player.console();
+        player.click(sessionLine(0));
+        player.click(at("Join.layout", "SelectHostButton"));
+        ASSERT_TRUE(shows("password", [&] { return player.usable(at("GamePassword.layout", "ConnectButton")); }))
+            << player.console();
+        player.typeInto(at("GamePassword.layout", "PasswordEditbox"), SESSION_PASSWORD);
+        player.click(at("GamePassword.layout", "ConnectButton"));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterCount(joined) > joinedBefore; })) << masterOutput();
     }
 
     // Every running copy: the host, the joiner and any further players.

@@ -125,9 +125,10 @@ void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, c
                                               const std::string& folderName, int row)
 {
     ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
-    ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
-        return player->usable(at("_CharacterSelection.layout", "Char3Button"));
-    })) << player->console();
+    const bool choosing = waitFor(LOAD_SECONDS, [&] { return player->usable(button("Char3Button")); });
+    if (!choosing)
+        keepScreenshots(folderName + "-no-selection");
+    ASSERT_TRUE(choosing) << player->console();
 }
 
 // Escape opens the pause window, whose back-to-title button leaves the game.
