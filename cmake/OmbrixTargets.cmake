@@ -16,10 +16,18 @@ function(ombrix_library name folder)
   target_link_libraries(${name} PUBLIC ${dependencies})
 endfunction()
 
+# A test program's own code is checks and fixtures, heavy with the test
+# library's templates: unoptimised it compiles in about half the time, and the
+# game's libraries it tests keep the build's flags and sanitizers.
+function(ombrix_unoptimised target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # One test program per layout folder, built from every .cpp under tests/<folder>.
 function(ombrix_tests name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   add_executable(${name} ${sources})
+  ombrix_unoptimised(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that start the engine read the generated game data.
