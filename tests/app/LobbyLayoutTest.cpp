@@ -1,6 +1,7 @@
 // The lobby as a player sees it on the screen sizes the game is played at
-// most: the chat panel shown with it covers none of its widgets, nothing
-// leaves the screen, and the stage picture and the allowed stages, shown
+// most: the chat panel shown with it covers none of its widgets nor those of
+// the character selection, nothing leaves the screen, the character selection
+// hides the whole lobby, and the stage picture and the allowed stages, shown
 // together for the one stage chosen, lie apart.
 
 #include <string>
@@ -57,17 +58,24 @@ TEST(LobbyLayoutTest, NothingLiesUnderTheChatOrOffTheScreen)
         const Rectangle chat = on(screen, "Chat.layout", "ChatPanel");
         EXPECT_TRUE(inside(window, whole)) << text(window);
         EXPECT_TRUE(inside(chat, whole)) << text(chat);
+        const Rectangle choice = on(screen, "_CharacterSelection.layout", "CharacterSelectionWindow");
+        for (const std::string& name :
+             program_test::childNames(layoutFile("_CharacterSelection.layout"), "CharacterSelectionWindow"))
+            EXPECT_FALSE(program_test::overlap(on(screen, "_CharacterSelection.layout", name), chat)) << name;
         for (const std::string& name : widgets)
         {
             const Rectangle place = on(screen, "Lobby.layout", name);
             EXPECT_TRUE(inside(place, window)) << name << " at " << text(place);
             EXPECT_FALSE(program_test::overlap(place, chat)) << name << " at " << text(place) << ", chat at "
                                                              << text(chat);
+            // The character selection, opened over the lobby, hides all of it.
+            EXPECT_TRUE(inside(place, choice)) << name << " beside the character selection";
             for (const char* shown : {"AllowedStagesTextbox", "StageSelectedImagebox"})
             {
-                if (name != shown)
-                    EXPECT_FALSE(program_test::overlap(place, on(screen, "Lobby.layout", shown)))
-                        << name << " under " << shown;
+                if (name == shown)
+                    continue;
+                EXPECT_FALSE(program_test::overlap(place, on(screen, "Lobby.layout", shown))) << name << " under "
+                                                                                               << shown;
             }
         }
     }
