@@ -126,7 +126,7 @@ void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, c
 {
     ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
     ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
-        return player->usable(at("_CharacterSelection.layout", "Char3Button"));
+        return player->showsCharacterSelection("Char3Button");
     })) << player->console();
 }
 
