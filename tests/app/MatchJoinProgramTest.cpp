@@ -125,9 +125,10 @@ void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, c
                                               const std::string& folderName, int row)
 {
     ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
-    ASSERT_TRUE(waitFor(LOAD_SECONDS, [&] {
-        return player->showsCharacterSelection("Char3Button");
-    })) << player->console();
+    const bool asked = waitFor(LOAD_SECONDS, [&] { return player->showsCharacterSelection("Char3Button"); });
+    if (!asked)
+        player->keepScreenshot(picture() + folderName + "-no-selection.png");
+    ASSERT_TRUE(asked) << masterOutput() << player->console();
 }
 
 // Escape opens the pause window, whose back-to-title button leaves the game.
