@@ -51,6 +51,19 @@ struct GameCopy
     // options button tells that the login window can.
     bool usable(const Rectangle& button) { return faceBrightness(button) > 40; }
     bool loginWindowUsable() { return usable(gameWidget("Login.layout", "OptionsButton")); }
+    // The character selection is open with that button of it lit. A lit spot
+    // alone could be the lobby's own text beneath: the window hides the whole
+    // lobby, so where the lobby's leave button lies the window's dim face
+    // shows in one colour, as the lobby never does there, nor a lit stage.
+    bool showsCharacterSelection(const std::string& button)
+    {
+        const Rectangle leave = gameWidget("Lobby.layout", "BackButton");
+        const std::vector<unsigned char> face = pixels({leave.left + 4, leave.top + 4, 20, leave.height - 8});
+        bool oneColour = face.size() >= 3;
+        for (std::size_t i = 3; i < face.size(); ++i)
+            oneColour = oneColour && face[i] == face[i % 3];
+        return usable(gameWidget("_CharacterSelection.layout", button)) && !usable(leave) && oneColour;
+    }
     bool waitForLoginWindow()
     {
         return waitFor(START_SECONDS, [&] { return loginWindowUsable() || !run->isRunning(); }) &&

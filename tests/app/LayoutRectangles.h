@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace program_test
 {
@@ -16,5 +17,13 @@ struct Rectangle
 
 // Throws when the layout has no widget of that name.
 Rectangle widgetRectangle(const std::string& layoutFile, const std::string& widgetName);
+// Where it is drawn on a screen of another size: the GUI library moves each
+// root widget by its "align" (Right, Bottom, HCenter, VCenter or Center) and
+// the widget with it.
+Rectangle widgetRectangle(const std::string& layoutFile, const std::string& widgetName, int screenWidth,
+                          int screenHeight);
+// The named children of a widget, in file order.
+std::vector<std::string> childNames(const std::string& layoutFile, const std::string& widgetName);
+bool overlap(const Rectangle& one, const Rectangle& other);
 
 } // namespace program_test

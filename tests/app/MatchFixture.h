@@ -274,7 +274,7 @@ protected:
         const Rectangle picture = at("Lobby.layout", "Player" + std::to_string(row) + "Imagebox");
         const std::vector<unsigned char> before = host->pixels(picture);
         player.click(at("Lobby.layout", "ChooseCharacterButton"));
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return player.showsCharacterSelection(button); }));
         player.click(at("_CharacterSelection.layout", button));
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(picture) != before; })) << host->console();
     }

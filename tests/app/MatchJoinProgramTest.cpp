@@ -125,10 +125,10 @@ void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, c
                                               const std::string& folderName, int row)
 {
     ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
-    const bool choosing = waitFor(LOAD_SECONDS, [&] { return player->usable(button("Char3Button")); });
-    if (!choosing)
+    const bool asked = waitFor(LOAD_SECONDS, [&] { return player->showsCharacterSelection("Char3Button"); });
+    if (!asked)
         keepScreenshots(folderName + "-no-selection");
-    ASSERT_TRUE(choosing) << player->console();
+    ASSERT_TRUE(asked) << masterOutput() << player->console();
 }
 
 // Escape opens the pause window, whose back-to-title button leaves the game.

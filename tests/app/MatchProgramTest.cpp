@@ -245,7 +245,7 @@ void MatchProgramTest::choose(Player& player, const std::string& button, int row
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         player.click(at("Lobby.layout", "ChooseCharacterButton"));
-        if (waitFor(ANSWER_SECONDS, [&] { return player.usable(choice); }))
+        if (waitFor(ANSWER_SECONDS, [&] { return player.showsCharacterSelection(button); }))
             player.click(choice);
         if (waitFor(20, [&] { return host->pixels(rowPicture) != before; }))
             return;

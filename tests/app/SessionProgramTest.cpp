@@ -379,7 +379,7 @@ protected:
     {
         const std::vector<unsigned char> before = host->pixels(row);
         player.click(at("Lobby.layout", "ChooseCharacterButton"));
-        ASSERT_TRUE(waitFor(10, [&] { return player.usable(at("_CharacterSelection.layout", button)); }));
+        ASSERT_TRUE(waitFor(10, [&] { return player.showsCharacterSelection(button); }));
         player.click(at("_CharacterSelection.layout", button));
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != before; })) << host->console();
     }
@@ -701,7 +701,7 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     allowOnlyPhantom();
     // The open window follows the host's settings as they come.
     joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
-    ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("_CharacterSelection.layout", "Char1Button")); }));
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->showsCharacterSelection("Char1Button"); }));
     const auto face = [&](const std::string& button) {
         return joiner->faceBrightness(at("_CharacterSelection.layout", button));
     };
