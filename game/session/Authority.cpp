@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include <boost/make_shared.hpp>
 
@@ -180,6 +181,13 @@ void Authority::noteAdmitted(int playerId)
         if (const MessageRule* rule = messageRule(label))
             if (rule->onHost.limit == Limit::ONCE_PER_ADMISSION)
                 credits[Key(label, playerId)] = 1;
+}
+
+void Authority::noteRemoved(int playerId)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto entry = stageLoads.begin(); entry != stageLoads.end();)
+        entry = entry->first.second == playerId ? stageLoads.erase(entry) : std::next(entry);
 }
 
 void Authority::reset()

@@ -63,6 +63,9 @@ public:
     void noteSentToHost(int label);
     // The host answered that player's id with its acceptance.
     void noteAdmitted(int playerId);
+    // That player left the session: whoever takes the row next, the same
+    // player coming back or a newcomer, joins the running stage afresh.
+    void noteRemoved(int playerId);
     // Credits and rates start afresh, as at a new session.
     void reset();
 

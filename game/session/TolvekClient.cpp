@@ -228,6 +228,7 @@ void TolvekClient::onRemovePlayer(boost::shared_ptr<network::TcpPacket> packet)
         std::lock_guard<std::mutex> lock(sessionMutex);
         peers.erase(removal->playerId);
     }
+    authority.noteRemoved(removal->playerId);
     queueMaster(packet);
 }
 
@@ -237,6 +238,7 @@ void TolvekClient::queueRemovePlayer(int playerId)
         std::lock_guard<std::mutex> lock(sessionMutex);
         peers.erase(playerId);
     }
+    authority.noteRemoved(playerId);
     boost::shared_ptr<network::TcpPacket> packet = boost::make_shared<network::TcpPacket>();
     packet->build(boost::make_shared<RemovePlayer>(playerId));
     queueMaster(packet);

@@ -781,6 +781,27 @@ TEST(AuthorityLimitsTest, AStatueCloneCostsTwoArmedTraps)
     EXPECT_FALSE(session.hears(clone()));
 }
 
+// A player who leaves and comes back into the running stage, or a newcomer in
+// a leaver's row, asks for the stage's state and says it joined once more: the
+// row's word from before its departure does not count against it.
+TEST(AuthorityLimitsTest, ARowTakenAgainInTheSameStageJoinsAfresh)
+{
+    Session session({});
+    session.asHost();
+    const Address player = address(portOf(1));
+    EXPECT_TRUE(session.hears(udp(boost::make_shared<StageStateRequest>(), player)));
+    EXPECT_TRUE(session.hears(udp(boost::make_shared<PlayerJoinedGame>(1), player)));
+    EXPECT_FALSE(session.hears(udp(boost::make_shared<PlayerJoinedGame>(1), player)));
+
+    session.client.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+    session.client.onPunchThroughSucceeded(201, player);
+    session.client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(1), player));
+    session.heard();
+    EXPECT_TRUE(session.hears(udp(boost::make_shared<StageStateRequest>(), player)));
+    EXPECT_TRUE(session.hears(udp(boost::make_shared<PlayerJoinedGame>(1), player)));
+    EXPECT_FALSE(session.hears(udp(boost::make_shared<StageStateRequest>(), player)));
+}
+
 TEST(AuthorityLimitsTest, AClientTakesOneStageStatePerRequestItSent)
 {
     Session session({});
