@@ -218,15 +218,17 @@ void KinematicCharacterController::slide(btCollisionWorld* collisionWorld, const
 void KinematicCharacterController::stepDown(btCollisionWorld* collisionWorld)
 {
     const bool falling = verticalSpeed() < 0;
-    const float drop = std::max(-verticalOffset, 0.0f) + stepOffset + (falling ? stepHeight : 0.0f);
+    // The fall and the step offset are always descended; a falling
+    // character also looks a step further down for ground to land on.
+    const float sureDrop = std::max(-verticalOffset, 0.0f) + stepOffset;
+    const float drop = sureDrop + (falling ? stepHeight : 0.0f);
     targetPosition = currentPosition - drop * up;
     // Rising through the air: nothing to come down by, nothing to sweep.
     if (drop == 0)
         return;
-    float fraction;
+    float dropped;
     algebra::Vector3d normal;
-    if (!sweep(collisionWorld, currentPosition, targetPosition, up, GROUND_SLOPE_DOT, collisionFilterMask(false),
-               fraction, normal))
+    if (!sweepDown(collisionWorld, sureDrop, drop, dropped, normal))
     {
         // No ground below the feet: descend only by the fall and the step offset.
         if (falling)
@@ -234,7 +236,7 @@ void KinematicCharacterController::stepDown(btCollisionWorld* collisionWorld)
         currentPosition = targetPosition;
         return;
     }
-    currentPosition += fraction * (targetPosition - currentPosition);
+    currentPosition -= dropped * up;
     if (verticalSpeed() > 0)
         return;
     if (algebra::dot(up, normal) >= maxSlopeCosine)
@@ -242,9 +244,32 @@ void KinematicCharacterController::stepDown(btCollisionWorld* collisionWorld)
         stopVertically();
         return;
     }
-    const float remaining = drop - stepHeight - drop * fraction;
+    const float remaining = drop - stepHeight - dropped;
     if (remaining > 0)
         slideDownSlope(collisionWorld, normal, remaining);
+}
+
+bool KinematicCharacterController::sweepDown(btCollisionWorld* collisionWorld, float sureDrop, float drop,
+                                             float& dropped, algebra::Vector3d& normal)
+{
+    // Ground met within the sure drop is the first ground on the whole drop,
+    // and a character mostly lands there: the rest is swept only when none was.
+    const float stretches[] = {sureDrop, drop};
+    float from = 0;
+    for (float to : stretches)
+    {
+        if (to <= from)
+            continue;
+        float fraction;
+        if (sweep(collisionWorld, currentPosition - from * up, currentPosition - to * up, up, GROUND_SLOPE_DOT,
+                  collisionFilterMask(false), fraction, normal))
+        {
+            dropped = from + fraction * (to - from);
+            return true;
+        }
+        from = to;
+    }
+    return false;
 }
 
 void KinematicCharacterController::slideDownSlope(btCollisionWorld* collisionWorld, const algebra::Vector3d& normal,

@@ -51,6 +51,10 @@ private:
     void stepForward(btCollisionWorld* collisionWorld, float dt);
     void slide(btCollisionWorld* collisionWorld, const algebra::Vector3d& move);
     void stepDown(btCollisionWorld* collisionWorld);
+    // Sweeps down by the drop, the sure drop first; on a hit returns true with
+    // how far down the ground was met and its world normal.
+    bool sweepDown(btCollisionWorld* collisionWorld, float sureDrop, float drop, float& dropped,
+                   algebra::Vector3d& normal);
     void slideDownSlope(btCollisionWorld* collisionWorld, const algebra::Vector3d& normal, float remaining);
     float verticalSpeed() const;
     void stopVertically();

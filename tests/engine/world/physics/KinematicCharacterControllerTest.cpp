@@ -228,6 +228,25 @@ TEST(KinematicCharacterController, StaticOnlyWalksThroughGhostsAndDynamicBodies)
     }
 }
 
+// Ground a low step below is landed on at once: the round foot rolls over the
+// edge for a moment, but the character does not fall the step's height.
+TEST(KinematicCharacterController, WalkingDownALowStepLandsAtOnce)
+{
+    BulletWorld world;
+    slab(world, 0.15f);
+    Character character(world, btVector3(3, standing + 0.15f, 0));
+    character.controller->setWalkVelocity(algebra::Vector3d(-3, 0, 0));
+    int framesOffTheGround = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        world.frames(1);
+        framesOffTheGround += character.controller->onGround() ? 0 : 1;
+    }
+    EXPECT_LE(framesOffTheGround, 2);
+    EXPECT_LT(character.position().x(), 1);
+    EXPECT_NEAR(character.position().y(), standing, 0.01f);
+}
+
 TEST(KinematicCharacterController, StepsOnceEverySixtiethOfASecondWithTheWholeGatheredTime)
 {
     BulletWorld world; // nothing to stand on: each step falls by gravity * dt * dt
