@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -96,6 +97,32 @@ inline bool flat(const std::vector<unsigned char>& pixels)
             return false;
     return pixels.size() >= 3;
 }
+
+// Copies nobody looks at for a while are taken off their screens: they play
+// on without drawing and leave the processors to the copies that are looked at.
+// Put back, each has drawn again before anyone looks.
+class LookAway
+{
+public:
+    explicit LookAway(std::vector<Player*> copies) : copies(std::move(copies))
+    {
+        for (Player* copy : this->copies)
+            copy->display.hideWindows();
+    }
+    ~LookAway()
+    {
+        for (Player* copy : copies)
+        {
+            copy->display.showWindows();
+            waitFor(10, [&] { return copy->brightness(Rectangle{0, 0, 1366, 768}) > 0.5; });
+        }
+    }
+    LookAway(const LookAway&) = delete;
+    LookAway& operator=(const LookAway&) = delete;
+
+private:
+    std::vector<Player*> copies;
+};
 
 class MatchFixture : public ::testing::Test
 {

@@ -211,11 +211,17 @@ void MatchProgramTest::playRow(const Row& row)
     const std::string ended = "ended: " + std::to_string(ending);
     const int endingsBefore = masterCount(ended);
     const auto over = [&] { return masterCount(ended) > endingsBefore; };
+    // During the hunt only the monster's view and the victim's death are
+    // looked at.
     if (row.killsEveryone)
+    {
+        LookAway away({host.get()});
         huntTheVictim(row, over);
+    }
     else
     {
         {
+            LookAway away({&third()});
             DeathWatch death(host->display.name());
             huntTheVictim(row, [&] { return death.seen(); });
         }

@@ -122,6 +122,35 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(500);
 }
 
+void PrivateDisplay::hideWindows()
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+        {
+            XUnmapWindow(display, children[i]);
+            hidden.push_back(children[i]);
+        }
+    }
+    if (children)
+        XFree(children);
+    XSync(display, False);
+}
+
+void PrivateDisplay::showWindows()
+{
+    for (unsigned long window : hidden)
+        XMapWindow(display, window);
+    hidden.clear();
+    XSync(display, False);
+}
+
 void PrivateDisplay::glideTo(int x, int y)
 {
     XTestFakeMotionEvent(display, 0, x, y, 0);

@@ -57,6 +57,11 @@ public:
     // Where the keys go and where the pointer is, as the X server sees it: for
     // telling why a key went unheard.
     std::string describeInput();
+    // Takes the program's shown windows off this screen, and puts them back. A
+    // game whose window is not shown goes on playing but draws nothing, which
+    // leaves the processors to the copies a test looks at.
+    void hideWindows();
+    void showWindows();
 
 private:
     void tryServer(int number);
@@ -64,6 +69,7 @@ private:
     pid_t server = -1;
     std::string displayName;
     Display* display = nullptr;
+    std::vector<unsigned long> hidden;
 };
 
 // The sanitizers' report in a program's output, from its first line; empty
