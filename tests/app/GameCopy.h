@@ -141,6 +141,9 @@ struct GameCopy
     // clone filling the Statue's view): the wait allows for such a frame.
     void keepScreenshot(const std::string& keptName)
     {
+        // A copy taken off its screen draws nothing and hears no key.
+        if (display.windowsHidden())
+            return;
         const boost::filesystem::path folder = programData / "Ombrix" / "Screenshots";
         const auto taken = [&] { return !pictures(folder).empty(); };
         display.pressKey(XK_Print);

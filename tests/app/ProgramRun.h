@@ -62,6 +62,7 @@ public:
     // leaves the processors to the copies a test looks at.
     void hideWindows();
     void showWindows();
+    bool windowsHidden() const { return !hidden.empty(); }
 
 private:
     void tryServer(int number);
