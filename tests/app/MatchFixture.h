@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -385,15 +386,25 @@ protected:
         ASSERT_TRUE(waitFor(PLAY_SECONDS, [&] { return masterCount(ended) > endingsBefore; }))
             << masterOutput() << host->console();
         const Rectangle endMessage = at("EndGame.layout", "MessageTextbox");
-        // The end-game window counts down on both: its text changes from one
-        // second to the next.
-        for (Player* copy : copies())
-            EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-                const std::vector<unsigned char> before = copy->pixels(endMessage);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        // The end-game window counts down on every copy: its text changes from
+        // one second to the next. The copies are watched together, since the
+        // countdown is over sooner than a slow machine looks at each in turn.
+        std::set<Player*> counting;
+        const bool everyCopyCounts = waitFor(ANSWER_SECONDS, [&] {
+            std::map<Player*, std::vector<unsigned char>> before;
+            for (Player* copy : copies())
+                before[copy] = copy->pixels(endMessage);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            for (Player* copy : copies())
+            {
                 const std::vector<unsigned char> after = copy->pixels(endMessage);
-                return !flat(after) && after != before;
-            })) << copy->console();
+                if (!flat(after) && after != before[copy])
+                    counting.insert(copy);
+            }
+            return counting.size() == copies().size();
+        });
+        for (Player* copy : copies())
+            EXPECT_TRUE(everyCopyCounts || counting.count(copy)) << part(copy) << copy->console();
         keepScreenshots(row + "-end");
         for (Player* copy : copies())
             EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return inLobby(*copy); })) << copy->console();
