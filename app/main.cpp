@@ -34,6 +34,7 @@
 #include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
+#include "app/tolvek/LobbyWiring.h"
 #include "app/tolvek/MenuSceneLoader.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/AchievementsWiring.h"
@@ -276,69 +277,6 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
     client->addObserver(stageHandler);
     core->addEventHandler(stageHandler, DEFAULT);
     return stageHandler;
-}
-
-// The lobby and its windows. The lobby gives the players' list its five rows
-// and takes the host's settings.
-struct LobbyWindows
-{
-    boost::shared_ptr<tolvek::LobbyWindowHandler> lobby;
-    boost::shared_ptr<tolvek::AllowedMonstersWindowHandler> allowedMonsters;
-    boost::shared_ptr<tolvek::KickHandler> kickHandler;
-};
-
-LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
-                               const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
-                               boost::shared_ptr<tolvek_network::TolvekClient> client,
-                               boost::shared_ptr<tolvek::StageHandler> stageHandler,
-                               boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn)
-{
-    boost::shared_ptr<tolvek::GameSettings> settings = tolvek::GameSettings::getInstance();
-    boost::shared_ptr<tolvek::SettingsPublisher> publisher =
-        boost::make_shared<tolvek::SettingsPublisher>(settings, client);
-    boost::shared_ptr<const tolvek::StageDatabase> stages = tolvek::StageDatabase::getInstance();
-    boost::shared_ptr<tolvek::StageSelectionWindowHandler> stageSelection =
-        boost::make_shared<tolvek::StageSelectionWindowHandler>(
-            layouts.get("Lobby.layout"), layouts.get("StageSelection.layout"), publisher, stages);
-    core->addEventHandler(stageSelection, "Menu");
-
-    tolvek::LobbyWindowHandler::Parts parts;
-    parts.lobbyLayout = layouts.get("Lobby.layout");
-    parts.chatLayout = layouts.get("Chat.layout");
-    parts.characterSelectionLayout = layouts.get("_CharacterSelection.layout");
-    parts.loadingLayout = layouts.get("Loading.layout");
-    parts.allowedMonstersLayout = layouts.get("AllowedMonsters.layout");
-    parts.stageSelectionLayout = layouts.get("StageSelection.layout");
-    parts.pauseLayout = layouts.get("Pause.layout");
-    parts.stageSelectionWindow = stageSelection;
-    parts.client = client;
-    parts.publisher = publisher;
-    parts.stages = stages;
-    boost::weak_ptr<tolvek::StageHandler> stageLoader = stageHandler;
-    parts.requestStageLoad = [stageLoader](const std::string& name) {
-        if (boost::shared_ptr<tolvek::StageHandler> handler = stageLoader.lock())
-            handler->requestStageLoad(name);
-    };
-    parts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
-    parts.guiReturn = guiReturn;
-    LobbyWindows windows;
-    windows.kickHandler = parts.kickHandler;
-    windows.lobby = boost::make_shared<tolvek::LobbyWindowHandler>(parts);
-    boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = windows.lobby;
-    client->addObserver(lobby);
-    core->addInputHandler(lobby, "Menu");
-    stageHandler->connectStageLoaded([lobby](boost::shared_ptr<tolvek::Stage>) { lobby->onStageLoaded(); });
-    stageHandler->connectStageUnloaded([lobby] { lobby->onStageUnloaded(); });
-
-    windows.allowedMonsters =
-        boost::make_shared<tolvek::AllowedMonstersWindowHandler>(layouts.get("AllowedMonsters.layout"), publisher);
-    // The settings outlive the program's objects: they hold the lobby weakly.
-    boost::weak_ptr<tolvek::LobbyWindowHandler> changedLobby = lobby;
-    settings->connectChanged([changedLobby] {
-        if (boost::shared_ptr<tolvek::LobbyWindowHandler> shown = changedLobby.lock())
-            shown->onSettingsChanged();
-    });
-    return windows;
 }
 
 // The host window and the session browser, which lead into the lobby.
@@ -597,7 +535,8 @@ void runGame()
     tolvekClient->addObserver(registerWindow);
     core->addInputHandler(registerWindow, DEFAULT);
     // The lobby and the other game windows are built here.
-    LobbyWindows lobbyWindows = buildLobbyWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
+    tolvek::LobbyWindows lobbyWindows = tolvek::buildLobbyWindows(
+        core, layouts, tolvekClient, stageHandler, guiReturn, tolvek::StageDatabase::getInstance());
     buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
     tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
                              lobbyWindows.lobby,

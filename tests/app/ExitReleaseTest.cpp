@@ -16,6 +16,7 @@
 #include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
+#include "app/tolvek/LobbyWiring.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
@@ -62,8 +63,6 @@
 #include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "game/ui/PlayersStatsHandler.h"
-#include "game/ui/SettingsPublisher.h"
-#include "game/ui/StageSelectionWindowHandler.h"
 
 namespace exit_release_test
 {
@@ -166,7 +165,11 @@ protected:
         tolvek::addInsanityEffects(systems, parts, nullptr);
         const boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(parts, systems);
         stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
-        const boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = buildLobby();
+        // The lobby's windows as the start-up builds them; the stage's signals hold them.
+        const tolvek::LobbyWindows lobbyWindows = tolvek::buildLobbyWindows(
+            engine, layouts, client, stageHandler, boost::make_shared<tolvek::SavedGuiReturnBinding>(settings),
+            boost::make_shared<tolvek::StageDatabase>(harness::gameDataFolder() + "/Resources/Stages"));
+        const boost::shared_ptr<tolvek::LobbyWindowHandler> lobby = lobbyWindows.lobby;
         tolvek::wireGameWindows({engine, &layouts, client, stageHandler, settings,
                                  boost::make_shared<tolvek::PauseHandler>(), boost::make_shared<tolvek::PlayerProfile>(),
                                  boost::make_shared<tolvek::ExitTrigger>(), lobby,
@@ -177,8 +180,7 @@ protected:
         tolvek::wireAchievements({engine, &layouts, client, stageHandler, systems.endGame, systems.death,
                                   systems.state.loader, steam.system});
         const tolvek::PlayersStats stats = tolvek::wirePlayersStats(
-            {engine, client, stageHandler, settings, boost::make_shared<tolvek::KickHandler>(client),
-             systems.state.facts});
+            {engine, client, stageHandler, settings, lobbyWindows.kickHandler, systems.state.facts});
 
         watched.add("client", client);
         watched.add("stage handler", stageHandler);
@@ -207,39 +209,6 @@ protected:
             runGame(watched, systems, exit);
         // As the entry's scope ends: voice stops before what it reads goes.
         voiceChat->release();
-    }
-
-    // The lobby as the entry builds it, which the stage's signals hold.
-    boost::shared_ptr<tolvek::LobbyWindowHandler> buildLobby()
-    {
-        const auto publisher = boost::make_shared<tolvek::SettingsPublisher>(tolvek::GameSettings::getInstance(), client);
-        const auto stages = boost::make_shared<tolvek::StageDatabase>(harness::gameDataFolder() + "/Resources/Stages");
-        tolvek::LobbyWindowHandler::Parts lobbyParts;
-        lobbyParts.lobbyLayout = layouts.get("Lobby.layout");
-        lobbyParts.chatLayout = layouts.get("Chat.layout");
-        lobbyParts.characterSelectionLayout = layouts.get("_CharacterSelection.layout");
-        lobbyParts.loadingLayout = layouts.get("Loading.layout");
-        lobbyParts.allowedMonstersLayout = layouts.get("AllowedMonsters.layout");
-        lobbyParts.stageSelectionLayout = layouts.get("StageSelection.layout");
-        lobbyParts.pauseLayout = layouts.get("Pause.layout");
-        lobbyParts.stageSelectionWindow = boost::make_shared<tolvek::StageSelectionWindowHandler>(
-            layouts.get("Lobby.layout"), layouts.get("StageSelection.layout"), publisher, stages);
-        lobbyParts.client = client;
-        lobbyParts.publisher = publisher;
-        lobbyParts.stages = stages;
-        const boost::weak_ptr<tolvek::StageHandler> stageLoader = stageHandler;
-        lobbyParts.requestStageLoad = [stageLoader](const std::string& name) {
-            if (const auto handler = stageLoader.lock())
-                handler->requestStageLoad(name);
-        };
-        lobbyParts.kickHandler = boost::make_shared<tolvek::KickHandler>(client);
-        lobbyParts.guiReturn = boost::make_shared<tolvek::SavedGuiReturnBinding>(settings);
-        const auto lobby = boost::make_shared<tolvek::LobbyWindowHandler>(lobbyParts);
-        client->addObserver(lobby);
-        engine->addInputHandler(lobby, "Menu");
-        stageHandler->connectStageLoaded([lobby](boost::shared_ptr<tolvek::Stage>) { lobby->onStageLoaded(); });
-        stageHandler->connectStageUnloaded([lobby] { lobby->onStageUnloaded(); });
-        return lobby;
     }
 
     void runGame(Watched& watched, const tolvek::GameSystems& systems, const ExitCase& exit)
