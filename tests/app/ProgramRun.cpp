@@ -30,19 +30,6 @@ namespace program_test
 namespace
 {
 
-std::string readDisplayNumber(int fd)
-{
-    std::string number;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n')
-        number += c;
-    return number;
-}
-
-const int FIRST_DISPLAY = 300;
-const int DISPLAY_SPREAD = 400;
-const int DISPLAY_TRIES = 50;
-
 void pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -50,63 +37,15 @@ void pause(int milliseconds)
 
 } // namespace
 
-// Display numbers are named, never searched by the server: a server looking
-// for a free number disturbs the sockets of the servers it passes over.
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay() : display(XOpenDisplay(server.name().c_str()))
 {
-    const int first = FIRST_DISPLAY + static_cast<int>(getpid() % DISPLAY_SPREAD);
-    for (int number = first; number < first + DISPLAY_TRIES && displayName.empty(); ++number)
-        tryServer(number);
-    if (displayName.empty())
-        throw std::runtime_error("Xvfb did not start");
-    display = XOpenDisplay(displayName.c_str());
     if (!display)
-        throw std::runtime_error("Cannot open display " + displayName);
-}
-
-// A server that finds the number taken ends without writing it.
-void PrivateDisplay::tryServer(int number)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        throw std::runtime_error("No pipe for Xvfb");
-    const std::string name = ":" + std::to_string(number);
-    const pid_t test = getpid();
-    server = fork();
-    if (server == 0)
-    {
-        harness::endWithParent(test);
-        close(pipeEnds[0]);
-        const std::string fd = std::to_string(pipeEnds[1]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDERR_FILENO);
-        // -noreset: the server stays as it is when its last client leaves.
-        execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br",
-               "-noreset", "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    const std::string written = readDisplayNumber(pipeEnds[0]);
-    close(pipeEnds[0]);
-    if (written == std::to_string(number))
-    {
-        displayName = name;
-        return;
-    }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    server = -1;
+        throw std::runtime_error("Cannot open display " + server.name());
 }
 
 PrivateDisplay::~PrivateDisplay()
 {
-    if (display)
-        XCloseDisplay(display);
-    if (server > 0)
-    {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
+    XCloseDisplay(display);
 }
 
 void PrivateDisplay::moveTo(int x, int y)

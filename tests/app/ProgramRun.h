@@ -15,6 +15,8 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include "harness/XvfbServer.h"
+
 typedef struct _XDisplay Display;
 
 namespace program_test
@@ -29,7 +31,7 @@ public:
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-    const std::string& name() const { return displayName; }
+    const std::string& name() const { return server.name(); }
 
     // The pointer goes to the point through the window's corner, so that the
     // input library's first motion starts from a known place.
@@ -65,10 +67,7 @@ public:
     bool windowsHidden() const { return !hidden.empty(); }
 
 private:
-    void tryServer(int number);
-
-    pid_t server = -1;
-    std::string displayName;
+    harness::XvfbServer server;
     Display* display = nullptr;
     std::vector<unsigned long> hidden;
 };

@@ -11,6 +11,7 @@ namespace
 
 TEST(X11SystemCursorTest, HidesHoldsAndReleasesThePointerOfItsWindow)
 {
+    x11_test::OwnDisplay ownDisplay;
     x11_test::X11TestWindow x11(30, 20, 200, 100);
     if (!x11.isOpen())
         GTEST_SKIP() << "no X display";
@@ -38,6 +39,7 @@ TEST(X11SystemCursorTest, HidesHoldsAndReleasesThePointerOfItsWindow)
 // the pointer must leave that connection its motion and button events.
 TEST(X11SystemCursorTest, AHeldPointerStillReportsToTheWindowsOtherListeners)
 {
+    x11_test::OwnDisplay ownDisplay;
     x11_test::X11TestWindow x11(30, 20, 200, 100);
     Display* listener = XOpenDisplay(nullptr);
     if (!x11.isOpen() || !listener)

@@ -80,6 +80,7 @@ public:
 // click lands where the pointer went, and the motion is counted once.
 TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
 {
+    x11_test::OwnDisplay ownDisplay;
     x11_test::X11TestWindow x11(0, 0, 320, 240);
     if (!x11.isOpen())
         GTEST_SKIP() << "no X display";
@@ -88,7 +89,7 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         input::InputSystem menu(windowParameters(x11), 320, 240);
         boost::shared_ptr<PointerAtPresses> handler(new PointerAtPresses);
         menu.addInputHandler(handler);
-        // Away from where the move below goes, whatever ran on this screen before.
+        // Away from where the move below goes.
         XTestFakeMotionEvent(display, -1, 40, 30, 0);
         XSync(display, False);
         // No motion comes when the pointer stood there already.
