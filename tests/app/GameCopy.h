@@ -97,9 +97,16 @@ struct GameCopy
         waitFor(2, [&] { return faceBrightness(widget) > plain; });
         display.pressButton();
     }
+    // A click into a text box: a box does not light up under the pointer, so
+    // there is nothing to wait for before the press.
+    void clickBox(const Rectangle& box)
+    {
+        display.moveTo(box.centreX(), box.centreY());
+        display.pressButton();
+    }
     void typeInto(const Rectangle& box, const std::string& text)
     {
-        click(box);
+        clickBox(box);
         display.typeText(text);
     }
     void typeLogin(const std::string& name, const std::string& password)
@@ -122,9 +129,8 @@ struct GameCopy
                 for (const auto& field : {std::make_pair("UsernameOrEmailEditbox", name),
                                           std::make_pair("PasswordEditbox", password)})
                 {
-                    click(gameWidget("Login.layout", field.first));
-                    for (std::size_t key = 0; key < 16 + field.second.size(); ++key)
-                        display.pressKey(XK_BackSpace);
+                    clickBox(gameWidget("Login.layout", field.first));
+                    display.tapKey(XK_BackSpace, 16 + static_cast<int>(field.second.size()));
                     display.typeText(field.second);
                 }
                 click(gameWidget("Login.layout", "LoginButton"));

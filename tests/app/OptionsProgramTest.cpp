@@ -330,8 +330,7 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     keepScreenshot("options-connection-before.png");
     click("Connection.layout", "UseFixedPortCheckbox");
     click("Connection.layout", "FixedPortEditbox");
-    for (int i = 0; i < 8; ++i)
-        display.pressKey(XK_BackSpace);
+    display.tapKey(XK_BackSpace, 8);
     display.typeText(std::to_string(FIXED_PORT));
     click("Connection.layout", "FixedPortSaveButton");
     keepScreenshot("options-connection-changed.png");

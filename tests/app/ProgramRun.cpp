@@ -55,10 +55,9 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(150);
     XTestFakeMotionEvent(display, 0, x, y, 0);
     XSync(display, False);
-    // The input library reports a press at once but the motion only at the end
-    // of a frame: a press read in the same frame as the motion would land
-    // where the pointer was. On a loaded machine a frame can take long.
-    pause(500);
+    // A press read in the same frame as the motion lands where the pointer
+    // went: the game hands the motion over before the press.
+    pause(100);
 }
 
 void PrivateDisplay::hideWindows()
@@ -157,14 +156,28 @@ void PrivateDisplay::typeText(const std::string& text)
         const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
         if (shifted)
             XTestFakeKeyEvent(display, shift, True, 0);
-        XTestFakeKeyEvent(display, code, True, 0);
-        XTestFakeKeyEvent(display, code, False, 0);
+        tap(code);
         if (shifted)
             XTestFakeKeyEvent(display, shift, False, 0);
         XSync(display, False);
-        pause(40);
     }
     pause(100);
+}
+
+void PrivateDisplay::tapKey(unsigned long keysym, int times)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    for (int i = 0; i < times; ++i)
+        tap(code);
+    pause(100);
+}
+
+void PrivateDisplay::tap(unsigned char code)
+{
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    pause(40);
 }
 
 namespace

@@ -49,6 +49,9 @@ public:
     void holdKey(unsigned long keysym, bool down);
     // Types printable ASCII text key by key, with shift where the text needs it.
     void typeText(const std::string& text);
+    // A key pressed and let go that many times at typing speed: the input
+    // library hands over every press of a frame, so none waits for a frame.
+    void tapKey(unsigned long keysym, int times);
 
     // Red pixels (text in the error colour) inside the rectangle.
     int countRedPixels(int left, int top, int width, int height);
@@ -67,6 +70,8 @@ public:
     bool windowsHidden() const { return !hidden.empty(); }
 
 private:
+    void tap(unsigned char code);
+
     harness::XvfbServer server;
     Display* display = nullptr;
     std::vector<unsigned long> hidden;
