@@ -1,9 +1,9 @@
 // A match that players join and leave while it runs, between three copies of
 // the real program over the Steam stand-in: a player joins the running stage,
 // takes a free character and escapes; another leaves mid-game, its survivor
-// dies without anybody being credited with it, and it comes back and plays
-// that survivor again; and a copy held still across the end of the host's
-// end-game countdown follows the host into the next stage.
+// dies without anybody being credited with it, and it comes back from its
+// title window and plays that survivor again; and a copy held still across the
+// end of the host's end-game countdown follows the host into the next stage.
 
 #include <signal.h>
 
@@ -47,8 +47,7 @@ protected:
         fs::create_directories(steamFolder());
     }
 
-    void joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name, const std::string& folderName,
-                            int row);
+    void joinTheRunningGame(Player& player, int row);
     void leaveThroughThePauseWindow(Player& player);
 
     // A player who joins the running game must choose (no cancelling) among
@@ -118,17 +117,16 @@ protected:
 };
 
 
-// Through the session browser and the password window into a session whose
-// stage already runs: the host hands over its stage, and once it is loaded the
-// game makes the newcomer choose a character.
-void MatchJoinProgramTest::joinTheRunningGame(std::unique_ptr<Player>& player, const std::string& name,
-                                              const std::string& folderName, int row)
+// From the title window through the session browser and the password window
+// into a session whose stage already runs: the host hands over its stage, and
+// once it is loaded the game makes the newcomer choose a character.
+void MatchJoinProgramTest::joinTheRunningGame(Player& player, int row)
 {
-    ASSERT_NO_FATAL_FAILURE(joinThroughTheBrowser(player, name, folderName, row));
-    const bool asked = waitFor(LOAD_SECONDS, [&] { return player->showsCharacterSelection("Char3Button"); });
+    ASSERT_NO_FATAL_FAILURE(joinFromTheTitle(player, row));
+    const bool asked = waitFor(LOAD_SECONDS, [&] { return player.showsCharacterSelection("Char3Button"); });
     if (!asked)
-        keepScreenshots(folderName + "-no-selection");
-    ASSERT_TRUE(asked) << masterOutput() << player->console();
+        keepScreenshots(part(&player) + "-no-selection");
+    ASSERT_TRUE(asked) << masterOutput() << player.console();
 }
 
 // Escape opens the pause window, whose back-to-title button leaves the game.
@@ -158,8 +156,9 @@ void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
 
 // One game and the start of the next. The host's Phantom and the joiner's
 // survivor play; a third player joins the running stage and takes a free
-// survivor; the joiner leaves and joins again, takes its old survivor again
-// and walks ahead of the third into the exit. The game is in the life mode.
+// survivor; the joiner leaves and joins again from the same copy, takes its
+// old survivor again and walks ahead of the third into the exit. The game is
+// in the life mode.
 // The third copy is then held from shortly before its end-game countdown runs
 // out until the host has announced the next stage, and still loads it.
 TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollowsTheHost)
@@ -175,9 +174,9 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
 
     // The late joiner must choose (no cancelling) among what is free: the
     // joiner's survivor and every monster are taken.
-    others.emplace_back();
-    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(others.back(), LATE_NAME, "late", LATE_ROW));
+    others.push_back(startAndLogIn(LATE_NAME, "late"));
     Player& late = *others.back();
+    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(late, LATE_ROW));
     late.keepScreenshot(picture() + "late-selection-player2.png");
     expectChoices(late, {false, true, true, true});
     ASSERT_NO_FATAL_FAILURE(choose(late, "Char2Button"));
@@ -194,14 +193,12 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
     ASSERT_NO_FATAL_FAILURE(leaveThroughThePauseWindow(*joiner));
     keepScreenshots("late-left");
     EXPECT_EQ(0, masterCount("ended:")) << masterOutput();
-    // Back at the title, the leaver's copy is ended from outside.
-    expectCleanExit(*joiner);
-    joiner.reset();
 
-    // The leaver comes back to the running game. In the life mode the dead
-    // may be taken again: it takes its old survivor, whose body lies in the
-    // lane, and is placed at the spawn point its row had, ahead of the newcomer.
-    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(joiner, JOINER_NAME, "rejoiner", 1));
+    // The leaver comes back to the running game from the same copy, through
+    // its title window. In the life mode the dead may be taken again: it takes
+    // its old survivor, whose body lies in the lane, and is placed at the spawn
+    // point its row had, ahead of the newcomer.
+    ASSERT_NO_FATAL_FAILURE(joinTheRunningGame(*joiner, 1));
     joiner->keepScreenshot(picture() + "rejoin-selection-joiner.png");
     expectChoices(*joiner, {true, true, false, true});
     ASSERT_NO_FATAL_FAILURE(choose(*joiner, "Char0Button"));
