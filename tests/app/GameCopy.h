@@ -97,16 +97,9 @@ struct GameCopy
         waitFor(2, [&] { return faceBrightness(widget) > plain; });
         display.pressButton();
     }
-    // A click into a text box: a box does not light up under the pointer, so
-    // there is nothing to wait for before the press.
-    void clickBox(const Rectangle& box)
-    {
-        display.moveTo(box.centreX(), box.centreY());
-        display.pressButton();
-    }
     void typeInto(const Rectangle& box, const std::string& text)
     {
-        clickBox(box);
+        click(box);
         display.typeText(text);
     }
     void typeLogin(const std::string& name, const std::string& password)
@@ -129,7 +122,7 @@ struct GameCopy
                 for (const auto& field : {std::make_pair("UsernameOrEmailEditbox", name),
                                           std::make_pair("PasswordEditbox", password)})
                 {
-                    clickBox(gameWidget("Login.layout", field.first));
+                    click(gameWidget("Login.layout", field.first));
                     display.tapKey(XK_BackSpace, 16 + static_cast<int>(field.second.size()));
                     display.typeText(field.second);
                 }
@@ -138,6 +131,9 @@ struct GameCopy
             if (waitFor(seconds, loggedIn))
                 return true;
         }
+        // What the player saw, for telling why.
+        if (run->isRunning())
+            keepScreenshot("login-failed-" + name + ".png");
         return false;
     }
 

@@ -55,9 +55,9 @@ void PrivateDisplay::moveTo(int x, int y)
     pause(150);
     XTestFakeMotionEvent(display, 0, x, y, 0);
     XSync(display, False);
-    // A press read in the same frame as the motion lands where the pointer
-    // went: the game hands the motion over before the press.
-    pause(100);
+    // A frame of the game's to read the motion before anything follows it: on
+    // a loaded machine a frame can take long.
+    pause(500);
 }
 
 void PrivateDisplay::hideWindows()

@@ -442,7 +442,7 @@ protected:
         joiner->click(at("Join.layout", "SelectHostButton"));
         ASSERT_TRUE(waitFor(10, [&] { return joiner->usable(at("GamePassword.layout", "ConnectButton")); }));
         // The box opens empty: what is typed is the whole password.
-        joiner->clickBox(at("GamePassword.layout", "PasswordEditbox"));
+        joiner->click(at("GamePassword.layout", "PasswordEditbox"));
         joiner->display.typeText(sessionPassword);
         joiner->click(at("GamePassword.layout", "ConnectButton"));
     }
