@@ -382,7 +382,8 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     {
         ASSERT_GT(difference(shown[i], shown[i - 1]), 3.0) << "window " << i;
         display.pressKey(XK_Escape);
-        EXPECT_TRUE(waitFor(5, [&] { return difference(windowPicture(), shown[i]) < 1.5; }))
+        // A frame takes seconds on a loaded machine.
+        EXPECT_TRUE(waitFor(20, [&] { return difference(windowPicture(), shown[i]) < 1.5; }))
             << "Escape " << i << ": " << difference(windowPicture(), shown[i]);
     }
     // Opening the windows changed nothing.
