@@ -178,7 +178,9 @@ TEST_F(DeferredRenderTest, TheLastEffectBeforeTheGammaCorrectionAppliesTheGammaI
         effects.fxaa ? deferred->enableFxaa() : deferred->disableFxaa();
         effects.filmGrain ? deferred->enableFilmGrain() : deferred->disableFilmGrain();
         quads.drawn.clear();
-        graphics->renderOneFrame();
+        // Drawn even while another test's window covers this one, which the
+        // frame loop would skip.
+        graphics->getRenderWindow()->update();
         EXPECT_EQ(quads.drawn, effects.drawn) << effects.fxaa << effects.filmGrain;
     }
     scene->removeRenderObjectListener(&quads);
