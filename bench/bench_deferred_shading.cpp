@@ -31,8 +31,9 @@ public:
         logs.createLog("bench.log", true, false, true);
         graphics.reset(new graphics::GraphicsSystem("Ombrix", setup.string()));
         addResources(fs::canonical("/proc/self/exe").parent_path().parent_path() / "OmbrixData" / "Resources");
+        // The renderer resizes its own top-level window only in what it
+        // draws: asking the X server for the window's size again would undo it.
         graphics->getRenderWindow()->resize(640, 360);
-        graphics->getRenderWindow()->windowMovedOrResized();
         buildScene();
     }
 

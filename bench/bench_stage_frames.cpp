@@ -1,6 +1,6 @@
 // Frames of the game's own scenes at 1366 x 768 through the deferred chain
 // with the game's default settings (depth of field and edge smoothing on,
-// anisotropy 4, texture shadows as the program sets them): the menu's background and the
+// gamma 0.8, anisotropy 4, texture shadows as the program sets them): the menu's background and the
 // view from a stage's first spawn point, alone and with a statue clone close
 // ahead (plain and highlighted), with what each pass costs.
 // Needs a display (xvfb-run) and the game data beside the bench folder.
@@ -75,6 +75,8 @@ public:
         deferred->enableDof();
         deferred->enableFxaa();
         deferred->setFxaaParams(1.0f / 6, 1.0f / 12, 0.75f);
+        // A fresh settings file's gamma.
+        deferred->setGamma(0.8f);
     }
 
     ~Game()

@@ -1,10 +1,22 @@
 #version 120
 // Softens edges whose contrast passes the thresholds in fxaaParams
-// (edge threshold, minimum edge threshold, subpixel amount).
+// (edge threshold, minimum edge threshold, subpixel amount). With WITH_GAMMA
+// it applies the player's gamma as well, as the gamma pass would after it.
 uniform sampler2D scene;
 uniform vec4 viewportSize;
 uniform vec3 fxaaParams;
+#ifdef WITH_GAMMA
+uniform float gamma;
+#endif
 varying vec2 uv;
+
+vec4 finished(vec3 colour)
+{
+#ifdef WITH_GAMMA
+    colour = pow(max(colour, vec3(0.0)), vec3(1.0 / gamma));
+#endif
+    return vec4(colour, 1.0);
+}
 
 float luma(vec3 colour)
 {
@@ -25,9 +37,9 @@ void main()
     float range = highest - lowest;
     if (range < max(fxaaParams.y, highest * fxaaParams.x))
     {
-        gl_FragColor = vec4(middle, 1.0);
+        gl_FragColor = finished(middle);
         return;
     }
     vec3 neighbours = (north + south + east + west) * 0.25;
-    gl_FragColor = vec4(mix(middle, neighbours, fxaaParams.z * 0.5), 1.0);
+    gl_FragColor = finished(mix(middle, neighbours, fxaaParams.z * 0.5));
 }

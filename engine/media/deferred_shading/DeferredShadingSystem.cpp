@@ -20,7 +20,11 @@ const std::array<std::string, DeferredShadingSystem::COMPOSITOR_COUNT> DeferredS
 namespace
 {
 const std::string GBUFFER_SCHEME = "GBuffer";
-}
+// Compositor techniques: an effect that applies the player's gamma as well,
+// and the gamma correction that passes an already corrected picture on.
+const std::string WITH_GAMMA_SCHEME = "WithGamma";
+const std::string GAMMA_APPLIED_SCHEME = "GammaApplied";
+} // namespace
 
 DeferredShadingSystem::DeferredShadingSystem(Ogre::Viewport* viewport,
                                              const boost::shared_ptr<MaterialGenerator::Impl>& generatorImpl,
@@ -47,6 +51,7 @@ DeferredShadingSystem::DeferredShadingSystem(Ogre::Viewport* viewport,
     setEnabled(NON_DEFERRED_PASS, true);
     setEnabled(GAMMA_CORRECTION, true);
     setDisplayMode(0);
+    placeGamma();
 }
 
 // The library keeps plain pointers to the handler, logics and passes, and the
@@ -96,6 +101,9 @@ void DeferredShadingSystem::createCompositors()
     postProcessing->registerCompositorLogic("GammaCorrectionLogic", gammaCorrectionLogic.get());
     for (int compositor = 0; compositor < COMPOSITOR_COUNT; ++compositor)
         instances[compositor] = postProcessing->addCompositor(COMPOSITOR_NAMES[compositor]);
+    // Either may be the one that applies the gamma.
+    gammaCorrectionLogic->compositorInstanceCreated(instances[FXAA]);
+    gammaCorrectionLogic->compositorInstanceCreated(instances[FILM_GRAIN]);
 }
 
 void DeferredShadingSystem::setEnabled(Compositor compositor, bool enabled)
@@ -109,10 +117,44 @@ void DeferredShadingSystem::enableDof() { setEnabled(DOF, true); }
 void DeferredShadingSystem::disableDof() { setEnabled(DOF, false); }
 void DeferredShadingSystem::enableVolumetricFog() { setEnabled(VOLUMETRIC_FOG, true); }
 void DeferredShadingSystem::disableVolumetricFog() { setEnabled(VOLUMETRIC_FOG, false); }
-void DeferredShadingSystem::enableFxaa() { setEnabled(FXAA, true); }
-void DeferredShadingSystem::disableFxaa() { setEnabled(FXAA, false); }
-void DeferredShadingSystem::enableFilmGrain() { setEnabled(FILM_GRAIN, true); }
-void DeferredShadingSystem::disableFilmGrain() { setEnabled(FILM_GRAIN, false); }
+
+void DeferredShadingSystem::enableFxaa()
+{
+    setEnabled(FXAA, true);
+    placeGamma();
+}
+
+void DeferredShadingSystem::disableFxaa()
+{
+    setEnabled(FXAA, false);
+    placeGamma();
+}
+
+void DeferredShadingSystem::enableFilmGrain()
+{
+    setEnabled(FILM_GRAIN, true);
+    placeGamma();
+}
+
+void DeferredShadingSystem::disableFilmGrain()
+{
+    setEnabled(FILM_GRAIN, false);
+    placeGamma();
+}
+
+// A full-screen quad that ends the chain before the gamma correction applies
+// the gamma itself, so the picture is not drawn once more only for that.
+void DeferredShadingSystem::placeGamma()
+{
+    Compositor last = COMPOSITOR_COUNT;
+    if (instances[FILM_GRAIN]->getEnabled())
+        last = FILM_GRAIN;
+    else if (instances[FXAA]->getEnabled())
+        last = FXAA;
+    for (Compositor effect : {FXAA, FILM_GRAIN})
+        instances[effect]->setScheme(effect == last ? WITH_GAMMA_SCHEME : "");
+    instances[GAMMA_CORRECTION]->setScheme(last == COMPOSITOR_COUNT ? "" : GAMMA_APPLIED_SCHEME);
+}
 
 void DeferredShadingSystem::setGamma(float gamma)
 {

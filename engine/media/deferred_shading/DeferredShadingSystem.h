@@ -84,6 +84,7 @@ private:
     void createCompositors();
     void takeDown();
     void setEnabled(Compositor compositor, bool enabled);
+    void placeGamma();
 
     boost::shared_ptr<graphics::PostProcessingSystem> postProcessing;
     std::array<Ogre::CompositorInstance*, COMPOSITOR_COUNT> instances{};

@@ -31,8 +31,10 @@ const Ogre::Matrix4 CLIP_TO_TEXTURE(0.5f, 0, 0, 0.5f, 0, -0.5f, 0, 0.5f, 0, 0, 1
 
 void GammaCorrectionListener::notifyMaterialRender(Ogre::uint32, Ogre::MaterialPtr& material)
 {
+    // Also on the effects that may apply the gamma in its stead, whose other
+    // programs have none.
     Ogre::Pass* pass = firstPass(material);
-    if (pass && pass->hasFragmentProgram())
+    if (pass && pass->hasFragmentProgram() && declares(pass->getFragmentProgramParameters(), "gamma"))
         pass->getFragmentProgramParameters()->setNamedConstant("gamma", gamma);
 }
 

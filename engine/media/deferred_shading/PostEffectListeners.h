@@ -6,7 +6,8 @@
 namespace deferred_shading
 {
 
-// Hands "gamma" to every material of the gamma-correction compositor.
+// Hands "gamma" to the materials that declare it: the gamma correction's and
+// those of the effect that applies the gamma in its stead.
 class GammaCorrectionListener : public Ogre::CompositorInstance::Listener
 {
 public:

@@ -132,6 +132,68 @@ TEST_F(DeferredRenderTest, GammaSetBeforeTheFirstFrameShapesItAndEveryLaterOne)
     EXPECT_GT(brightness(render("gamma2"), 0.5f, 0.5f), 0.1f);
 }
 
+namespace deferred_render_test
+{
+
+// The post effects' full-screen quads a frame draws, by the material they copy.
+class QuadCount : public Ogre::RenderObjectListener
+{
+public:
+    void notifyRenderSingleObject(Ogre::Renderable*, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
+                                  const Ogre::LightList*, bool) override
+    {
+        const std::string& material = pass->getParent()->getParent()->getName();
+        const std::string::size_type quad = material.find("DeferredShading/");
+        if (quad == std::string::npos)
+            return;
+        const std::string name = material.substr(quad + std::string("DeferredShading/").size());
+        if (name.find("Gamma") != std::string::npos || name == "FXAA" || name == "FilmGrain")
+            drawn.push_back(name);
+    }
+
+    std::vector<std::string> drawn;
+};
+
+} // namespace deferred_render_test
+
+TEST_F(DeferredRenderTest, TheLastEffectBeforeTheGammaCorrectionAppliesTheGammaInItsStead)
+{
+    buildLitFloor();
+    struct Case
+    {
+        bool fxaa;
+        bool filmGrain;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {true, false, {"FXAAWithGamma"}},
+        {true, true, {"FXAA", "FilmGrainWithGamma"}},
+        {false, true, {"FilmGrainWithGamma"}},
+        {false, false, {"GammaCorrection"}},
+    };
+    deferred_render_test::QuadCount quads;
+    scene->addRenderObjectListener(&quads);
+    for (const Case& effects : cases)
+    {
+        effects.fxaa ? deferred->enableFxaa() : deferred->disableFxaa();
+        effects.filmGrain ? deferred->enableFilmGrain() : deferred->disableFilmGrain();
+        quads.drawn.clear();
+        // Drawn even while another test's window covers this one, which the
+        // frame loop would skip.
+        graphics->getRenderWindow()->update();
+        EXPECT_EQ(quads.drawn, effects.drawn) << effects.fxaa << effects.filmGrain;
+    }
+    scene->removeRenderObjectListener(&quads);
+
+    // Applied by the edge smoothing, the gamma still takes the dark floor to
+    // black or lifts it.
+    deferred->enableFxaa();
+    deferred->setGamma(0.5f);
+    EXPECT_LT(brightness(render("fxaa-gamma"), 0.5f, 0.5f), 0.01f);
+    deferred->setGamma(2.0f);
+    EXPECT_GT(brightness(render("fxaa-gamma2"), 0.5f, 0.5f), 0.1f);
+}
+
 TEST_F(DeferredRenderTest, PostEffectListenersSetOnlyWhatTheProgramsDeclare)
 {
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
