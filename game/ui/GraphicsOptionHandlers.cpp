@@ -5,6 +5,8 @@
 
 #include <boost/lexical_cast.hpp>
 #include <OgreMaterialManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 
 #include "engine/media/graphics/VideoMode.h"
@@ -62,6 +64,17 @@ void ResolutionsComboboxHandler::onItemSelected(const std::string& item)
         options->setVideoMode(mode->second);
 }
 
+std::int32_t anisotropyOnDevice(std::int32_t chosen, const std::string& deviceName)
+{
+    // Mesa's software renderer filters anisotropically by walking every texel of the
+    // pixel's footprint at the level its narrow side picks, however long the footprint
+    // is: where a face's plane passes right by the eye, a single frame takes minutes.
+    // It filters trilinearly instead; a graphics card takes the player's choice.
+    if (deviceName.find("llvmpipe") != std::string::npos)
+        return 0;
+    return chosen;
+}
+
 AnisotropicFilteringComboboxHandler::AnisotropicFilteringComboboxHandler(MyGUI::ComboBox* combobox,
                                                                          boost::shared_ptr<TolvekSave> settings)
     : ComboboxHandler(combobox), settings(settings)
@@ -81,8 +94,12 @@ void AnisotropicFilteringComboboxHandler::onItemSelected(const std::string& item
     apply(anisotropy);
 }
 
-void AnisotropicFilteringComboboxHandler::apply(std::int32_t anisotropy)
+void AnisotropicFilteringComboboxHandler::apply(std::int32_t chosen)
 {
+    const Ogre::RenderSystem* renderer = Ogre::Root::getSingleton().getRenderSystem();
+    const std::string device =
+        renderer && renderer->getCapabilities() ? renderer->getCapabilities()->getDeviceName() : "";
+    const std::int32_t anisotropy = anisotropyOnDevice(chosen, device);
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     if (anisotropy == 0)
     {

@@ -36,6 +36,10 @@ private:
     std::map<std::string, std::string> modesByName;
 };
 
+// The anisotropy the materials take for the player's choice on the named graphics
+// device (0: trilinear filtering).
+std::int32_t anisotropyOnDevice(std::int32_t chosen, const std::string& deviceName);
+
 class AnisotropicFilteringComboboxHandler : public gui::ComboboxHandler
 {
 public:

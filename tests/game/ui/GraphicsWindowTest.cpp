@@ -79,7 +79,8 @@ TEST_F(GraphicsWindowTest, TheDefaultsAreAppliedAndShownWithoutWritingTheFile)
     EXPECT_FALSE(enabled(Compositor::SSAO));
     EXPECT_FALSE(enabled(Compositor::FILM_GRAIN));
     EXPECT_TRUE(enabled(Compositor::FXAA));
-    EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultAnisotropy(), 4u);
+    // Shown as chosen; the software renderer the tests draw with filters trilinearly.
+    EXPECT_EQ(Ogre::MaterialManager::getSingleton().getDefaultTextureFiltering(Ogre::FT_MIN), Ogre::FO_LINEAR);
     EXPECT_EQ(watch->writes(), 0);
 }
 
@@ -144,16 +145,38 @@ TEST_F(GraphicsWindowTest, EveryChoiceIsStoredWrittenOnceAndApplied)
     choose("AnisotropicFilteringCombobox", "0");
     EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIP), Ogre::FO_LINEAR);
     EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN), Ogre::FO_LINEAR);
-    EXPECT_EQ(materials.getDefaultAnisotropy(), 4u);
+    // The software renderer the tests draw with keeps trilinear filtering whatever is chosen.
     choose("AnisotropicFilteringCombobox", "16");
-    EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN), Ogre::FO_ANISOTROPIC);
-    EXPECT_EQ(materials.getDefaultAnisotropy(), 16u);
+    EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIN), Ogre::FO_LINEAR);
+    EXPECT_EQ(materials.getDefaultTextureFiltering(Ogre::FT_MIP), Ogre::FO_LINEAR);
     EXPECT_EQ(settings->anisotropy, 16);
+    EXPECT_EQ(selected("AnisotropicFilteringCombobox"), "16");
     EXPECT_EQ(watch->writes(), 2);
 
     // Choosing what is already in force writes nothing.
     choose("AnisotropicFilteringCombobox", "16");
     EXPECT_EQ(watch->writes(), 0);
+}
+
+// Mesa's software renderer walks every texel under a pixel when it filters
+// anisotropically; a graphics card filters the player's choice.
+TEST(GraphicsWindowFiltering, TheSoftwareRendererFiltersTrilinearlyWhateverTheChoice)
+{
+    const struct
+    {
+        const char* device;
+        std::int32_t chosen;
+        std::int32_t used;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 0},
+                 {"llvmpipe (LLVM 15.0.6, 256 bits)", 16, 0},
+                 {"llvmpipe (LLVM 15.0.6, 256 bits)", 0, 0},
+                 {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", 4, 4},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 16, 16},
+                 {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", 0, 0},
+                 {"", 8, 8}};
+    for (const auto& entry : cases)
+        EXPECT_EQ(tolvek::anisotropyOnDevice(entry.chosen, entry.device), entry.used)
+            << entry.device << " " << entry.chosen;
 }
 
 TEST_F(GraphicsWindowTest, TheEffectBoxesSwitchTheirCompositorsAndWriteOnce)
