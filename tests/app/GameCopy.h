@@ -138,9 +138,9 @@ struct GameCopy
     }
 
     // Print-screen saves the window; the picture is kept beside the tests.
-    // The game reads the press when its frame ends, and on a loaded machine
-    // one frame of software rendering has taken over a minute (a statue
-    // clone filling the Statue's view): the wait allows for such a frame.
+    // The game reads the press when its frame ends, and a frame of software
+    // rendering on a loaded machine can take many seconds: the wait allows
+    // for such a frame.
     void keepScreenshot(const std::string& keptName)
     {
         // A copy taken off its screen draws nothing and hears no key.
