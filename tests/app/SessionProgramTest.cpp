@@ -511,6 +511,11 @@ protected:
             }
             return !loading.empty();
         })) << host->console() << joiner->console();
+        // What each copy held still meanwhile, for telling why no picture matched.
+        for (int part = 0; part < 2 && loading.empty(); ++part)
+            for (std::size_t i = 0; i < stills[part].kept.size() && i < 8; ++i)
+                writeScreen(stills[part].kept[i].screen,
+                            prefix + (part == 0 ? "-host" : "-joiner") + "-still-" + std::to_string(i) + ".png");
         // Then the stage lies behind the pre-game window, whose face right of
         // its text is one flat colour.
         const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
