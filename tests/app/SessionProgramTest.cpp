@@ -489,7 +489,7 @@ protected:
         // Between the click and its pre-game window each copy shows the stage's
         // loading picture: the same on both. Both copies are watched together
         // and every picture that holds still (lobby gone) is kept, until one
-        // kept by each matches. The views behind the pre-game window differ
+        // kept by one copy is seen on the other. The views behind the pre-game window differ
         // from copy to copy, so only the loading picture can.
         const Rectangle middle{383, 234, 600, 300};
         StillPictures stills[2];
@@ -499,14 +499,29 @@ protected:
             {
                 Player& copy = part == 0 ? *host : *joiner;
                 const bool lobbyGone = copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby);
-                if (!stills[part].look(copy, middle, lobbyGone))
-                    continue;
-                const StillPictures::Picture& seen = stills[part].kept.back();
-                if (const StillPictures::Picture* other = stills[part].alsoIn(stills[1 - part], seen))
+                StillPictures::Picture glimpse;
+                const StillPictures::Picture* seen = nullptr;
+                const StillPictures::Picture* other = nullptr;
+                if (stills[part].look(copy, middle, lobbyGone))
                 {
-                    loading = seen.area;
-                    writeScreen((part == 0 ? seen : *other).screen, prefix + "-host-loading.png");
-                    writeScreen((part == 0 ? *other : seen).screen, prefix + "-joiner-loading.png");
+                    seen = &stills[part].kept.back();
+                    other = stills[part].alsoIn(stills[1 - part], *seen);
+                }
+                else if (lobbyGone && !flat(stills[part].last))
+                {
+                    // A copy that loads quickly may show the picture for one
+                    // look only: seen once, it matches what the other held still.
+                    glimpse.area = stills[part].last;
+                    other = stills[part].alsoIn(stills[1 - part], glimpse);
+                    if (other)
+                        glimpse.screen = copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+                    seen = &glimpse;
+                }
+                if (other)
+                {
+                    loading = seen->area;
+                    writeScreen((part == 0 ? *seen : *other).screen, prefix + "-host-loading.png");
+                    writeScreen((part == 0 ? *other : *seen).screen, prefix + "-joiner-loading.png");
                 }
             }
             return !loading.empty();
