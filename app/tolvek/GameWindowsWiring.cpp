@@ -187,6 +187,15 @@ StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler)
     };
 }
 
+StageLoadRequest loadRequest(boost::shared_ptr<StageHandler> stageHandler)
+{
+    boost::weak_ptr<StageHandler> weak = stageHandler;
+    return [weak](const std::string& name) {
+        if (boost::shared_ptr<StageHandler> held = weak.lock())
+            held->requestStageLoad(name);
+    };
+}
+
 void wireGameWindows(const GameWindowsParts& parts)
 {
     boost::shared_ptr<SessionOutbox> outbox = boost::make_shared<SessionOutbox>(parts.client);

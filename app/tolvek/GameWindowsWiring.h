@@ -7,6 +7,7 @@
 #include "engine/core/utils/PointerMap.h"
 #include "engine/media/gui/GuiLayout.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/LobbyButtonHandlers.h"
 
 namespace core
 {
@@ -54,5 +55,7 @@ void wireGameWindows(const GameWindowsParts& parts);
 // How a window leaves the stage: it holds the stage handler weakly, so a
 // window never keeps the handler alive.
 StageUnloadRequest unloadRequest(boost::shared_ptr<StageHandler> stageHandler);
+// How the lobby asks for a stage, holding the handler weakly in the same way.
+StageLoadRequest loadRequest(boost::shared_ptr<StageHandler> stageHandler);
 
 } // namespace tolvek

@@ -1,5 +1,7 @@
 #include "app/tolvek/LobbyWiring.h"
 
+#include "app/tolvek/GameWindowsWiring.h"
+
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
@@ -43,11 +45,7 @@ LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
     parts.client = client;
     parts.publisher = publisher;
     parts.stages = stages;
-    boost::weak_ptr<StageHandler> stageLoader = stageHandler;
-    parts.requestStageLoad = [stageLoader](const std::string& name) {
-        if (boost::shared_ptr<StageHandler> handler = stageLoader.lock())
-            handler->requestStageLoad(name);
-    };
+    parts.requestStageLoad = loadRequest(stageHandler);
     parts.kickHandler = boost::make_shared<KickHandler>(client);
     parts.guiReturn = guiReturn;
     LobbyWindows windows;
