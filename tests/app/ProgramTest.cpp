@@ -375,9 +375,11 @@ TEST_F(ProgramTest, TheGameListensOnTheFixedPortFromTheSettings)
     EXPECT_EQ(1u, udpPortsOf(run->id()).count(fixedPort)) << readFile(work / "console.txt");
     // The master server sees the game's UDP come from that port.
     if (portFree)
+    {
         EXPECT_TRUE(waitFor(START_SECONDS, [&] {
             return masterSaid("reached over UDP from 127.0.0.1:" + std::to_string(fixedPort)) || !run->isRunning();
         })) << readFile(work / "master.txt") << readFile(work / "console.txt");
+    }
     EXPECT_EQ(saved, readFile(settingsFile));
 
     run->terminate();

@@ -236,8 +236,10 @@ void writeScreen(const std::vector<unsigned char>& rgb, const std::string& keptN
     std::ofstream(keptName, std::ios::binary) << png;
 }
 
-// The pictures a copy held still for two looks, each with its whole screen.
-struct StillPictures
+// The pictures a copy showed once its lobby was gone, each with its whole
+// screen. A copy may show a picture for one look only: a quick stage load is
+// over before the next look.
+struct SeenPictures
 {
     struct Picture
     {
@@ -245,29 +247,28 @@ struct StillPictures
         std::vector<unsigned char> screen;
     };
 
-    // True when this look kept a new picture.
-    bool look(program_test::GameCopy& copy, const Rectangle& area, bool keep)
+    void look(program_test::GameCopy& copy, const Rectangle& area, bool lobbyGone)
     {
+        // A view that keeps changing would fill the memory: the first pictures are the ones that count.
+        if (!lobbyGone || seen.size() == 32)
+            return;
         std::vector<unsigned char> now = copy.pixels(area);
-        const bool still = now == last && !flat(now);
-        const bool fresh = keep && still && (kept.empty() || visiblyChanged(kept.back().area, now));
-        if (fresh)
-            kept.push_back({now, copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)});
-        last = std::move(now);
-        return fresh;
+        if (!flat(now) && (seen.empty() || visiblyChanged(seen.back().area, now)))
+            seen.push_back({now, copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)});
     }
 
-    // One of ours that the other copy kept too.
-    const Picture* alsoIn(const StillPictures& other, const Picture& picture) const
+    // A picture of ours that the other copy showed too, with theirs; null when
+    // there is none. A look torn mid-draw matches no whole picture.
+    std::pair<const Picture*, const Picture*> sharedWith(const SeenPictures& other) const
     {
-        for (const Picture& theirs : other.kept)
-            if (!visiblyChanged(theirs.area, picture.area))
-                return &theirs;
-        return nullptr;
+        for (const Picture& ours : seen)
+            for (const Picture& theirs : other.seen)
+                if (!visiblyChanged(ours.area, theirs.area))
+                    return {&ours, &theirs};
+        return {nullptr, nullptr};
     }
 
-    std::vector<unsigned char> last;
-    std::vector<Picture> kept;
+    std::vector<Picture> seen;
 };
 
 // The pause window stands over the stage: its face beside the title and
@@ -488,49 +489,32 @@ protected:
         host->click(at("Lobby.layout", "StartGameButton"));
         // Between the click and its pre-game window each copy shows the stage's
         // loading picture: the same on both. Both copies are watched together
-        // and every picture that holds still (lobby gone) is kept, until one
-        // kept by one copy is seen on the other. The views behind the pre-game window differ
-        // from copy to copy, so only the loading picture can.
+        // until a picture one showed (lobby gone) shows on the other too. The
+        // views behind the pre-game window differ from copy to copy, so only
+        // the loading picture can.
         const Rectangle middle{383, 234, 600, 300};
-        StillPictures stills[2];
+        SeenPictures pictures[2];
         std::vector<unsigned char> loading;
         EXPECT_TRUE(waitFor(120, [&] {
-            for (int part = 0; part < 2 && loading.empty(); ++part)
+            for (int part = 0; part < 2; ++part)
             {
                 Player& copy = part == 0 ? *host : *joiner;
-                const bool lobbyGone = copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby);
-                StillPictures::Picture glimpse;
-                const StillPictures::Picture* seen = nullptr;
-                const StillPictures::Picture* other = nullptr;
-                if (stills[part].look(copy, middle, lobbyGone))
-                {
-                    seen = &stills[part].kept.back();
-                    other = stills[part].alsoIn(stills[1 - part], *seen);
-                }
-                else if (lobbyGone && !flat(stills[part].last))
-                {
-                    // A copy that loads quickly may show the picture for one
-                    // look only: seen once, it matches what the other held still.
-                    glimpse.area = stills[part].last;
-                    other = stills[part].alsoIn(stills[1 - part], glimpse);
-                    if (other)
-                        glimpse.screen = copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-                    seen = &glimpse;
-                }
-                if (other)
-                {
-                    loading = seen->area;
-                    writeScreen((part == 0 ? *seen : *other).screen, prefix + "-host-loading.png");
-                    writeScreen((part == 0 ? *other : *seen).screen, prefix + "-joiner-loading.png");
-                }
+                pictures[part].look(copy, middle, copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby));
+            }
+            const auto shared = pictures[0].sharedWith(pictures[1]);
+            if (shared.first)
+            {
+                loading = shared.first->area;
+                writeScreen(shared.first->screen, prefix + "-host-loading.png");
+                writeScreen(shared.second->screen, prefix + "-joiner-loading.png");
             }
             return !loading.empty();
         })) << host->console() << joiner->console();
-        // What each copy held still meanwhile, for telling why no picture matched.
+        // What each copy showed meanwhile, for telling why no picture matched.
         for (int part = 0; part < 2 && loading.empty(); ++part)
-            for (std::size_t i = 0; i < stills[part].kept.size() && i < 8; ++i)
-                writeScreen(stills[part].kept[i].screen,
-                            prefix + (part == 0 ? "-host" : "-joiner") + "-still-" + std::to_string(i) + ".png");
+            for (std::size_t i = 0; i < pictures[part].seen.size() && i < 8; ++i)
+                writeScreen(pictures[part].seen[i].screen,
+                            prefix + (part == 0 ? "-host" : "-joiner") + "-seen-" + std::to_string(i) + ".png");
         // Then the stage lies behind the pre-game window, whose face right of
         // its text is one flat colour.
         const Rectangle face{message.left + message.width - 40, message.top + message.height - 16, 32, 12};
