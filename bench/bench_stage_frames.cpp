@@ -1,6 +1,6 @@
 // Frames of the game's own scenes at 1366 x 768 through the deferred chain
 // with the game's default settings (depth of field and edge smoothing on,
-// gamma 0.8, anisotropy 4, texture shadows as the program sets them): the menu's background and the
+// gamma 0.8, anisotropy 4 where the renderer takes it, texture shadows as the program sets them): the menu's background and the
 // view from a stage's first spawn point, alone and with a statue clone close
 // ahead (plain and highlighted), with what each pass costs.
 // Needs a display (xvfb-run) and the game data beside the bench folder.
@@ -33,6 +33,7 @@
 #include "game/characters/CloneFigure.h"
 #include "game/characters/CloneParts.h"
 #include "game/characters/ObjectCloneFigure.h"
+#include "game/ui/GraphicsOptionHandlers.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
@@ -114,8 +115,7 @@ private:
         manager->setShadowTextureCount(1);
         manager->setShadowFarDistance(20);
         manager->setShadowTextureConfig(0, 1024, 1024, Ogre::PF_FLOAT16_R, 0, 2);
-        Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
-        Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(4);
+        tolvek::applyAnisotropy(4);
         camera()->setNearClipDistance(0.01f);
         camera()->setFarClipDistance(25);
         camera()->setAutoAspectRatio(true);

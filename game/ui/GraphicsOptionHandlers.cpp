@@ -79,7 +79,7 @@ AnisotropicFilteringComboboxHandler::AnisotropicFilteringComboboxHandler(MyGUI::
                                                                          boost::shared_ptr<TolvekSave> settings)
     : ComboboxHandler(combobox), settings(settings)
 {
-    apply(settings->anisotropy);
+    applyAnisotropy(settings->anisotropy);
     addItems(*this, std::vector<std::string>(ANISOTROPY_ITEMS.begin(), ANISOTROPY_ITEMS.end()));
     selectItem(std::to_string(settings->anisotropy));
 }
@@ -91,10 +91,10 @@ void AnisotropicFilteringComboboxHandler::onItemSelected(const std::string& item
         return;
     settings->anisotropy = anisotropy;
     settings->save();
-    apply(anisotropy);
+    applyAnisotropy(anisotropy);
 }
 
-void AnisotropicFilteringComboboxHandler::apply(std::int32_t chosen)
+void applyAnisotropy(std::int32_t chosen)
 {
     const Ogre::RenderSystem* renderer = Ogre::Root::getSingleton().getRenderSystem();
     const std::string device =

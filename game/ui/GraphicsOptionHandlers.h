@@ -39,6 +39,8 @@ private:
 // The anisotropy the materials take for the player's choice on the named graphics
 // device (0: trilinear filtering).
 std::int32_t anisotropyOnDevice(std::int32_t chosen, const std::string& deviceName);
+// Sets the materials' default filtering for the player's choice on this renderer.
+void applyAnisotropy(std::int32_t chosen);
 
 class AnisotropicFilteringComboboxHandler : public gui::ComboboxHandler
 {
@@ -47,8 +49,6 @@ public:
     void onItemSelected(const std::string& item) override;
 
 private:
-    static void apply(std::int32_t anisotropy);
-
     boost::shared_ptr<TolvekSave> settings;
 };
 
