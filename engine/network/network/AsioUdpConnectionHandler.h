@@ -35,6 +35,14 @@ struct PendingKey
 };
 std::size_t hash_value(const PendingKey& key);
 
+// What the repeat window remembers of a reliable packet it let through.
+struct ReceivedKey
+{
+    boost::asio::ip::udp::endpoint sender;
+    int id;
+    int label;
+};
+
 // Packets over one plain UDP socket. Reliable packets wait until their
 // receiver acknowledges them and are resent meanwhile at a paced rate; the
 // receiving side acknowledges them and drops repeats of the last ones it took.
@@ -90,7 +98,7 @@ private:
     void handleDatagram(std::string text);
     void onAck(boost::shared_ptr<AsioUdpPacket> ack);
     bool acceptReliable(boost::shared_ptr<AsioUdpPacket> packet);
-    bool isDuplicate(boost::shared_ptr<AsioUdpPacket> packet) const;
+    bool isDuplicate(const ReceivedKey& key) const;
     void sendAck(boost::shared_ptr<AsioUdpPacket> packet);
     static PendingKey keyOf(const AsioUdpPacket& packet);
 
@@ -103,8 +111,11 @@ private:
     boost::asio::ip::udp::endpoint senderEndpoint;
     boost::shared_ptr<boost::thread> resendThread;
     utils::PointerMap<PendingKey, AsioUdpReliablePacket> pending;
-    // Touched only on the I/O thread.
-    utils::PointerList<AsioUdpPacket> received;
+    // The last REPEAT_WINDOW reliable packets let through, oldest overwritten
+    // first. Touched only on the I/O thread.
+    std::array<ReceivedKey, REPEAT_WINDOW> received;
+    std::size_t receivedCount = 0;
+    std::size_t receivedNext = 0;
     boost::shared_ptr<boost::timed_mutex> mutex;
     std::atomic<bool> running{false};
 };
