@@ -62,6 +62,11 @@ boost::shared_ptr<network::UdpConnection> openConnection(boost::asio::io_context
 
 void BM_OmbrixReliableRoundTrip(benchmark::State& state)
 {
+    // Declared before the I/O thread, which is joined first: a delivery may
+    // still be waking the waiter when the last round trip is counted.
+    std::mutex mutex;
+    std::condition_variable answered;
+    int lastAnswer = -1;
     IoThread ioThread;
     boost::shared_ptr<network::AsioUdpAddress> askerAddress, answererAddress;
     auto asker = openConnection(ioThread.io, askerAddress);
@@ -72,15 +77,15 @@ void BM_OmbrixReliableRoundTrip(benchmark::State& state)
         if (packet->label() == network::PingRequest::LABEL && packet->buildInto(request))
             answering->send(boost::make_shared<network::PingResponse>(request), askerAddress, true);
     });
-    std::mutex mutex;
-    std::condition_variable answered;
-    int lastAnswer = -1;
     asker->connectPacketReceived([&](boost::shared_ptr<network::UdpPacket> packet) {
         auto response = boost::make_shared<network::PingResponse>();
         if (packet->label() != network::PingResponse::LABEL || !packet->buildInto(response))
             return;
-        std::lock_guard<std::mutex> lock(mutex);
-        lastAnswer = response->value;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            lastAnswer = response->value;
+        }
+        // Woken outside the lock, so the waiter does not wake only to wait for it.
         answered.notify_one();
     });
     asker->start();
