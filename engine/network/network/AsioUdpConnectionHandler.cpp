@@ -285,7 +285,7 @@ bool AsioUdpConnectionHandler::isDuplicate(const ReceivedKey& key) const
 
 void AsioUdpConnectionHandler::sendAck(boost::shared_ptr<AsioUdpPacket> packet)
 {
-    sendPacket(boost::shared_ptr<AsioUdpPacket>(new AsioUdpAckPacket(packet)));
+    sendPacket(boost::make_shared<AsioUdpAckPacket>(packet));
 }
 
 } // namespace network

@@ -9,6 +9,7 @@
 
 #include <boost/asio/ip/udp.hpp>
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
@@ -126,12 +127,12 @@ void AsioUdpConnectionHandler::send(boost::shared_ptr<T> message, boost::shared_
 {
     if (reliable)
     {
-        boost::shared_ptr<AsioUdpReliablePacket> packet(new AsioUdpReliablePacket(address, TIME_TO_LIVE));
+        auto packet = boost::make_shared<AsioUdpReliablePacket>(address, TIME_TO_LIVE);
         packet->build(message);
         sendReliable(packet);
         return;
     }
-    boost::shared_ptr<AsioUdpPacket> packet(new AsioUdpPacket(address));
+    auto packet = boost::make_shared<AsioUdpPacket>(address);
     packet->build(message);
     sendPacket(packet);
 }
