@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -147,7 +149,11 @@ void BM_EnetReliableRoundTrip(benchmark::State& state)
         while (!back && enet_host_service(client, &event, 1) >= 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
             {
-                back = true;
+                // The answer is read and matched, as our side matches its own.
+                std::int32_t answer = -1;
+                if (event.packet->dataLength == sizeof answer)
+                    std::memcpy(&answer, event.packet->data, sizeof answer);
+                back = answer == value;
                 enet_packet_destroy(event.packet);
             }
         ++value;
