@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -62,6 +64,11 @@ boost::shared_ptr<network::UdpConnection> openConnection(boost::asio::io_context
 
 void BM_OmbrixReliableRoundTrip(benchmark::State& state)
 {
+    // Declared before the I/O thread, which is joined first: a delivery may
+    // still be waking the waiter when the last round trip is counted.
+    std::mutex mutex;
+    std::condition_variable answered;
+    int lastAnswer = -1;
     IoThread ioThread;
     boost::shared_ptr<network::AsioUdpAddress> askerAddress, answererAddress;
     auto asker = openConnection(ioThread.io, askerAddress);
@@ -72,15 +79,15 @@ void BM_OmbrixReliableRoundTrip(benchmark::State& state)
         if (packet->label() == network::PingRequest::LABEL && packet->buildInto(request))
             answering->send(boost::make_shared<network::PingResponse>(request), askerAddress, true);
     });
-    std::mutex mutex;
-    std::condition_variable answered;
-    int lastAnswer = -1;
     asker->connectPacketReceived([&](boost::shared_ptr<network::UdpPacket> packet) {
         auto response = boost::make_shared<network::PingResponse>();
         if (packet->label() != network::PingResponse::LABEL || !packet->buildInto(response))
             return;
-        std::lock_guard<std::mutex> lock(mutex);
-        lastAnswer = response->value;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            lastAnswer = response->value;
+        }
+        // Woken outside the lock, so the waiter does not wake only to wait for it.
         answered.notify_one();
     });
     asker->start();
@@ -142,7 +149,11 @@ void BM_EnetReliableRoundTrip(benchmark::State& state)
         while (!back && enet_host_service(client, &event, 1) >= 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
             {
-                back = true;
+                // The answer is read and matched, as our side matches its own.
+                std::int32_t answer = -1;
+                if (event.packet->dataLength == sizeof answer)
+                    std::memcpy(&answer, event.packet->data, sizeof answer);
+                back = answer == value;
                 enet_packet_destroy(event.packet);
             }
         ++value;

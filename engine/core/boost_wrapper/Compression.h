@@ -11,8 +11,9 @@ const std::size_t DEFAULT_DECOMPRESS_LIMIT = 16 * 1024 * 1024;
 // Largest inflated size of a datagram or a Steam packet's payload.
 const std::size_t DATAGRAM_DECOMPRESS_LIMIT = 1024 * 1024;
 
-// Each thread keeps one deflate and one inflate state for these two, set up on
-// first use and reset for every call; a call writes what a fresh state writes.
+// Each thread keeps its deflate states and one inflate state for these two, set
+// up on first use and reset for every call; a call writes what a fresh state
+// writes.
 
 // zlib stream of the input at the given level (callers use 9), appended to output.
 // False when deflate did not reach the stream's end.

@@ -263,27 +263,29 @@ bool AsioUdpConnectionHandler::acceptReliable(boost::shared_ptr<AsioUdpPacket> p
 {
     // Every arrival is acknowledged: the first acknowledgement may have been lost.
     sendAck(packet);
-    if (isDuplicate(packet))
+    const ReceivedKey key{packet->peerAddress().getEndpoint(), packet->id(), packet->label()};
+    if (isDuplicate(key))
         return false;
-    received.add(packet);
-    if (received.size() > REPEAT_WINDOW)
-        received.pop_front();
+    received[receivedNext] = key;
+    receivedNext = (receivedNext + 1) % REPEAT_WINDOW;
+    receivedCount = std::min(receivedCount + 1, REPEAT_WINDOW);
     return true;
 }
 
-bool AsioUdpConnectionHandler::isDuplicate(boost::shared_ptr<AsioUdpPacket> packet) const
+bool AsioUdpConnectionHandler::isDuplicate(const ReceivedKey& key) const
 {
-    const auto& sender = packet->peerAddress().getEndpoint();
-    for (const auto& seen : received)
-        if (seen->id() == packet->id() && seen->label() == packet->label() &&
-            seen->peerAddress().getEndpoint() == sender)
+    for (std::size_t i = 0; i < receivedCount; ++i)
+    {
+        const ReceivedKey& seen = received[i];
+        if (seen.id == key.id && seen.label == key.label && seen.sender == key.sender)
             return true;
+    }
     return false;
 }
 
 void AsioUdpConnectionHandler::sendAck(boost::shared_ptr<AsioUdpPacket> packet)
 {
-    sendPacket(boost::shared_ptr<AsioUdpPacket>(new AsioUdpAckPacket(packet)));
+    sendPacket(boost::make_shared<AsioUdpAckPacket>(packet));
 }
 
 } // namespace network

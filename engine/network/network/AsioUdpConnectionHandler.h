@@ -9,6 +9,7 @@
 
 #include <boost/asio/ip/udp.hpp>
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
@@ -34,6 +35,14 @@ struct PendingKey
     }
 };
 std::size_t hash_value(const PendingKey& key);
+
+// What the repeat window remembers of a reliable packet it let through.
+struct ReceivedKey
+{
+    boost::asio::ip::udp::endpoint sender;
+    int id;
+    int label;
+};
 
 // Packets over one plain UDP socket. Reliable packets wait until their
 // receiver acknowledges them and are resent meanwhile at a paced rate; the
@@ -90,7 +99,7 @@ private:
     void handleDatagram(std::string text);
     void onAck(boost::shared_ptr<AsioUdpPacket> ack);
     bool acceptReliable(boost::shared_ptr<AsioUdpPacket> packet);
-    bool isDuplicate(boost::shared_ptr<AsioUdpPacket> packet) const;
+    bool isDuplicate(const ReceivedKey& key) const;
     void sendAck(boost::shared_ptr<AsioUdpPacket> packet);
     static PendingKey keyOf(const AsioUdpPacket& packet);
 
@@ -103,8 +112,11 @@ private:
     boost::asio::ip::udp::endpoint senderEndpoint;
     boost::shared_ptr<boost::thread> resendThread;
     utils::PointerMap<PendingKey, AsioUdpReliablePacket> pending;
-    // Touched only on the I/O thread.
-    utils::PointerList<AsioUdpPacket> received;
+    // The last REPEAT_WINDOW reliable packets let through, oldest overwritten
+    // first. Touched only on the I/O thread.
+    std::array<ReceivedKey, REPEAT_WINDOW> received;
+    std::size_t receivedCount = 0;
+    std::size_t receivedNext = 0;
     boost::shared_ptr<boost::timed_mutex> mutex;
     std::atomic<bool> running{false};
 };
@@ -115,12 +127,12 @@ void AsioUdpConnectionHandler::send(boost::shared_ptr<T> message, boost::shared_
 {
     if (reliable)
     {
-        boost::shared_ptr<AsioUdpReliablePacket> packet(new AsioUdpReliablePacket(address, TIME_TO_LIVE));
+        auto packet = boost::make_shared<AsioUdpReliablePacket>(address, TIME_TO_LIVE);
         packet->build(message);
         sendReliable(packet);
         return;
     }
-    boost::shared_ptr<AsioUdpPacket> packet(new AsioUdpPacket(address));
+    auto packet = boost::make_shared<AsioUdpPacket>(address);
     packet->build(message);
     sendPacket(packet);
 }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,29 @@ TEST(Compression, EveryCallWritesWhatAFreshZlibStateWrites)
         ASSERT_TRUE(compress(row.text, out, row.level));
         EXPECT_EQ(out, zlibDeflated(row.text, row.level)) << row.text.size() << " bytes at level " << row.level;
     }
+}
+
+// Short inputs at level 9 go through a state with a smaller hash table; the
+// stream must not change, at any length on either side of where that stops.
+// Few-letter texts make long match chains, random bytes many hash collisions.
+TEST(Compression, ShortAndLongInputsWriteWhatAFreshZlibStateWrites)
+{
+    const std::size_t lengths[] = {1, 2, 3, 45, 257, 600, 999, 1000, 1001, 1022, 1023, 1024, 1025, 1500, 4000};
+    const int alphabets[] = {2, 4, 26, 256};
+    std::uint32_t seed = 12345;
+    for (const int letters : alphabets)
+        for (const std::size_t length : lengths)
+        {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                seed = seed * 1103515245u + 12345u;
+                text.push_back(static_cast<char>('a' + (seed >> 16) % letters));
+            }
+            std::string out;
+            ASSERT_TRUE(compress(text, out, 9));
+            EXPECT_EQ(out, zlibDeflated(text, 9)) << length << " bytes of " << letters << " letters";
+        }
 }
 
 TEST(Compression, ThreadsCompressAtOnceEachOnItsOwnState)

@@ -109,6 +109,19 @@ TEST(Build, RecordBodiesFollowTheClassInformation)
               inflated(upload));
 }
 
+// A whole datagram as it goes on the wire: label, id, and the level-9 zlib
+// stream of the archive, byte for byte.
+TEST(Build, APingDatagramsBytesAreFixed)
+{
+    AsioUdpPacket ping = datagram();
+    ping.build(boost::make_shared<network::PingRequest>(-2));
+    const unsigned char stream[] = {0x78, 0xda, 0x13, 0x63, 0x60, 0x60, 0x28, 0x4e, 0x2d, 0xca, 0x4c, 0xcc,
+                                    0xc9, 0xac, 0x4a, 0x2c, 0xc9, 0xcc, 0xcf, 0xb3, 0xb2, 0x4a, 0x2c, 0x4a,
+                                    0xce, 0xc8, 0x2c, 0x4b, 0xe5, 0x62, 0x60, 0x61, 0x61, 0xe1, 0x60, 0x64,
+                                    0x80, 0x82, 0x7f, 0xff, 0xff, 0xff, 0x07, 0x00, 0x1e, 0xcc, 0x0d, 0x05};
+    EXPECT_EQ("-5 -1 " + std::string(reinterpret_cast<const char*>(stream), sizeof stream), ping.toString());
+}
+
 TEST(Build, SameRecordGivesSameBytesAndKeepsTheId)
 {
     auto record = boost::make_shared<network::PingRequest>(5);
