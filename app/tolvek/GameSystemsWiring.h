@@ -26,7 +26,7 @@ class ItemRules;
 class ManipulationSystem;
 class ScareTrapSystem;
 class SpectatorCameraSystem;
-class SpectrumAndBerserker;
+struct SpectrumAndBerserker;
 class ParticleFxHandler;
 
 struct GameSystems

@@ -26,7 +26,7 @@ class ScareTrapReset;
 class ScareTrapSystem;
 class SpectatingStop;
 class SpectatorCameraSystem;
-class SpectrumAndBerserker;
+struct SpectrumAndBerserker;
 
 // What the four monster kinds' player set-ups are handed. The scare traps and
 // the spectator are held weakly: the kinds' set-ups live in the loader's roles.

@@ -20,7 +20,7 @@ class Core;
 
 namespace generic_character
 {
-class CharacterActions;
+struct CharacterActions;
 class CharacterData;
 } // namespace generic_character
 

@@ -416,7 +416,9 @@ TEST_P(LetGoTest, AGrabEndsWithItsHoldersDeathOrLeavingAndTheDoorOpensForAnother
     else
         systems.death->kill(c.grabber, false);
     if (tolvek::isSurvivorType(c.grabber))
+    {
         EXPECT_TRUE(systems.state.stateHandler->isCharacterDead(c.grabber));
+    }
     EXPECT_FALSE(systems.manipulation->isGrabbing(c.grabber));
     EXPECT_EQ(others, grabConstraints(world).size());
 

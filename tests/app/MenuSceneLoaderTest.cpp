@@ -186,7 +186,9 @@ TEST_P(MenuSceneRoundsTest, RoundsLeaveOneLightAndOneDustWhileShownAndNoneWhileT
             ASSERT_EQ(load ? entities : entities - sceneObjects, count(Ogre::EntityFactory::FACTORY_TYPE_NAME));
         }
         if (loader->isLoaded())
+        {
             EXPECT_EQ(nodes, countNodes(*scene().getRootSceneNode())) << "round " << repeat;
+        }
     }
 }
 

@@ -45,7 +45,7 @@ void povCodes(const Joystick& joystick, int bits, int& first, int& second)
 } // namespace
 
 Joystick::Joystick(int baseCode, OIS::JoyStick* device)
-    : baseCode(baseCode), device(device), buttonCodes(GAMEPAD_BUTTONS), upCode(baseCode + POV_UP_OFFSET),
+    : baseCode(baseCode), device(device), upCode(baseCode + POV_UP_OFFSET),
       downCode(baseCode + POV_DOWN_OFFSET), rightCode(baseCode + POV_RIGHT_OFFSET),
       leftCode(baseCode + POV_LEFT_OFFSET)
 {

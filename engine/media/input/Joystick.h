@@ -47,7 +47,6 @@ private:
     int baseCode;
     OIS::JoyStick* device;
     int lastPovState = 0;
-    int buttonCodes;
     int upCode;
     int downCode;
     int rightCode;

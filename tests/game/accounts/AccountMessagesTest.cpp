@@ -135,7 +135,7 @@ TEST(LoginAnswerTest, AnUnreadableAnswerIsDroppedNotThrown)
 
 TEST(LoginAnswerTest, AnAccountNameNoPlayerCouldBearIsAnUnexpectedError)
 {
-    for (const std::string name : {std::string("#FF0000ana"), std::string(""), std::string(65, 'a'),
+    for (const std::string& name : {std::string("#FF0000ana"), std::string(""), std::string(65, 'a'),
                                    std::string("ana\nb")})
     {
         auto answer = tolvek::readLoginAnswer(*loginPacket(R + text(name) + text("a@b.c") + i32(0) + boolean(false)));

@@ -66,7 +66,7 @@ class CountingGrab : public tolvek::Manipulate
 public:
     void run() override { ++runs; }
     void grab() override {}
-    void hold(float, int) {}
+    void hold(float, int) override {}
     bool isHolding() const override { return holding; }
     void release() override {}
     bool holding = false;
