@@ -34,12 +34,15 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# clang compiles the sources in a little over half the time GCC takes.
+COMPILERS=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
 # configure_and_build DIR [cmake options...]
 configure_and_build() {
   local dir=$1
   shift
   local start=$SECONDS
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${COMPILERS[@]}" "$@" >/dev/null
   cmake --build "$dir"
   echo "Build took $((SECONDS - start)) s"
 }
@@ -81,7 +84,7 @@ print_slowest_tests() {
 # without sanitizers of its own, and takes about half an hour.
 run_soak() {
   local start=$SECONDS
-  cmake -S . -B build/soak -G Ninja -DOMBRIX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_BENCH=OFF >/dev/null
+  cmake -S . -B build/soak -G Ninja "${COMPILERS[@]}" -DOMBRIX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_BENCH=OFF >/dev/null
   # Only the program's tests and what they start.
   cmake --build build/soak --target app_tests
   echo "Build took $((SECONDS - start)) s"

@@ -436,8 +436,8 @@ struct Shot
 const Shot SHOTS[] = {
     {"Loading.layout", "window-loading.png", "LoadingImagebox", Ogre::ColourValue(18 / 255.f, 20 / 255.f, 28 / 255.f)},
     {"Credits.layout", "window-credits.png", "CreditsImagebox", Ogre::ColourValue(24 / 255.f, 24 / 255.f, 24 / 255.f)},
-    {"Pause.layout", "window-pause.png", nullptr, {}},
-    {"StartGame.layout", "window-start-game.png", nullptr, {}},
+    {"Pause.layout", "window-pause.png", nullptr, Ogre::ColourValue()},
+    {"StartGame.layout", "window-start-game.png", nullptr, Ogre::ColourValue()},
 };
 
 class WindowShotTest : public GameFlowWindowsTest, public ::testing::WithParamInterface<Shot>
