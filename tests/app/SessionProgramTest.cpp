@@ -236,40 +236,45 @@ void writeScreen(const std::vector<unsigned char>& rgb, const std::string& keptN
     std::ofstream(keptName, std::ios::binary) << png;
 }
 
-// The pictures a copy showed once its lobby was gone, each with its whole
-// screen. A copy may show a picture for one look only: a quick stage load is
-// over before the next look.
+// The pictures of one area a copy showed once its lobby was gone. A copy may
+// show a picture for a moment only (a quick stage load is soon over), so a
+// look reads that area alone.
 struct SeenPictures
 {
-    struct Picture
-    {
-        std::vector<unsigned char> area;
-        std::vector<unsigned char> screen;
-    };
-
     void look(program_test::GameCopy& copy, const Rectangle& area, bool lobbyGone)
     {
         // A view that keeps changing would fill the memory: the first pictures are the ones that count.
         if (!lobbyGone || seen.size() == 32)
             return;
         std::vector<unsigned char> now = copy.pixels(area);
-        if (!flat(now) && (seen.empty() || visiblyChanged(seen.back().area, now)))
-            seen.push_back({now, copy.display.pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)});
+        if (!flat(now) && (seen.empty() || visiblyChanged(seen.back(), now)))
+            seen.push_back(std::move(now));
     }
 
     // A picture of ours that the other copy showed too, with theirs; null when
     // there is none. A look torn mid-draw matches no whole picture.
-    std::pair<const Picture*, const Picture*> sharedWith(const SeenPictures& other) const
+    std::pair<const std::vector<unsigned char>*, const std::vector<unsigned char>*>
+    sharedWith(const SeenPictures& other) const
     {
-        for (const Picture& ours : seen)
-            for (const Picture& theirs : other.seen)
-                if (!visiblyChanged(ours.area, theirs.area))
+        for (const std::vector<unsigned char>& ours : seen)
+            for (const std::vector<unsigned char>& theirs : other.seen)
+                if (!visiblyChanged(ours, theirs))
                     return {&ours, &theirs};
         return {nullptr, nullptr};
     }
 
-    std::vector<Picture> seen;
+    std::vector<std::vector<unsigned char>> seen;
 };
+
+// A screen, black but for the given area's pixels where the area lies.
+std::vector<unsigned char> onScreen(const std::vector<unsigned char>& pixels, const Rectangle& area)
+{
+    std::vector<unsigned char> screen(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 3, 0);
+    for (int row = 0; row < area.height; ++row)
+        std::copy_n(pixels.begin() + std::size_t(row) * area.width * 3, area.width * 3,
+                    screen.begin() + (std::size_t(area.top + row) * SCREEN_WIDTH + area.left) * 3);
+    return screen;
+}
 
 // The pause window stands over the stage: its face beside the title and
 // the face of its buttons are flat, which a lit stage behind them is not.
@@ -495,7 +500,11 @@ protected:
         const Rectangle middle{383, 234, 600, 300};
         SeenPictures pictures[2];
         std::vector<unsigned char> loading;
-        EXPECT_TRUE(waitFor(120, [&] {
+        // Looked at without the usual pause between looks, so that a picture
+        // shown for a moment is seen.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (loading.empty() && std::chrono::steady_clock::now() < end)
+        {
             for (int part = 0; part < 2; ++part)
             {
                 Player& copy = part == 0 ? *host : *joiner;
@@ -504,16 +513,17 @@ protected:
             const auto shared = pictures[0].sharedWith(pictures[1]);
             if (shared.first)
             {
-                loading = shared.first->area;
-                writeScreen(shared.first->screen, prefix + "-host-loading.png");
-                writeScreen(shared.second->screen, prefix + "-joiner-loading.png");
+                loading = *shared.first;
+                writeScreen(onScreen(*shared.first, middle), prefix + "-host-loading.png");
+                writeScreen(onScreen(*shared.second, middle), prefix + "-joiner-loading.png");
             }
-            return !loading.empty();
-        })) << host->console() << joiner->console();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(loading.empty()) << host->console() << joiner->console();
         // What each copy showed meanwhile, for telling why no picture matched.
         for (int part = 0; part < 2 && loading.empty(); ++part)
             for (std::size_t i = 0; i < pictures[part].seen.size() && i < 8; ++i)
-                writeScreen(pictures[part].seen[i].screen,
+                writeScreen(onScreen(pictures[part].seen[i], middle),
                             prefix + (part == 0 ? "-host" : "-joiner") + "-seen-" + std::to_string(i) + ".png");
         // Then the stage lies behind the pre-game window, whose face right of
         // its text is one flat colour.
