@@ -110,16 +110,17 @@ private:
     boost::filesystem::path output;
 };
 
-// Waits until the condition holds or the time is over; the last answer.
+// Waits until the condition holds or the time is over, asking again after
+// each pause; the last answer.
 template <class Condition>
-bool waitFor(double seconds, Condition condition)
+bool waitFor(double seconds, Condition condition, std::chrono::milliseconds pause = std::chrono::milliseconds(100))
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > end)
             return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(pause);
     }
     return true;
 }

@@ -241,26 +241,29 @@ void writeScreen(const std::vector<unsigned char>& rgb, const std::string& keptN
 // look reads that area alone.
 struct SeenPictures
 {
-    void look(program_test::GameCopy& copy, const Rectangle& area, bool lobbyGone)
+    // A view that keeps changing would fill the memory: the first pictures are the ones that count.
+    static constexpr std::size_t MOST = 32;
+
+    // The picture this look added, or null.
+    const std::vector<unsigned char>* look(program_test::GameCopy& copy, const Rectangle& area, bool lobbyGone)
     {
-        // A view that keeps changing would fill the memory: the first pictures are the ones that count.
-        if (!lobbyGone || seen.size() == 32)
-            return;
+        if (!lobbyGone || seen.size() == MOST)
+            return nullptr;
         std::vector<unsigned char> now = copy.pixels(area);
-        if (!flat(now) && (seen.empty() || visiblyChanged(seen.back(), now)))
-            seen.push_back(std::move(now));
+        if (flat(now) || (!seen.empty() && !visiblyChanged(seen.back(), now)))
+            return nullptr;
+        seen.push_back(std::move(now));
+        return &seen.back();
     }
 
-    // A picture of ours that the other copy showed too, with theirs; null when
-    // there is none. A look torn mid-draw matches no whole picture.
-    std::pair<const std::vector<unsigned char>*, const std::vector<unsigned char>*>
-    sharedWith(const SeenPictures& other) const
+    // One of ours that looks like the given picture, or null. A look torn
+    // mid-draw matches no whole picture.
+    const std::vector<unsigned char>* alike(const std::vector<unsigned char>& picture) const
     {
         for (const std::vector<unsigned char>& ours : seen)
-            for (const std::vector<unsigned char>& theirs : other.seen)
-                if (!visiblyChanged(ours, theirs))
-                    return {&ours, &theirs};
-        return {nullptr, nullptr};
+            if (!visiblyChanged(ours, picture))
+                return &ours;
+        return nullptr;
     }
 
     std::vector<std::vector<unsigned char>> seen;
@@ -500,26 +503,27 @@ protected:
         const Rectangle middle{383, 234, 600, 300};
         SeenPictures pictures[2];
         std::vector<unsigned char> loading;
-        // Looked at without the usual pause between looks, so that a picture
-        // shown for a moment is seen.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (loading.empty() && std::chrono::steady_clock::now() < end)
-        {
-            for (int part = 0; part < 2; ++part)
-            {
-                Player& copy = part == 0 ? *host : *joiner;
-                pictures[part].look(copy, middle, copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby));
-            }
-            const auto shared = pictures[0].sharedWith(pictures[1]);
-            if (shared.first)
-            {
-                loading = *shared.first;
-                writeScreen(onScreen(*shared.first, middle), prefix + "-host-loading.png");
-                writeScreen(onScreen(*shared.second, middle), prefix + "-joiner-loading.png");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_FALSE(loading.empty()) << host->console() << joiner->console();
+        // Looked at with a short pause between looks, so that a picture shown
+        // for a moment is seen; each new picture is matched as it comes.
+        EXPECT_TRUE(waitFor(
+            120,
+            [&] {
+                for (int part = 0; part < 2 && loading.empty(); ++part)
+                {
+                    Player& copy = part == 0 ? *host : *joiner;
+                    const bool lobbyGone = copy.pixels(lobbyBack) != (part == 0 ? hostLobby : joinerLobby);
+                    const std::vector<unsigned char>* ours = pictures[part].look(copy, middle, lobbyGone);
+                    const std::vector<unsigned char>* theirs = ours ? pictures[1 - part].alike(*ours) : nullptr;
+                    if (!theirs)
+                        continue;
+                    loading = *ours;
+                    writeScreen(onScreen(part == 0 ? *ours : *theirs, middle), prefix + "-host-loading.png");
+                    writeScreen(onScreen(part == 0 ? *theirs : *ours, middle), prefix + "-joiner-loading.png");
+                }
+                return !loading.empty();
+            },
+            std::chrono::milliseconds(10)))
+            << host->console() << joiner->console();
         // What each copy showed meanwhile, for telling why no picture matched.
         for (int part = 0; part < 2 && loading.empty(); ++part)
             for (std::size_t i = 0; i < pictures[part].seen.size() && i < 8; ++i)
