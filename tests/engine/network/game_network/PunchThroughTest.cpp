@@ -80,12 +80,14 @@ protected:
             fs::remove_all(steamFolder);
     }
 
-    bool bothReachedOverUdp()
+    // The Steam id comes over TCP and the handshake over UDP, so the master can
+    // see them in either order: a test with Steam users waits for both.
+    bool bothReachedOverUdp(bool withSteam = false)
     {
-        return server.waitFor([](const MasterServerDouble::State& state) {
+        return server.waitFor([withSteam](const MasterServerDouble::State& state) {
             int reached = 0;
             for (const auto& user : state.users)
-                reached += user.publicAddress.empty() ? 0 : 1;
+                reached += user.publicAddress.empty() || (withSteam && user.steamId == 0) ? 0 : 1;
             return reached == 2;
         });
     }
@@ -142,7 +144,7 @@ TEST_F(PunchThroughTest, AUserWhoNeverAnswersIsReachedThroughSteamWhenBothHaveIt
     b.udp->addObserver(counter);
     a.start(server);
     b.start(server, false); // b has no punch-through client: nobody answers
-    ASSERT_TRUE(bothReachedOverUdp());
+    ASSERT_TRUE(bothReachedOverUdp(true));
 
     a.punch->requestPunchThrough(b.userId());
     ASSERT_TRUE(copies::eventually([&] { return !aOutcomes.lines().empty(); }));
