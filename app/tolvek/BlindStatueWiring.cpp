@@ -7,11 +7,11 @@
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/ClientMonsterLink.h"
-#include "game/characters/MonsterRuleSeams.h"
+#include "game/characters/monsters/ClientMonsterLink.h"
+#include "game/characters/monsters/MonsterRuleSeams.h"
 #include "game/rules/ScareTrapSystem.h"
 #include "game/rules/SpectatorCameraSystem.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

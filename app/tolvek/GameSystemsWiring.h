@@ -6,7 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "app/tolvek/GameStateWiring.h"
-#include "game/characters/BlindAndStatue.h"
+#include "game/characters/blind/BlindAndStatue.h"
 
 namespace deferred_shading
 {

@@ -12,7 +12,7 @@
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/CharacterSelectionWindowHandler.h"
 #include "game/ui/ChatWindowHandler.h"
 #include "game/ui/CreditsWindowHandler.h"

@@ -3,7 +3,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "game/characters/BlindAndStatue.h"
+#include "game/characters/blind/BlindAndStatue.h"
 
 namespace core
 {

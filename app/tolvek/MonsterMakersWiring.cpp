@@ -2,14 +2,14 @@
 
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "engine/world/generic_character/CharacterData.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/Blind.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/blind/Blind.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterBuilder.h"
-#include "game/characters/Spectrum.h"
-#include "game/characters/Statue.h"
-#include "game/characters/StatueParts.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterBuilder.h"
+#include "game/characters/spectrum/Spectrum.h"
+#include "game/characters/statue/Statue.h"
+#include "game/characters/statue/StatueParts.h"
 
 namespace tolvek
 {

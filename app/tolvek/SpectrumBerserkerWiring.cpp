@@ -5,8 +5,8 @@
 #include "app/tolvek/MonsterKindsWiring.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
-#include "game/characters/MonsterPlayerServices.h"
-#include "game/characters/SpectrumAndBerserker.h"
+#include "game/characters/monsters/MonsterPlayerServices.h"
+#include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/rules/ScareTrapSystem.h"
 #include "game/rules/SpectatorCameraSystem.h"
 

@@ -7,7 +7,7 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Spectrum.h"
+#include "game/characters/spectrum/Spectrum.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"

@@ -7,7 +7,7 @@
 #include "game/accounts/LoginAnswer.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/LoginRequest.h"
+#include "game/protocol/LoginRequest.h"
 
 namespace tolvek
 {

@@ -6,8 +6,8 @@
 #include "game/accounts/FormRules.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/AccountUpdateRequest.h"
-#include "game/accounts/messages/AccountUpdateResponse.h"
+#include "game/protocol/AccountUpdateRequest.h"
+#include "game/protocol/AccountUpdateResponse.h"
 
 namespace tolvek
 {

@@ -5,8 +5,8 @@
 #include "game/accounts/AccountTexts.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/RegistrationRequest.h"
-#include "game/accounts/messages/RegistrationResponse.h"
+#include "game/protocol/RegistrationRequest.h"
+#include "game/protocol/RegistrationResponse.h"
 
 namespace tolvek
 {

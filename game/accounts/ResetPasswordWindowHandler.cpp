@@ -6,8 +6,8 @@
 #include "game/accounts/FormRules.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/ResetPasswordRequest.h"
-#include "game/accounts/messages/ResetPasswordResponse.h"
+#include "game/protocol/ResetPasswordRequest.h"
+#include "game/protocol/ResetPasswordResponse.h"
 
 namespace tolvek
 {

@@ -5,8 +5,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
-#include "game/characters/MonsterRoles.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/characters/monsters/MonsterRoles.h"
+#include "game/protocol/CharacterType.h"
 
 namespace core
 {

@@ -6,8 +6,8 @@
 #include "game/characters/CharacterNames.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameEnded.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameEnded.h"
 
 namespace tolvek
 {

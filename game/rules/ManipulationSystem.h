@@ -9,7 +9,7 @@
 #include "engine/core/algebra/Vector3d.h"
 #include "game/characters/RuleServices.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 class btPoint2PointConstraint;
 class btRigidBody;

@@ -12,7 +12,7 @@
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/scenes/Scene.h"
 #include "game/rules/StageData.h"
-#include "game/session/messages/StageState.h"
+#include "game/protocol/StageState.h"
 
 class btRigidBody;
 class btTypedConstraint;

@@ -4,10 +4,10 @@
 
 #include "engine/core/boost_wrapper/Random.h"
 #include "engine/world/old_entities/EntitySystem.h"
-#include "game/session/messages/GameSessionStageName.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/StageState.h"
-#include "game/session/messages/StageStateRequest.h"
+#include "game/protocol/GameSessionStageName.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/StageState.h"
+#include "game/protocol/StageStateRequest.h"
 
 namespace tolvek
 {

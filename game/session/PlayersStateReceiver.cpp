@@ -1,6 +1,6 @@
 #include "game/session/PlayersStateReceiver.h"
 
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

@@ -13,10 +13,10 @@
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/TimedLock.h"
 #include "game/session/RecordChecks.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinAccepted.h"
-#include "game/session/messages/JoinInfo.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/JoinInfo.h"
+#include "game/protocol/RemovePlayer.h"
 
 namespace tolvek_network
 {

@@ -18,7 +18,7 @@
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/Sender.h"
-#include "game/session/messages/PlayerId.h"
+#include "game/protocol/PlayerId.h"
 
 namespace tolvek_network
 {

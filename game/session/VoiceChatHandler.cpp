@@ -9,8 +9,8 @@
 #include <SFML/System/Err.hpp>
 
 #include "game/session/VoicePayload.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameSettingsModes.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameSettingsModes.h"
 
 namespace tolvek
 {

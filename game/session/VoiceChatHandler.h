@@ -19,8 +19,8 @@
 #include "game/session/TolvekClient.h"
 #include "game/session/VoiceChatCharacters.h"
 #include "game/session/VoiceChatStream.h"
-#include "game/session/messages/VoiceChatChunk.h"
-#include "game/session/messages/VoiceChatChunkVector.h"
+#include "game/protocol/VoiceChatChunk.h"
+#include "game/protocol/VoiceChatChunkVector.h"
 
 namespace tolvek
 {

@@ -6,14 +6,14 @@
 
 #include "engine/media/gui/MouseCursor.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/CharSelectionRequest.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinAccepted.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/CharSelectionRequest.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
 #include "game/ui/CharacterChoiceRules.h"
 
 namespace tolvek

@@ -2,8 +2,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/messages/ChatMessage.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/ChatLine.h"
 
 namespace tolvek

@@ -6,8 +6,8 @@
 #include "engine/media/gui/MouseCursor.h"
 #include "game/rules/Stage.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

@@ -9,7 +9,7 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "game/accounts/MasterAnswers.h"
-#include "game/session/messages/GameSessionListRequest.h"
+#include "game/protocol/GameSessionListRequest.h"
 #include "game/ui/SessionRows.h"
 
 namespace tolvek

@@ -4,9 +4,9 @@
 
 #include "game/accounts/MasterAnswers.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/GameSessionListRequest.h"
-#include "game/session/messages/JoinErrorResponse.h"
-#include "game/session/messages/JoinInfo.h"
+#include "game/protocol/GameSessionListRequest.h"
+#include "game/protocol/JoinErrorResponse.h"
+#include "game/protocol/JoinInfo.h"
 
 namespace tolvek
 {

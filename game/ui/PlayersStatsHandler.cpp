@@ -7,8 +7,8 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/PlayersPingRequest.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersPingRequest.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/SessionRows.h"
 

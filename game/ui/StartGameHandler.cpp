@@ -3,9 +3,9 @@
 #include <boost/make_shared.hpp>
 
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/StartGame.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/StartGame.h"
 
 namespace tolvek
 {

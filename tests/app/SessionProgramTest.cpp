@@ -24,7 +24,7 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/TcpClient.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/JoinGameRequest.h"
+#include "game/protocol/JoinGameRequest.h"
 
 namespace fs = boost::filesystem;
 using program_test::PrivateDisplay;

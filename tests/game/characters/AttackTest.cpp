@@ -8,7 +8,7 @@
 
 #include "engine/world/animations/Animation.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/characters/Attack.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/MonsterFixture.h"
 
 using tolvek::Attack;

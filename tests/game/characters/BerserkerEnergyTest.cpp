@@ -7,12 +7,12 @@
 
 #include "engine/world/generic_character/Move.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/characters/Battery.h"
-#include "game/characters/BerserkerEnergyRegenerationSystem.h"
+#include "game/characters/survivors/Battery.h"
+#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/BerserkerFixture.h"
 #include "game/characters/Energy.h"
-#include "game/characters/Flashlight.h"
-#include "game/session/messages/CharacterStateInfo.h"
+#include "game/characters/survivors/Flashlight.h"
+#include "game/protocol/CharacterStateInfo.h"
 
 namespace berserker_energy_test
 {

@@ -11,12 +11,12 @@
 
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/physics/PhysicsSystem.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/BerserkerSight.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/berserker/BerserkerSight.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterNames.h"
-#include "game/characters/MonsterActions.h"
-#include "game/characters/Spectrum.h"
+#include "game/characters/monsters/MonsterActions.h"
+#include "game/characters/spectrum/Spectrum.h"
 #include "game/characters/SurvivorFixture.h"
 
 namespace berserker_test

@@ -14,14 +14,14 @@
 #include "engine/core/utils/Randomizer.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/BerserkerFacts.h"
+#include "game/characters/berserker/BerserkerFacts.h"
 #include "game/characters/BerserkerFixture.h"
-#include "game/characters/BerserkerTeleportSystem.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/Energy.h"
-#include "game/characters/TeleportNetwork.h"
+#include "game/characters/berserker/TeleportNetwork.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/BerserkerMonsterTeleport.h"
-#include "game/session/messages/BerserkerMonsterTeleportRequest.h"
+#include "game/protocol/BerserkerMonsterTeleport.h"
+#include "game/protocol/BerserkerMonsterTeleportRequest.h"
 
 namespace berserker_teleport_test
 {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "characters/MonsterDoubles.h"
-#include "game/characters/BlindHearing.h"
-#include "game/characters/BlindMonsterHearingSystem.h"
-#include "game/characters/Human.h"
-#include "game/session/messages/BlindMonsterHears.h"
+#include "game/characters/blind/BlindHearing.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
+#include "game/characters/survivors/Human.h"
+#include "game/protocol/BlindMonsterHears.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/Energy.h"
-#include "game/characters/Ghost.h"
+#include "game/characters/spectrum/Ghost.h"
 
 namespace
 {

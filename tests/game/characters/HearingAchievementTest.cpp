@@ -7,9 +7,9 @@
 
 #include "characters/MonsterDoubles.h"
 #include "engine/core/steam/LocalSteamApi.h"
-#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/HumanHearingStage.h"
+#include "game/characters/survivors/HumanHearingStage.h"
 
 namespace
 {

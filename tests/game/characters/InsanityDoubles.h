@@ -8,9 +8,9 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/media/audio/Sound.h"
-#include "game/characters/InsanityEffect.h"
-#include "game/characters/InsanityEffects.h"
-#include "game/characters/InsanityWorld.h"
+#include "game/characters/insanity/InsanityEffect.h"
+#include "game/characters/insanity/InsanityEffects.h"
+#include "game/characters/insanity/InsanityWorld.h"
 
 namespace insanity_test
 {

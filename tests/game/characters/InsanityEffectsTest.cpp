@@ -8,9 +8,9 @@
 #include "engine/world/generic_character/Move.h"
 #include "engine/media/audio/SoundSource.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/MonsterArmsEffect.h"
+#include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/HumanInfo.h"
+#include "game/protocol/HumanInfo.h"
 
 using insanity_test::FakeLocalSurvivor;
 using insanity_test::FakeSound;

@@ -4,8 +4,8 @@
 #include "InsanityDoubles.h"
 #include "SurvivorFixture.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/InsanitySystem.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/characters/insanity/InsanitySystem.h"
+#include "game/protocol/GameSettings.h"
 
 using insanity_test::FakeWorld;
 using insanity_test::LoggingEffect;

@@ -5,13 +5,13 @@
 #include "SurvivorFixture.h"
 #include "engine/media/input/FakeDevices.h"
 #include "engine/media/input/Joystick.h"
-#include "game/characters/InsanityEffects.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/LocalPlayerHumanEffects.h"
-#include "game/characters/SurvivorServices.h"
+#include "game/characters/insanity/InsanityEffects.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
+#include "game/characters/survivors/SurvivorServices.h"
 #include "game/session/Controls.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/HumanInfo.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/HumanInfo.h"
 
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/Attack.h"
-#include "game/characters/ItemActions.h"
-#include "game/characters/LocalAiMonsterController.h"
-#include "game/characters/LocalMonsterController.h"
-#include "game/characters/LocalPlayerMonsterController.h"
+#include "game/characters/monsters/Attack.h"
+#include "game/characters/survivors/ItemActions.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
+#include "game/characters/monsters/LocalMonsterController.h"
+#include "game/characters/monsters/LocalPlayerMonsterController.h"
 #include "game/characters/MonsterFixture.h"
-#include "game/characters/RemotePlayerMonsterController.h"
-#include "game/session/messages/MonsterActionRequest.h"
-#include "game/session/messages/MonsterInfo.h"
+#include "game/characters/monsters/RemotePlayerMonsterController.h"
+#include "game/protocol/MonsterActionRequest.h"
+#include "game/protocol/MonsterInfo.h"
 
 using fixtures::MonsterFixture;
 using tolvek::Monster;

@@ -13,14 +13,14 @@
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/LocalAiMonsterController.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
 #include "game/characters/MonsterFixture.h"
-#include "game/characters/NoSurvivorActions.h"
-#include "game/characters/RemotePlayerMonsterController.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
+#include "game/characters/monsters/RemotePlayerMonsterController.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
-#include "game/session/messages/MonsterInfo.h"
+#include "game/protocol/MonsterInfo.h"
 
 namespace
 {

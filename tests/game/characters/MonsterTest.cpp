@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/MonsterFixture.h"
-#include "game/session/messages/MonsterInfo.h"
+#include "game/protocol/MonsterInfo.h"
 
 using fixtures::MonsterFixture;
 using tolvek::Monster;

@@ -8,7 +8,7 @@
 
 #include "engine/media/deferred_shading/DeferredFixture.h"
 #include "engine/media/graphics/PostProcessingSystem.h"
-#include "game/characters/CloneFigure.h"
+#include "game/characters/statue/CloneFigure.h"
 
 namespace
 {

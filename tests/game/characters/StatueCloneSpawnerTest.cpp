@@ -7,14 +7,14 @@
 
 #include "characters/MonsterDoubles.h"
 #include "engine/core/entities/Entity.h"
-#include "game/characters/CloneParts.h"
-#include "game/characters/StatueCloneSpawner.h"
-#include "game/characters/StatueClonesSystem.h"
-#include "game/characters/StatueMessages.h"
-#include "game/characters/StatueModes.h"
-#include "game/characters/StatuePhysicsComponent.h"
-#include "game/session/messages/SpawnStatueClone.h"
-#include "game/session/messages/SpawnStatueCloneRequest.h"
+#include "game/characters/statue/CloneParts.h"
+#include "game/characters/statue/StatueCloneSpawner.h"
+#include "game/characters/statue/StatueClonesSystem.h"
+#include "game/characters/statue/StatueMessages.h"
+#include "game/characters/statue/StatueModes.h"
+#include "game/characters/statue/StatuePhysicsComponent.h"
+#include "game/protocol/SpawnStatueClone.h"
+#include "game/protocol/SpawnStatueCloneRequest.h"
 
 namespace
 {

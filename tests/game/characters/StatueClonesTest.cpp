@@ -8,16 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "characters/MonsterDoubles.h"
-#include "game/characters/CloneAffectorLogic.h"
-#include "game/characters/CloneMessages.h"
-#include "game/characters/CloneParts.h"
-#include "game/characters/StatueClonesSystem.h"
-#include "game/session/messages/RemoveStatueClone.h"
-#include "game/session/messages/SpawnStatueClone.h"
-#include "game/session/messages/SpawnStatueCloneRequest.h"
-#include "game/session/messages/SpawnStatueClones.h"
-#include "game/session/messages/StageStateRequest.h"
-#include "game/session/messages/StatueCloneLifeUpdate.h"
+#include "game/characters/statue/CloneAffectorLogic.h"
+#include "game/characters/statue/CloneMessages.h"
+#include "game/characters/statue/CloneParts.h"
+#include "game/characters/statue/StatueClonesSystem.h"
+#include "game/protocol/RemoveStatueClone.h"
+#include "game/protocol/SpawnStatueClone.h"
+#include "game/protocol/SpawnStatueCloneRequest.h"
+#include "game/protocol/SpawnStatueClones.h"
+#include "game/protocol/StageStateRequest.h"
+#include "game/protocol/StatueCloneLifeUpdate.h"
 
 namespace
 {

@@ -10,11 +10,11 @@
 #include "engine/core/entities/Entity.h"
 #include "engine/media/audio/Sound.h"
 #include "game/characters/ActorViewComponent.h"
-#include "game/characters/LocalStatueComponents.h"
-#include "game/characters/PovComponent.h"
-#include "game/characters/StatueMessages.h"
-#include "game/characters/StatueMusicsAndSoundsComponent.h"
-#include "game/characters/StatueStateComponent.h"
+#include "game/characters/statue/LocalStatueComponents.h"
+#include "game/characters/statue/PovComponent.h"
+#include "game/characters/statue/StatueMessages.h"
+#include "game/characters/statue/StatueMusicsAndSoundsComponent.h"
+#include "game/characters/statue/StatueStateComponent.h"
 #include "game/session/MessageSystem.h"
 
 namespace

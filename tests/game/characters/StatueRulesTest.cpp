@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/characters/StatueRules.h"
+#include "game/characters/statue/StatueRules.h"
 
 namespace statue_rules_test
 {

@@ -3,8 +3,8 @@
 
 #include "SurvivorFixture.h"
 #include "engine/world/animations/Animation.h"
-#include "game/characters/SprintSystem.h"
-#include "game/characters/SurvivorBuilder.h"
+#include "game/characters/survivors/SprintSystem.h"
+#include "game/characters/survivors/SurvivorBuilder.h"
 
 using survivor_test::FakeInventory;
 using survivor_test::FakeManipulate;

@@ -10,11 +10,11 @@
 
 #include "SurvivorFixture.h"
 #include "engine/world/animations/Animation.h"
-#include "game/characters/Battery.h"
+#include "game/characters/survivors/Battery.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/RemotePlayerHumanController.h"
-#include "game/characters/SprintSystem.h"
-#include "game/session/messages/HumanInfo.h"
+#include "game/characters/survivors/RemotePlayerHumanController.h"
+#include "game/characters/survivors/SprintSystem.h"
+#include "game/protocol/HumanInfo.h"
 
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;

@@ -6,11 +6,11 @@
 
 #include "SurvivorFixture.h"
 #include "engine/media/graphics/PostProcessingSystem.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/LocalPlayerHumanEffects.h"
-#include "game/characters/SurvivorServices.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
+#include "game/characters/survivors/SurvivorServices.h"
 #include "game/session/Controls.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;

@@ -12,10 +12,10 @@
 
 #include "engine/core/utils/Randomizer.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/BerserkerTeleportSystem.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/TeleportNetwork.h"
-#include "game/session/messages/BerserkerMonsterTeleport.h"
+#include "game/characters/berserker/TeleportNetwork.h"
+#include "game/protocol/BerserkerMonsterTeleport.h"
 
 namespace
 {

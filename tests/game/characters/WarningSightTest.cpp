@@ -10,7 +10,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/LocalPlayerHumanEffects.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
 
 namespace
 {

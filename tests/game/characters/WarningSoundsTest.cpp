@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "InsanityDoubles.h"
-#include "game/characters/LocalPlayerHumanEffects.h"
-#include "game/characters/Monster.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
+#include "game/characters/monsters/Monster.h"
 
 using insanity_test::FakeSound;
 using Sight = tolvek::LocalPlayerHumanEffects::MonsterSight;

@@ -4,9 +4,9 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/KillCharacter.h"
-#include "game/session/messages/KillCharacterRequest.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/KillCharacterRequest.h"
 #include "rules/RulesFixture.h"
 
 namespace

@@ -22,7 +22,7 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace rules_test
 {

@@ -14,9 +14,9 @@
 #include "engine/world/old_entities/Actor.h"
 #include "game/rules/ScareTrap.h"
 #include "game/rules/ScareTrapSystem.h"
-#include "game/session/messages/ArmScareTrap.h"
-#include "game/session/messages/ResetScareTrap.h"
-#include "game/session/messages/TriggerScareTrap.h"
+#include "game/protocol/ArmScareTrap.h"
+#include "game/protocol/ResetScareTrap.h"
+#include "game/protocol/TriggerScareTrap.h"
 #include "rules/ItemFixture.h"
 
 namespace

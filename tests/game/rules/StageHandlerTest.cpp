@@ -10,7 +10,7 @@
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/StageState.h"
+#include "game/protocol/StageState.h"
 #include "rules/StageFixture.h"
 
 namespace

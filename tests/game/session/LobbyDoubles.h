@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/PlayerRowWidgets.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace lobby_doubles
 {

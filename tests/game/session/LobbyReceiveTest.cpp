@@ -10,7 +10,7 @@
 #include "game/session/GameSettingsReceiver.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/PlayersStateReceiver.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 using tolvek::GameSettings;
 using tolvek::PlayerInfo;

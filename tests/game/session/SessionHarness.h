@@ -16,9 +16,9 @@
 #include "game/session/NetworkObserver.h"
 #include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinInfo.h"
-#include "game/session/messages/PlayerId.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinInfo.h"
+#include "game/protocol/PlayerId.h"
 
 namespace session_harness
 {

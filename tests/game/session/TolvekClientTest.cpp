@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "SessionHarness.h"
-#include "game/session/messages/ChatMessage.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/RemovePlayer.h"
 
 using tolvek_network::DropReason;
 using tolvek_network::ObserverPlace;

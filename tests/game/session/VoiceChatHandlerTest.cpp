@@ -9,8 +9,8 @@
 #include "game/session/Controls.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/VoiceChatHandler.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameSettingsModes.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameSettingsModes.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/VoiceDoubles.h"
 

@@ -10,7 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/media/audio/Sound.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/SessionOutbox.h"
 
