@@ -70,7 +70,7 @@ boost::shared_ptr<Human> CharacterLoader::loadHuman(CharacterType type, boost::s
 boost::shared_ptr<LocalPlayerHumanController>
 CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& spawnPoint, bool blackLakeWoods)
 {
-    if (!isSurvivorType(type))
+    if (!isSurvivor(type))
         return boost::shared_ptr<LocalPlayerHumanController>();
     // Looked up first: a missing one leaves nothing half made.
     const WarningSounds sounds = loadWarningSounds(*core);
@@ -106,7 +106,7 @@ CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& 
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuman(CharacterType type,
                                                                                   bool blackLakeWoods)
 {
-    if (!isSurvivorType(type))
+    if (!isSurvivor(type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(type);
     actor->setCustomParameter(LIVING_SHADER_VALUE);
@@ -120,7 +120,7 @@ boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuma
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createDeadRemoteHuman(const DeadHumanData& body,
                                                                                       bool blackLakeWoods)
 {
-    if (!isSurvivorType(body.type))
+    if (!isSurvivor(body.type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(body.type);
     const boost::shared_ptr<Human> human = loadHuman(body.type, actor, false, blackLakeWoods);

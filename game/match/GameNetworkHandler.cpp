@@ -356,7 +356,7 @@ void GameNetworkHandler::onStageLoaded(boost::shared_ptr<Stage> stage)
         return;
     if (const boost::shared_ptr<scenes::SpawnPoint> point = spawnPoint(MONSTER_SPAWN_POINT))
         createMonster(players->monsterType, *point, false);
-    if (!isSurvivorType(type) || player->spawnSlot == -1)
+    if (!isSurvivor(type) || player->spawnSlot == -1)
         return;
     if (const boost::shared_ptr<scenes::SpawnPoint> point = spawnPoint(player->spawnSlot))
         stateHandler->addHumanController(loader->createLocalHuman(type, *point, stateHandler->isBlackLakeWoods()),

@@ -21,6 +21,12 @@ enum CharacterType : std::int32_t
     NO_CHARACTER = 9
 };
 
+// The four survivors, 0 to 3.
+inline bool isSurvivor(CharacterType type)
+{
+    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
+}
+
 // The four monster kinds, Spectrum to Statue.
 inline bool isMonster(CharacterType type)
 {
@@ -31,12 +37,12 @@ inline bool isMonster(CharacterType type)
 // to be a character type at all.
 inline bool isSurvivorType(std::int32_t type)
 {
-    return type >= SURVIVOR_0 && type <= SURVIVOR_3;
+    return isSurvivor(static_cast<CharacterType>(type));
 }
 
 inline bool isMonsterType(std::int32_t type)
 {
-    return type >= SPECTRUM && type <= STATUE;
+    return isMonster(static_cast<CharacterType>(type));
 }
 
 } // namespace tolvek

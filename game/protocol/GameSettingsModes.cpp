@@ -21,11 +21,19 @@ const ModeTexts STAGE_SELECTION_TEXTS = {{"Random", "Choose one"}, "Unknown stag
 const ModeTexts VOICE_CHAT_TEXTS = {{"3D Attenuated", "Normal", "Disabled"}, "Unknown Voice Chat Mode"};
 const ModeTexts GAME_MODE_TEXTS = {{"Normal mode", "Life mode"}, "Unknown game mode"};
 
-std::string textOf(const ModeTexts& texts, int value)
+const char* nameOf(const ModeTexts& texts, int value)
 {
     if (value < 0 || value >= static_cast<int>(texts.names.size()))
+        return nullptr;
+    return texts.names[value].c_str();
+}
+
+std::string textOf(const ModeTexts& texts, int value)
+{
+    const char* name = nameOf(texts, value);
+    if (!name)
         throw std::runtime_error(texts.unknown);
-    return texts.names[value];
+    return name;
 }
 
 int valueOf(const ModeTexts& texts, const std::string& text)
@@ -37,6 +45,26 @@ int valueOf(const ModeTexts& texts, const std::string& text)
 }
 
 } // namespace
+
+const char* modeName(CharacterSelectionMode mode)
+{
+    return nameOf(CHARACTER_SELECTION_TEXTS, mode);
+}
+
+const char* modeName(StageSelectionMode mode)
+{
+    return nameOf(STAGE_SELECTION_TEXTS, mode);
+}
+
+const char* modeName(VoiceChatMode mode)
+{
+    return nameOf(VOICE_CHAT_TEXTS, mode);
+}
+
+const char* modeName(GameModeKind mode)
+{
+    return nameOf(GAME_MODE_TEXTS, mode);
+}
 
 std::string toText(CharacterSelectionMode mode)
 {

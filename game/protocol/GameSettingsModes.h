@@ -33,8 +33,15 @@ enum GameModeKind : std::int32_t
     LIFE_MODE = 1
 };
 
-// The texts the lobby shows and reads. Reading an unknown text, or writing a
-// value outside the list, throws std::runtime_error.
+// The texts the lobby shows and reads, one table for the records and the
+// windows: the text of a value, null for a value outside the list.
+const char* modeName(CharacterSelectionMode mode);
+const char* modeName(StageSelectionMode mode);
+const char* modeName(VoiceChatMode mode);
+const char* modeName(GameModeKind mode);
+
+// The same, where an unknown value or text is an error: reading an unknown
+// text, or writing a value outside the list, throws std::runtime_error.
 std::string toText(CharacterSelectionMode mode);
 std::string toText(StageSelectionMode mode);
 std::string toText(VoiceChatMode mode);

@@ -176,7 +176,7 @@ void ItemRules::rechargeFlashlight(CharacterType picker)
 void ItemRules::showPickMessage(CharacterType picker, int itemId)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivorType(local->character))
+    if (!local || !isSurvivor(local->character))
         return;
     if (local->character == picker)
         return showMessage(itemId == BATTERY_MASK ? std::string("You got a battery") : "You got a " + itemName(itemId));
@@ -188,7 +188,7 @@ void ItemRules::showPickMessage(CharacterType picker, int itemId)
 void ItemRules::showEmptyBodyMessage(CharacterType looter)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivorType(local->character))
+    if (!local || !isSurvivor(local->character))
         return;
     if (local->character == looter)
         return showMessage("You found no items with this dead body");
@@ -200,15 +200,15 @@ void ItemRules::showEmptyBodyMessage(CharacterType looter)
 void ItemRules::noteItem(const std::string& name)
 {
     if (name == "Silver Key")
-        deeds->achieve("pick_a_silver_key");
+        deeds->achieve(steam_names::PICK_A_SILVER_KEY);
     else if (name == "Hammer" || name == "Crowbar")
-        deeds->achieve("pick_a_hammer_or_crowbar");
+        deeds->achieve(steam_names::PICK_A_HAMMER_OR_CROWBAR);
 }
 
 void ItemRules::noteItemCount(const Human& holder)
 {
     if (holder.getInventory()->getItems().size() >= static_cast<std::size_t>(MANY_ITEMS))
-        deeds->achieve("hold_more_than_10_items");
+        deeds->achieve(steam_names::HOLD_MORE_THAN_10_ITEMS);
 }
 
 boost::shared_ptr<PlayerInfo> ItemRules::localPlayer() const

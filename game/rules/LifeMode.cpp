@@ -63,7 +63,7 @@ void LifeMode::endWithoutSurvivorPlayers(int leaving)
     if (!client->isHost() || anySurvivorAlive(*characterHandler))
         return;
     for (const boost::shared_ptr<PlayerInfo>& row : PlayersState::getInstance()->players)
-        if (row && isSurvivorType(row->character) && row->character != leaving)
+        if (row && isSurvivor(row->character) && row->character != leaving)
             return;
     endGameHandler->endGame(MONSTER_WON);
 }

@@ -117,7 +117,7 @@ bool ManipulationSystem::mayGrabStatic(CharacterType type, boost::shared_ptr<old
 {
     const int mask = object->getMask();
     // A monster, or a survivor type nobody plays alive, never unlocks.
-    const boost::shared_ptr<Human> human = isSurvivorType(type) ? characters->getHuman(type) : nullptr;
+    const boost::shared_ptr<Human> human = isSurvivor(type) ? characters->getHuman(type) : nullptr;
     if (!human)
         return false;
     const boost::shared_ptr<Inventory> inventory = human->getInventory();
@@ -194,7 +194,7 @@ void ManipulationSystem::unlockObject(boost::shared_ptr<old_entities::Object> ob
     object->unfreeze(true);
     if (mask >= BARRICADE_MASK && stage)
         stage->destroyObject(object);
-    if (!isSurvivorType(localCharacter(*client)))
+    if (!isSurvivor(localCharacter(*client)))
         return;
     if (mask >= BARRICADE_MASK)
         showMessage("Item " + itemName(mask % BARRICADE_MASK) + " used to loose a board");

@@ -37,7 +37,7 @@ void EndGameWindowHandler::onGameEnded(const EndGame& message)
         break;
     case SURVIVORS_ESCAPED:
         // Neither a monster nor a copy without a character escaped.
-        if (local < SPECTRUM)
+        if (isSurvivor(local))
             awardEndOfGameAchievements(SURVIVORS_ESCAPED);
         resultText = SURVIVORS_ESCAPED_TEXT;
         break;

@@ -36,7 +36,7 @@ std::int64_t steadyNanoseconds()
 std::string characterText(CharacterType type)
 {
     static const char* const SURVIVORS[] = {"Mia", "Scott", "Jacob", "Father John"};
-    if (type >= SURVIVOR_0 && type <= SURVIVOR_3)
+    if (isSurvivor(type))
         return SURVIVORS[type];
     return isMonster(type) ? MONSTER : "";
 }

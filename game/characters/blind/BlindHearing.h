@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/algebra/Vector3d.h"
+#include "game/session/SteamStatNames.h"
 
 namespace tolvek
 {
@@ -44,7 +45,7 @@ public:
         BLIND_MUSIC,
         HEARD_SOUND
     };
-    static constexpr const char ACHIEVEMENT[] = "i_see_you";
+    static constexpr const char* ACHIEVEMENT = steam_names::I_SEE_YOU;
 
     virtual ~HearingStage() = default;
 

@@ -65,7 +65,7 @@ Human::Human(boost::shared_ptr<generic_character::CharacterData> data, Character
       headInterpolator(new algebra::Interpolator<algebra::Quaternion>),
       shoulderInterpolator(new algebra::Interpolator<algebra::Quaternion>)
 {
-    if (type < SURVIVOR_0 || type > SURVIVOR_3)
+    if (!isSurvivor(type))
         throw std::invalid_argument("A survivor's type must be 0 to 3.");
     if (!humanActions || !flashlight || !inventory)
         throw std::invalid_argument("A survivor needs its actions, flashlight and inventory.");

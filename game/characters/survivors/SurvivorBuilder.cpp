@@ -60,7 +60,7 @@ boost::shared_ptr<Human> SurvivorBuilder::buildHuman(boost::shared_ptr<generic_c
                                                      CharacterType type, boost::shared_ptr<Flashlight> flashlight,
                                                      boost::shared_ptr<Inventory> inventory, bool blackLakeWoods)
 {
-    if (type < SURVIVOR_0 || type > SURVIVOR_3)
+    if (!isSurvivor(type))
         throw std::invalid_argument("A survivor's type must be 0 to 3.");
     data->moveSpeed = SLOW_WALK_SPEED;
     data->crouchedMoveSpeed = CROUCH_WALK_SPEED;
