@@ -218,7 +218,7 @@ void connectRulesToStage(Wiring& wiring, const GameSystems& systems)
     wiring.stage("death", systems.death);
     wiring.loaded("blindHearing", systems.blindAndStatue.hearing,
                   [](BlindMonsterHearingSystem& held, boost::shared_ptr<Stage> stage) {
-                      held.onStageLoaded(stage->getName());
+                      held.onStageLoaded(stage->isBlackLakeWoods());
                   });
     wiring.unloaded("blindHearing", systems.blindAndStatue.hearing,
                     [](BlindMonsterHearingSystem& held) { held.onStageUnloaded(); });
@@ -236,7 +236,7 @@ void connectBerserkerAndClones(Wiring& wiring, const GameSystems& systems)
 {
     wiring.loaded("berserker", systems.spectrumAndBerserker,
                   [](SpectrumAndBerserker& held, boost::shared_ptr<Stage> stage) {
-                      held.onStageLoaded(stage->getName(), stage->getScene()->getSpawnPoints());
+                      held.onStageLoaded(stage->isBlackLakeWoods(), stage->getScene()->getSpawnPoints());
                   });
     wiring.unloaded("berserker", systems.spectrumAndBerserker,
                     [](SpectrumAndBerserker& held) { held.onStageUnloaded(); });

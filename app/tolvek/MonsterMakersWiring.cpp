@@ -33,7 +33,7 @@ void registerMonsterMakers(CharacterLoader& loader, boost::shared_ptr<core::Core
     const boost::weak_ptr<core::Core> weakCore = core;
     makers.set(Monster::STATUE, [weakClones, weakCore](const MonsterParts& parts) {
         return boost::make_shared<Statue>(parts.data, parts.moves, parts.actions, weakClones.lock(), parts.stageName,
-                                          makeStatueParts(parts.data->actor, weakCore.lock()));
+                                          parts.blackLakeWoods, makeStatueParts(parts.data->actor, weakCore.lock()));
     });
 }
 

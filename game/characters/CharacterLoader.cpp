@@ -116,9 +116,9 @@ boost::shared_ptr<Monster> CharacterLoader::buildBerserker(boost::shared_ptr<gen
 }
 
 boost::shared_ptr<Monster> CharacterLoader::buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
-                                                        const std::string& stageName)
+                                                        bool blackLakeWoods, const std::string& stageName)
 {
-    return monsterBuilder->buildStatue(data, stageName);
+    return monsterBuilder->buildStatue(data, blackLakeWoods, stageName);
 }
 
 MonsterMakers& CharacterLoader::getMonsterMakers()

@@ -325,7 +325,7 @@ void GameStateHandler::onObjectMoved(int id, const algebra::Vector3d& position, 
 
 bool GameStateHandler::isBlackLakeWoods() const
 {
-    return stage && stage->getName() == BLACK_LAKE_WOODS;
+    return stage && stage->isBlackLakeWoods();
 }
 
 void GameStateHandler::onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&)

@@ -70,7 +70,6 @@ public:
     };
     static constexpr const char MONSTER_OUT_SOUND[] = "monster_out.ogg";
     static constexpr const char MONSTER_TRANS_SOUND[] = "monster_trans.ogg";
-    static constexpr const char BLACK_LAKE_WOODS[] = "Black_Lake_Woods";
 
     // Throws std::invalid_argument when a service is missing.
     explicit GameStateHandler(const Services& services);

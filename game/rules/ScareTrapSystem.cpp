@@ -64,7 +64,7 @@ void ScareTrapSystem::onStageLoaded(boost::shared_ptr<Stage> newStage)
         trapList.push_back(trap);
     }
     // Traps keep the range they were built with; only the Berserker's radius grows.
-    if (stage->getName() == FOREST_STAGE)
+    if (stage->isBlackLakeWoods())
     {
         forestStage = true;
         radius = FOREST_RADIUS;

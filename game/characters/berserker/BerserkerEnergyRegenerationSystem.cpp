@@ -64,7 +64,7 @@ float BerserkerEnergyRegenerationSystem::sightGain(float distance) const
     return gainCurve->evaluate(distance);
 }
 
-void BerserkerEnergyRegenerationSystem::onStageLoaded(const std::string& stageName)
+void BerserkerEnergyRegenerationSystem::onStageLoaded(bool blackLakeWoods)
 {
     const boost::shared_ptr<Berserker> monster = boost::dynamic_pointer_cast<Berserker>(characters->getMonster());
     if (monster)
@@ -74,7 +74,7 @@ void BerserkerEnergyRegenerationSystem::onStageLoaded(const std::string& stageNa
         energy->clampCurrent(0);
         energy->setGain(Berserker::BASE_GAIN);
     }
-    if (stageName == FOREST)
+    if (blackLakeWoods)
         setCurve(FOREST_RANGE, FOREST_CURVE_END);
 }
 

@@ -31,7 +31,6 @@ public:
     static constexpr float FOREST_CURVE_END = 0.2f;
     static constexpr float CURVE_START = 1.0f;
     static constexpr float CURVE_EXPONENT = 2.0f;
-    static constexpr const char FOREST[] = "Black_Lake_Woods";
 
     BerserkerEnergyRegenerationSystem(boost::shared_ptr<CharacterHandler> characters,
                                       boost::shared_ptr<BerserkerSight> sight);
@@ -39,7 +38,7 @@ public:
 
     bool handle(float dt) override;
     // Binds the character handler's monster when it is a Berserker; its energy starts empty.
-    void onStageLoaded(const std::string& stageName);
+    void onStageLoaded(bool blackLakeWoods);
     void onStageUnloaded();
 
     boost::signals2::connection connectFrenzyAvailable(const AvailableSignal::slot_type& slot);

@@ -77,7 +77,7 @@ bool BerserkerTeleportSystem::handle(float dt)
     return true;
 }
 
-void BerserkerTeleportSystem::onStageLoaded(const std::string& name, const SpawnPoints& points)
+void BerserkerTeleportSystem::onStageLoaded(bool forest, const SpawnPoints& points)
 {
     if (const boost::shared_ptr<Berserker> monster = boost::dynamic_pointer_cast<Berserker>(characters->getMonster()))
     {
@@ -87,7 +87,7 @@ void BerserkerTeleportSystem::onStageLoaded(const std::string& name, const Spawn
         frenzyEndedConnection = monster->connectFrenzyEnded([this] { onFrenzyEnded(); });
         cost = monster->getTeleportCost();
     }
-    stageName = name;
+    blackLakeWoods = forest;
     spawnPoints = points;
     stageBound = true;
 }
@@ -100,7 +100,7 @@ void BerserkerTeleportSystem::onStageUnloaded()
     frenzyStartedConnection.disconnect();
     frenzyEndedConnection.disconnect();
     berserker.reset();
-    stageName.clear();
+    blackLakeWoods = false;
     spawnPoints.clear();
     stageBound = false;
 }
@@ -132,7 +132,7 @@ int BerserkerTeleportSystem::chooseDestination()
 
 float BerserkerTeleportSystem::nextAutomaticDelay()
 {
-    if (stageBound && stageName == FOREST)
+    if (stageBound && blackLakeWoods)
         return randomFloat(FOREST_DELAY_MIN, FOREST_DELAY_MAX);
     return randomFloat(DELAY_MIN, DELAY_MAX);
 }

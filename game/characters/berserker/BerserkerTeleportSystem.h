@@ -53,7 +53,6 @@ public:
     static constexpr float DELAY_MAX = 100.0f;
     static constexpr float FOREST_DELAY_MIN = 25.0f;
     static constexpr float FOREST_DELAY_MAX = 45.0f;
-    static constexpr const char FOREST[] = "Black_Lake_Woods";
     static constexpr const char NO_STAGE[] = "Stage not initialized in BerserlerTeleportSystem";
     static constexpr const char NOT_ENOUGH_ENERGY[] = "Not enough energy to teleport";
 
@@ -73,7 +72,7 @@ public:
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override;
 
     // Binds the monster when it is a Berserker, then the stage.
-    void onStageLoaded(const std::string& stageName, const SpawnPoints& spawnPoints);
+    void onStageLoaded(bool blackLakeWoods, const SpawnPoints& spawnPoints);
     void onStageUnloaded();
     // Every frenzy ends with a free jump and a fresh timer.
     void onFrenzyEnded();
@@ -109,7 +108,7 @@ private:
     Ogre::Camera* camera;
     boost::shared_ptr<audio::Sound> teleportSound;
     boost::shared_ptr<Berserker> berserker;
-    std::string stageName;
+    bool blackLakeWoods = false;
     SpawnPoints spawnPoints;
     bool stageBound = false;
     TeleportedSignal teleported;

@@ -6,7 +6,6 @@
 #include <boost/make_shared.hpp>
 
 #include "game/characters/monsters/MonsterLink.h"
-#include "game/characters/statue/StatueRules.h"
 #include "game/protocol/BlindMonsterHears.h"
 
 namespace tolvek
@@ -140,10 +139,10 @@ void BlindMonsterHearingSystem::onPeerPacket(boost::shared_ptr<network::UdpPacke
         hearHuman(static_cast<int>(type));
 }
 
-void BlindMonsterHearingSystem::onStageLoaded(const std::string& stageName)
+void BlindMonsterHearingSystem::onStageLoaded(bool blackLakeWoods)
 {
     active = true;
-    longHearing = stageName == statue_rules::BLACK_LAKE_WOODS;
+    longHearing = blackLakeWoods;
 }
 
 void BlindMonsterHearingSystem::onStageUnloaded()

@@ -31,7 +31,7 @@ public:
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender& sender) override;
     // On the host, when a scare trap triggers there.
     void onTrapTriggered(const algebra::Vector3d& trap);
-    void onStageLoaded(const std::string& stageName);
+    void onStageLoaded(bool blackLakeWoods);
     void onStageUnloaded();
 
     // Seconds left for each heard type.

@@ -113,15 +113,15 @@ boost::shared_ptr<Monster> MonsterBuilder::buildBerserker(boost::shared_ptr<gene
 }
 
 boost::shared_ptr<Monster> MonsterBuilder::buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
-                                                       const std::string& stageName)
+                                                       bool blackLakeWoods, const std::string& stageName)
 {
-    const bool woods = stageName == BLACK_LAKE_WOODS;
-    const float slow = woods ? 3.25f : stageName == FACTORY ? 2.75f : 2.55f;
+    const float slow = blackLakeWoods ? 3.25f : stageName == FACTORY ? 2.75f : 2.55f;
     MonsterParts parts;
+    parts.blackLakeWoods = blackLakeWoods;
     parts.stageName = stageName;
     // The Statue has no fast clips; its fast moves walk as its slow ones, so a
     // clip's rate never comes from a speed of 0.
-    return build(Monster::STATUE, data, {slow, slow, slow, slow}, woods, parts);
+    return build(Monster::STATUE, data, {slow, slow, slow, slow}, blackLakeWoods, parts);
 }
 
 boost::shared_ptr<Monster> MonsterBuilder::build(CharacterType type,
@@ -137,7 +137,7 @@ boost::shared_ptr<Monster> MonsterBuilder::build(CharacterType type,
     case Monster::BERSERKER:
         return buildBerserker(data, blackLakeWoods);
     case Monster::STATUE:
-        return buildStatue(data, stageName);
+        return buildStatue(data, blackLakeWoods, stageName);
     default:
         return boost::shared_ptr<Monster>();
     }

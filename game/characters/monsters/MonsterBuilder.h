@@ -79,16 +79,15 @@ public:
                                           bool blackLakeWoods, bool factory);
     boost::shared_ptr<Monster> buildBerserker(boost::shared_ptr<generic_character::CharacterData> data,
                                               bool blackLakeWoods);
-    // The Statue reads the stage's exact name itself.
+    // The Statue reads the stage's exact name itself for the factory.
     boost::shared_ptr<Monster> buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
-                                           const std::string& stageName);
+                                           bool blackLakeWoods, const std::string& stageName);
     // The builder of the type's kind; empty for a type outside 4 to 7.
     boost::shared_ptr<Monster> build(CharacterType type, boost::shared_ptr<generic_character::CharacterData> data,
                                      bool blackLakeWoods, bool factory, const std::string& stageName);
 
     MonsterMakers& getMakers() { return makers; }
 
-    static constexpr const char BLACK_LAKE_WOODS[] = "Black_Lake_Woods";
     static constexpr const char FACTORY[] = "Factory";
 
 private:

@@ -17,7 +17,7 @@ public:
     static constexpr float FOREST_GHOST_SPEED = 2.5f;
     static constexpr float FOREST_PHYSICAL_SPEED = 1.1f;
 
-    // blackLakeWoods: the stage is "Black_Lake_Woods", where it moves faster.
+    // blackLakeWoods: the stage is the forest, where it moves faster.
     Spectrum(boost::shared_ptr<generic_character::CharacterData> data,
              boost::shared_ptr<generic_character::CharacterActions> actions,
              boost::shared_ptr<MonsterActions> monsterActions, boost::shared_ptr<audio::Sound> formSound,

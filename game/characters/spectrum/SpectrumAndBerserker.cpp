@@ -108,11 +108,10 @@ SpectrumBerserkerSetups::setUpBerserker(boost::shared_ptr<Monster> monster)
     return boost::make_shared<LocalPlayerBerserkerController>(berserker, services, effects, regeneration, teleports);
 }
 
-void SpectrumAndBerserker::onStageLoaded(const std::string& stageName,
-                                         const BerserkerTeleportSystem::SpawnPoints& spawnPoints)
+void SpectrumAndBerserker::onStageLoaded(bool blackLakeWoods, const BerserkerTeleportSystem::SpawnPoints& spawnPoints)
 {
-    regeneration->onStageLoaded(stageName);
-    teleports->onStageLoaded(stageName, spawnPoints);
+    regeneration->onStageLoaded(blackLakeWoods);
+    teleports->onStageLoaded(blackLakeWoods, spawnPoints);
 }
 
 void SpectrumAndBerserker::onStageUnloaded()

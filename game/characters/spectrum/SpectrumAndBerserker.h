@@ -70,7 +70,7 @@ struct SpectrumAndBerserker
     boost::shared_ptr<SpectrumBerserkerSetups> setups;
 
     // The stage handler's stage-loaded and stage-unloaded signals call these.
-    void onStageLoaded(const std::string& stageName, const BerserkerTeleportSystem::SpawnPoints& spawnPoints);
+    void onStageLoaded(bool blackLakeWoods, const BerserkerTeleportSystem::SpawnPoints& spawnPoints);
     void onStageUnloaded();
 };
 

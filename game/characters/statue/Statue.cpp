@@ -29,11 +29,11 @@ constexpr const char Statue::CLIPS[6][16];
 Statue::Statue(boost::shared_ptr<generic_character::CharacterData> data,
                boost::shared_ptr<generic_character::CharacterActions> actions,
                boost::shared_ptr<MonsterActions> monsterActions, boost::shared_ptr<StatueClonesSystem> clonesSystem,
-               const std::string& stageName, Parts parts)
+               const std::string& stageName, bool blackLakeWoods, Parts parts)
     : Monster(data, actions, monsterActions), clonesSystem(clonesSystem),
       entity(boost::make_shared<entities::Entity>()), clock(parts.clock), core(parts.core)
 {
-    clonesSystem->setCloneLimit(statue_rules::cloneLimit(stageName));
+    clonesSystem->setCloneLimit(statue_rules::cloneLimit(blackLakeWoods));
     const boost::shared_ptr<old_entities::Actor> actor = getActor();
     for (const char* clip : CLIPS)
     {
@@ -50,7 +50,7 @@ Statue::Statue(boost::shared_ptr<generic_character::CharacterData> data,
     entity->addComponent(boost::make_shared<ActorViewComponent>(parts.views));
     entity->addComponent(boost::make_shared<StatueSpeedComponent>(actions->move));
     entity->addComponent(boost::make_shared<StatuePhysicsComponent>(actor));
-    entity->addComponent(boost::make_shared<StageComponent>(stageName));
+    entity->addComponent(boost::make_shared<StageComponent>(stageName, blackLakeWoods));
     entity->addComponent(boost::make_shared<StatueMusicsAndSoundsComponent>(parts.sounds));
     entity->initialise();
 

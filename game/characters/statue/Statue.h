@@ -56,7 +56,7 @@ public:
     Statue(boost::shared_ptr<generic_character::CharacterData> data,
            boost::shared_ptr<generic_character::CharacterActions> actions,
            boost::shared_ptr<MonsterActions> monsterActions, boost::shared_ptr<StatueClonesSystem> clonesSystem,
-           const std::string& stageName, Parts parts);
+           const std::string& stageName, bool blackLakeWoods, Parts parts);
     ~Statue() override;
 
     int getKind() const override { return STATUE; }

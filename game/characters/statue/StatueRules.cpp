@@ -74,14 +74,14 @@ float trapperTrapShare(const std::string& stage)
     return 0.7f;
 }
 
-int cloneLimit(const std::string& stage)
+int cloneLimit(bool blackLakeWoods)
 {
-    return stage == BLACK_LAKE_WOODS ? 16 : 8;
+    return blackLakeWoods ? 16 : 8;
 }
 
-Speeds speedsFor(const std::string& stage)
+Speeds speedsFor(bool blackLakeWoods, const std::string& stage)
 {
-    if (stage == BLACK_LAKE_WOODS)
+    if (blackLakeWoods)
         return {1.0769231f, 0.61538464f, 0.84615386f};
     if (stage == FACTORY)
         return {1.0909091f, 0.72727275f, 0.92727274f};

@@ -9,7 +9,6 @@ namespace tolvek
 namespace statue_rules
 {
 
-constexpr const char BLACK_LAKE_WOODS[] = "Black_Lake_Woods";
 constexpr const char FACTORY[] = "Factory";
 constexpr const char WAREHOUSE[] = "Warehouse";
 constexpr const char ROSE_CRIMSON_HOTEL[] = "Rose_Crimson_Hotel";
@@ -33,7 +32,7 @@ bool canPhaseOut(float elapsed, float lastPhaseOut, float length);
 float firstTrapShare(const std::string& stage);
 float trapperTrapShare(const std::string& stage);
 
-int cloneLimit(const std::string& stage);
+int cloneLimit(bool blackLakeWoods);
 
 struct Speeds
 {
@@ -41,7 +40,7 @@ struct Speeds
     float transform;
     float destroyer;
 };
-Speeds speedsFor(const std::string& stage);
+Speeds speedsFor(bool blackLakeWoods, const std::string& stage);
 
 } // namespace statue_rules
 

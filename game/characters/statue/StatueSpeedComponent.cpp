@@ -18,7 +18,7 @@ void StatueSpeedComponent::initialise()
 {
     stage = getEntity()->getComponent<StageComponent>();
     move->setSpeedMultiplier(baseSpeed);
-    speeds = statue_rules::speedsFor(stage->getStageName());
+    speeds = statue_rules::speedsFor(stage->isBlackLakeWoods(), stage->getStageName());
 }
 
 void StatueSpeedComponent::handleMessage(boost::shared_ptr<entities::Message> message)

@@ -54,7 +54,7 @@ protected:
 struct SightCase
 {
     std::string name;
-    std::string stage;
+    bool blackLakeWoods;
     float distance;
     float gain; // per second, beside the base gain
     bool seen;
@@ -67,7 +67,7 @@ class SightGain : public BerserkerEnergy, public ::testing::WithParamInterface<S
 TEST_P(SightGain, ASurvivorInSightAddsTheCurvesValue)
 {
     const SightCase& c = GetParam();
-    regeneration->onStageLoaded(c.stage);
+    regeneration->onStageLoaded(c.blackLakeWoods);
     const auto human = survivorAt(tolvek::SURVIVOR_1, algebra::Vector3d(c.distance, 0, 0));
     regeneration->handle(TICK);
     const tolvek::Energy& energy = *berserker->getEnergy();
@@ -79,18 +79,18 @@ TEST_P(SightGain, ASurvivorInSightAddsTheCurvesValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Distances, SightGain,
-    ::testing::Values(SightCase{"Touching", "Old Asylum", 0.0f, 1.0f, true},
-                      SightCase{"HalfTheRange", "Old Asylum", 3.5f, 0.634f, true},
-                      SightCase{"AtTheRange", "Old Asylum", 7.0f, 0.5f, true},
-                      SightCase{"JustBeyondTheRange", "Old Asylum", 7.01f, 0.0f, false},
-                      SightCase{"ForestHalfway", "Black_Lake_Woods", 4.0f, 0.415f, true},
-                      SightCase{"ForestAtItsRange", "Black_Lake_Woods", 8.0f, 0.2f, true},
-                      SightCase{"ForestBeyond", "Black_Lake_Woods", 8.01f, 0.0f, false}),
+    ::testing::Values(SightCase{"Touching", false, 0.0f, 1.0f, true},
+                      SightCase{"HalfTheRange", false, 3.5f, 0.634f, true},
+                      SightCase{"AtTheRange", false, 7.0f, 0.5f, true},
+                      SightCase{"JustBeyondTheRange", false, 7.01f, 0.0f, false},
+                      SightCase{"ForestHalfway", true, 4.0f, 0.415f, true},
+                      SightCase{"ForestAtItsRange", true, 8.0f, 0.2f, true},
+                      SightCase{"ForestBeyond", true, 8.01f, 0.0f, false}),
     [](const ::testing::TestParamInfo<SightCase>& info) { return info.param.name; });
 
 TEST_F(BerserkerEnergy, AWallHidesTheSurvivorAndRestoresItsDrain)
 {
-    regeneration->onStageLoaded("Old Asylum");
+    regeneration->onStageLoaded(false);
     const auto human = survivorAt(tolvek::SURVIVOR_1, algebra::Vector3d(0, 0, 4));
     regeneration->handle(TICK);
     ASSERT_TRUE(human->isSeenByBerserker());
@@ -107,7 +107,7 @@ TEST_F(BerserkerEnergy, AWallHidesTheSurvivorAndRestoresItsDrain)
 
 TEST_F(BerserkerEnergy, TheForestCurveEndsAtTheUnload)
 {
-    regeneration->onStageLoaded("Black_Lake_Woods");
+    regeneration->onStageLoaded(true);
     EXPECT_FLOAT_EQ(regeneration->getRange(), 8.0f);
     regeneration->onStageUnloaded();
     EXPECT_FLOAT_EQ(regeneration->getRange(), 7.0f);
@@ -118,7 +118,7 @@ TEST_F(BerserkerEnergy, TheForestCurveEndsAtTheUnload)
 
 TEST_F(BerserkerEnergy, EachCostTellsOnceWhenItBecomesAffordable)
 {
-    regeneration->onStageLoaded("Old Asylum");
+    regeneration->onStageLoaded(false);
     tolvek::Energy& energy = *berserker->getEnergy();
     energy.clampCurrent(0.99f);
     regeneration->handle(0.5f);
@@ -138,7 +138,7 @@ TEST_F(BerserkerEnergy, EachCostTellsOnceWhenItBecomesAffordable)
 
 TEST_F(BerserkerEnergy, NothingIsGatheredDuringAFrenzy)
 {
-    regeneration->onStageLoaded("Old Asylum");
+    regeneration->onStageLoaded(false);
     survivorAt(tolvek::SURVIVOR_1, algebra::Vector3d(1, 0, 0));
     berserker->getEnergy()->clampCurrent(8.0f);
     berserker->startFrenzy();

@@ -68,7 +68,7 @@ protected:
                                                                    algebra::Quaternion());
     }
 
-    void load(const std::string& stage = "Old Asylum") { teleports->onStageLoaded(stage, points); }
+    void load(bool blackLakeWoods = false) { teleports->onStageLoaded(blackLakeWoods, points); }
 
     algebra::Vector3d where() const { return berserker->getActor()->getPosition(); }
     float energy() const { return berserker->getEnergy()->getCurrent(); }
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(BerserkerTeleport, TheFirstDelayIsDrawnBeforeTheStageIsBound)
 {
-    load("Black_Lake_Woods");
+    load(true);
     ASSERT_EQ(delays.size(), 1u);
     EXPECT_EQ(delays[0], std::make_pair(40.0f, 100.0f));
     EXPECT_FLOAT_EQ(teleports->getTimeToAutomaticTeleport(), 41.0f);
@@ -206,7 +206,7 @@ TEST_F(BerserkerTeleport, TheMonsterPlayersCameraTurnsTowardTheNearestSurvivorIn
     auto sound = boost::make_shared<survivor_test::CountingSound>();
     BerserkerTeleportSystem local(characters, network, sight(), camera, sound);
     local.setLocalMonster([] { return true; });
-    local.onStageLoaded("Old Asylum", points);
+    local.onStageLoaded(false, points);
     // Spawn point 5 faces along z; the survivors stand east and farther west of it.
     local.teleportTo(5, false);
     EXPECT_NEAR(camera->getDirection().z, 1.0f, 1e-4f) << "nobody in sight: along the spawn point";

@@ -93,7 +93,7 @@ Hearable survivor(int type, float x, int noise, bool crouched = false, bool made
 class BlindHearingSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { system->onStageLoaded("Old_Asylum"); }
+    void SetUp() override { system->onStageLoaded(false); }
 
     std::vector<std::list<CharacterType>> told() const
     {
@@ -122,7 +122,7 @@ TEST_F(BlindHearingSystemTest, TheHostTellsEverybodyWhomTheBlindHearsUnreliably)
     EXPECT_EQ((std::set<int>{1, 2}), stage->shown);
 
     // The woods carry a run farther.
-    system->onStageLoaded("Black_Lake_Woods");
+    system->onStageLoaded(true);
     link->sent.clear();
     tick();
     EXPECT_EQ(CharacterType(0), told().at(0).front());
@@ -178,7 +178,7 @@ TEST_P(HearHumanTest, EachCopyReactsToAHeardSurvivorByItsOwnPlayer)
     auto link = boost::make_shared<FakeLink>();
     auto stage = boost::make_shared<FakeHearingStage>();
     BlindMonsterHearingSystem system(link, stage);
-    system.onStageLoaded("Old_Asylum");
+    system.onStageLoaded(false);
     link->host = false;
     link->character = row.local;
     auto message = boost::make_shared<BlindMonsterHears>();

@@ -56,11 +56,11 @@ const BuildCase buildCases[] = {
      "berserkerIdle"},
     {"BerserkerElsewhere", tolvek::BERSERKER, false, false, "Factory", {0.64f, 0.64f, 10, 10}, 2, "attack",
      "berserkerIdle"},
-    {"StatueInWoods", tolvek::STATUE, false, false, "Black_Lake_Woods", {3.25f, 3.25f, 3.25f, 3.25f}, 5, "attack",
+    {"StatueInWoods", tolvek::STATUE, true, false, "Black_Lake_Woods", {3.25f, 3.25f, 3.25f, 3.25f}, 5, "attack",
      ""},
     {"StatueInFactory", tolvek::STATUE, false, false, "Factory", {2.75f, 2.75f, 2.75f, 2.75f}, 0, "attack", ""},
-    // Only the exact name counts, whatever the flags say.
-    {"StatueInLowerCaseWoods", tolvek::STATUE, true, true, "black_lake_woods", {2.55f, 2.55f, 2.55f, 2.55f}, 0,
+    // The woods are the stage's flag, whatever its name says; the factory its exact name.
+    {"StatueInLowerCaseWoods", tolvek::STATUE, false, true, "black_lake_woods", {2.55f, 2.55f, 2.55f, 2.55f}, 0,
      "attack", ""},
 };
 
@@ -83,7 +83,7 @@ protected:
         case tolvek::BERSERKER:
             return loader->buildBerserker(data, row.blackLakeWoods);
         default:
-            return loader->buildStatue(data, row.stageName);
+            return loader->buildStatue(data, row.blackLakeWoods, row.stageName);
         }
     }
 };
@@ -155,7 +155,7 @@ TEST_F(MonsterBuilderTest, KindsOwnConstructorReceivesTheParts)
 
     const auto spectrumData = placeMonster(tolvek::SPECTRUM);
     loader->buildSpectrum(spectrumData, true);
-    loader->buildStatue(placeMonster(tolvek::STATUE), "Factory");
+    loader->buildStatue(placeMonster(tolvek::STATUE), false, "Factory");
     loader->buildBerserker(placeMonster(tolvek::BERSERKER), false);
 
     ASSERT_EQ(3u, received.size());

@@ -158,7 +158,7 @@ TEST_F(MonsterSetups, ASecondBerserkerReusesTheGhostViewLogic)
     for (int game = 0; game < 2; ++game)
     {
         makeBerserker();
-        kinds->onStageLoaded("Old Asylum", {});
+        kinds->onStageLoaded(false, {});
         const auto controller = boost::dynamic_pointer_cast<tolvek::LocalPlayerBerserkerController>(
             loader->getMonsterRoles().createLocal(berserker, false, false));
         ASSERT_TRUE(controller);
@@ -205,7 +205,7 @@ TEST_F(MonsterSetups, TheTeleportKeyNeedsMoreEnergyThanTheCost)
     for (int index = 0; index < 6; ++index)
         points[index] =
             boost::make_shared<scenes::SpawnPoint>(algebra::Vector3d(index, 0, 5.0f * index), algebra::Quaternion());
-    kinds->onStageLoaded("Old Asylum", points);
+    kinds->onStageLoaded(false, points);
     const auto controller = loader->getMonsterRoles().createLocal(berserker, false, false);
     EXPECT_EQ(traps->armings, 1);
 
@@ -291,7 +291,7 @@ TEST_F(MonsterSetups, TheBerserkersFrenzyKeyNeedsTheWholeMeterAndOnlyAFrenzyAtta
     makeBerserker();
     kindActions->attack = boost::make_shared<tolvek::Attack>(berserker->getData(), "", engine->getPhysicsSystem(),
                                                              services.camera);
-    kinds->onStageLoaded("Old Asylum", {});
+    kinds->onStageLoaded(false, {});
     const auto controller = loader->getMonsterRoles().createLocal(berserker, false, false);
     berserker->getEnergy()->clampCurrent(7.99f);
     controller->buttonPressed(services.controls->transform, 0, 0);

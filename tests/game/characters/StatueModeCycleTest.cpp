@@ -52,7 +52,7 @@ protected:
             boost::make_shared<generic_character::CharacterData>(nullptr), "", "", "", "", "", 1.0f);
         entity->addComponent(boost::make_shared<PovComponent>());
         entity->addComponent(state);
-        entity->addComponent(boost::make_shared<StageComponent>("Factory"));
+        entity->addComponent(boost::make_shared<StageComponent>("Factory", false));
         entity->addComponent(boost::make_shared<StatueSpeedComponent>(move));
         entity->addComponent(seeker);
         entity->addComponent(destroyer);

@@ -84,7 +84,7 @@ protected:
             .create(data, names);
     }
 
-    void buildStatue(const std::string& stage)
+    void buildStatue(const std::string& stage, bool blackLakeWoods = false)
     {
         auto actor = loadCharacterEntity(7);
         auto data = boost::make_shared<generic_character::CharacterData>(actor);
@@ -93,7 +93,7 @@ protected:
         parts.views = views;
         parts.clock = [this] { return now; };
         statue = boost::make_shared<Statue>(data, actionsFor(data), boost::make_shared<MonsterActions>(), clones, stage,
-                                            parts);
+                                            blackLakeWoods, parts);
     }
 
     harness::SetupFolder setup;
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(StatueOnStageTest, TheStageSetsTheCloneLimitAndTheBaseSpeed)
 {
-    buildStatue("Black_Lake_Woods");
+    buildStatue("Black_Lake_Woods", true);
     EXPECT_EQ(16, clones->getCloneLimit());
     EXPECT_FLOAT_EQ(1.65f, statue->getActions()->move->getSpeedMultiplier());
     EXPECT_FALSE(views->figure);

@@ -122,7 +122,8 @@ protected:
         Statue::Parts parts;
         parts.views = boost::make_shared<SilentViews>();
         parts.clock = [] { return 0.0; };
-        statue = boost::make_shared<Statue>(data, actions, boost::make_shared<MonsterActions>(), clones, stage, parts);
+        statue = boost::make_shared<Statue>(data, actions, boost::make_shared<MonsterActions>(), clones, stage, false,
+                                            parts);
 
         LocalPlayerStatueController::Services services;
         services.scareTraps = traps;

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhaseOutTest,
 struct StageCase
 {
     const char* stage;
+    bool blackLakeWoods;
     float firstShare;
     float trapperShare;
     int clones;
@@ -83,8 +84,8 @@ TEST_P(StatueStageTest, TheStageTunesTrapsClonesAndSpeeds)
     const StageCase& row = GetParam();
     EXPECT_FLOAT_EQ(row.firstShare, firstTrapShare(row.stage));
     EXPECT_FLOAT_EQ(row.trapperShare, trapperTrapShare(row.stage));
-    EXPECT_EQ(row.clones, cloneLimit(row.stage));
-    const Speeds speeds = speedsFor(row.stage);
+    EXPECT_EQ(row.clones, cloneLimit(row.blackLakeWoods));
+    const Speeds speeds = speedsFor(row.blackLakeWoods, row.stage);
     EXPECT_FLOAT_EQ(row.speeds.seeker, speeds.seeker);
     EXPECT_FLOAT_EQ(row.speeds.transform, speeds.transform);
     EXPECT_FLOAT_EQ(row.speeds.destroyer, speeds.destroyer);
@@ -92,11 +93,11 @@ TEST_P(StatueStageTest, TheStageTunesTrapsClonesAndSpeeds)
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, StatueStageTest,
-    ::testing::Values(StageCase{"Black_Lake_Woods", 0.5f, 0.7f, 16, {1.0769231f, 0.61538464f, 0.84615386f}},
-                      StageCase{"Factory", 0.6f, 0.8f, 8, {1.0909091f, 0.72727275f, 0.92727274f}},
-                      StageCase{"Warehouse", 0.25f, 0.45f, 8, {1.1764706f, 0.78431374f, 1.0f}},
-                      StageCase{"Rose_Crimson_Hotel", 0.3f, 0.3f, 8, {1.1764706f, 0.78431374f, 1.0f}},
-                      StageCase{"Pog_Champ_Hotel", 0.35f, 0.3f, 8, {1.1764706f, 0.78431374f, 1.0f}},
-                      StageCase{"factory", 0.5f, 0.7f, 8, {1.1764706f, 0.78431374f, 1.0f}}));
+    ::testing::Values(StageCase{"Black_Lake_Woods", true, 0.5f, 0.7f, 16, {1.0769231f, 0.61538464f, 0.84615386f}},
+                      StageCase{"Factory", false, 0.6f, 0.8f, 8, {1.0909091f, 0.72727275f, 0.92727274f}},
+                      StageCase{"Warehouse", false, 0.25f, 0.45f, 8, {1.1764706f, 0.78431374f, 1.0f}},
+                      StageCase{"Rose_Crimson_Hotel", false, 0.3f, 0.3f, 8, {1.1764706f, 0.78431374f, 1.0f}},
+                      StageCase{"Pog_Champ_Hotel", false, 0.35f, 0.3f, 8, {1.1764706f, 0.78431374f, 1.0f}},
+                      StageCase{"factory", false, 0.5f, 0.7f, 8, {1.1764706f, 0.78431374f, 1.0f}}));
 
 } // namespace statue_rules_test

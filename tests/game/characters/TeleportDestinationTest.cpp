@@ -52,7 +52,7 @@ protected:
 
     std::vector<int> draw(int spawnPointCount, int times)
     {
-        teleports.onStageLoaded("Old Asylum", spawnPoints(spawnPointCount));
+        teleports.onStageLoaded(false, spawnPoints(spawnPointCount));
         std::vector<int> drawn;
         for (int i = 0; i < times; ++i)
             drawn.push_back(teleports.chooseDestination());
@@ -106,7 +106,7 @@ TEST_F(Destinations, WithoutAStageChoosingIsAnError)
     {
         EXPECT_STREQ(error.what(), "Stage not initialized in BerserlerTeleportSystem");
     }
-    teleports.onStageLoaded("Old Asylum", spawnPoints(7));
+    teleports.onStageLoaded(false, spawnPoints(7));
     teleports.onStageUnloaded();
     EXPECT_THROW(teleports.chooseDestination(), std::runtime_error);
 }
@@ -114,11 +114,11 @@ TEST_F(Destinations, WithoutAStageChoosingIsAnError)
 TEST_F(Destinations, TheAutomaticDelayDependsOnTheStage)
 {
     teleports.nextAutomaticDelay();
-    teleports.onStageLoaded("Black_Lake_Woods", spawnPoints(7));
+    teleports.onStageLoaded(true, spawnPoints(7));
     teleports.nextAutomaticDelay();
     // The unload draws while the forest is still bound.
     teleports.onStageUnloaded();
-    teleports.onStageLoaded("Old Asylum", spawnPoints(7));
+    teleports.onStageLoaded(false, spawnPoints(7));
     teleports.nextAutomaticDelay();
     const std::vector<std::pair<float, float>> expected{{40, 100}, {25, 45}, {25, 45}, {40, 100}};
     EXPECT_EQ(ranges, expected);

@@ -46,14 +46,23 @@ struct ShippedStage
     const char* name;
     // Scare traps the Statue needs to ever leave trapper mode here.
     int traps;
+    // A free object spawn point's battery draw must pass this.
+    int batteryThreshold;
+    bool blackLakeWoods;
 };
 
 // In the byte order of their file names, which gives their ids.
-const ShippedStage STAGES[] = {
-    {"Black_Lake_Asylum", 32}, {"Black_Lake_Woods", 32},  {"Bodom_Hotel", 32},
-    {"Bright_Hotel", 32},      {"Factory", 27},           {"Hund_Hills_Asylum", 32},
-    {"Pines_Grill_Restaurant", 32}, {"Pog_Champ_Hotel", 54}, {"Rose_Crimson_Hotel", 54},
-    {"Serenity_Asylum", 32},   {"Warehouse", 64}};
+const ShippedStage STAGES[] = {{"Black_Lake_Asylum", 32, 80, false},
+                               {"Black_Lake_Woods", 32, 75, true},
+                               {"Bodom_Hotel", 32, 80, false},
+                               {"Bright_Hotel", 32, 80, false},
+                               {"Factory", 27, 70, false},
+                               {"Hund_Hills_Asylum", 32, 80, false},
+                               {"Pines_Grill_Restaurant", 32, 80, false},
+                               {"Pog_Champ_Hotel", 54, 80, false},
+                               {"Rose_Crimson_Hotel", 54, 90, false},
+                               {"Serenity_Asylum", 32, 80, false},
+                               {"Warehouse", 64, 80, false}};
 
 void PrintTo(const ShippedStage& stage, std::ostream* out)
 {
@@ -190,6 +199,8 @@ protected:
 void StageContentTest::checkRules()
 {
     EXPECT_EQ(GetParam().name, stage->getName());
+    EXPECT_EQ(GetParam().batteryThreshold, data->batteryThreshold);
+    EXPECT_EQ(GetParam().blackLakeWoods, stage->isBlackLakeWoods());
     for (int index = 0; index <= 6; ++index)
         EXPECT_TRUE(stage->getScene()->getSpawnPoint(index)) << "spawn point " << index;
     EXPECT_FALSE(objectsWithMask(EXIT_MASK).empty());
