@@ -1,9 +1,9 @@
 #include <cmath>
 #include <vector>
 
-#include "InsanityDoubles.h"
-#include "MonsterDoubles.h"
-#include "SurvivorFixture.h"
+#include "characters/InsanityDoubles.h"
+#include "characters/MonsterDoubles.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/world/generic_character/CharacterActions.h"
 #include "engine/world/generic_character/Move.h"
 #include "engine/media/audio/SoundSource.h"

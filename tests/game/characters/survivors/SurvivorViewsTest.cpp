@@ -4,7 +4,7 @@
 #include <OgreCompositorManager.h>
 #include <OgreViewport.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/media/graphics/PostProcessingSystem.h"
 #include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"

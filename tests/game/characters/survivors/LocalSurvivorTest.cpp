@@ -2,7 +2,7 @@
 
 #include <OgreCamera.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/media/input/FakeDevices.h"
 #include "engine/media/input/Joystick.h"
 #include "game/characters/insanity/InsanityEffects.h"

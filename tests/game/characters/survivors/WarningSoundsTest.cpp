@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InsanityDoubles.h"
+#include "characters/InsanityDoubles.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/monsters/Monster.h"
 

@@ -4,8 +4,8 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
-#include "InsanityDoubles.h"
-#include "MonsterFixture.h"
+#include "characters/InsanityDoubles.h"
+#include "characters/MonsterFixture.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
