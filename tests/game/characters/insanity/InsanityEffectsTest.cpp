@@ -11,9 +11,10 @@
 #include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/session/TolvekSave.h"
 #include "game/protocol/HumanInfo.h"
+#include "harness/FakeSound.h"
 
 using insanity_test::FakeLocalSurvivor;
-using insanity_test::FakeSound;
+using harness::FakeSound;
 using insanity_test::fire;
 using insanity_test::fixDraws;
 
