@@ -1,5 +1,6 @@
 #include "app/ProgramRun.h"
 
+#include "PasswordHasher.h"
 #include "harness/EndWithParent.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -434,6 +435,25 @@ int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std
         if (port != probePort)
             return port;
     }
+}
+
+void writeAccounts(const boost::filesystem::path& store, const std::vector<Account>& accounts)
+{
+    std::ofstream file(store.string());
+    for (const Account& account : accounts)
+        file << account.name << '\t' << account.email << '\t'
+             << master_server::PasswordHasher::hashNow(account.password) << '\n';
+}
+
+int startMasterOnAccounts(std::unique_ptr<ProgramRun>& master, const boost::filesystem::path& folder,
+                          const std::vector<Account>& accounts, const std::vector<std::string>& more)
+{
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path store = folder / "accounts.txt";
+    writeAccounts(store, accounts);
+    std::vector<std::string> arguments = {"127.0.0.1", store.string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return startMasterDouble(master, arguments, folder);
 }
 
 } // namespace program_test
