@@ -320,7 +320,8 @@ boost::shared_ptr<harness::FakeSessionFacts> stageListFacts(const std::string& g
 {
     const tolvek::StageDatabase stages(gameData + "/Resources/Stages");
     auto facts = boost::make_shared<harness::FakeSessionFacts>();
-    for (const std::string& name : *stages.getStageNames())
+    const auto names = stages.getStageNames();
+    for (const std::string& name : *names)
         facts->stageIds[name] = stages.getStageId(name);
     facts->stages = stages.getStageCount();
     return facts;
