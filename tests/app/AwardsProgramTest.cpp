@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         masterPort =
-            program_test::startMasterOnAccounts(master, folder, {{PLAYER_NAME, PLAYER_NAME + "@example.org", PASSWORD}});
+            program_test::startMasterOnAccounts(master, folder, program_test::playerAccounts({PLAYER_NAME}, PASSWORD));
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 

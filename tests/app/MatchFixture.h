@@ -128,13 +128,8 @@ class MatchFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<program_test::Account> accounts;
-        for (const std::string& name : PLAYER_NAMES)
-            accounts.push_back({name, name + "@example.org", PASSWORD});
-        std::vector<std::string> more;
-        if (overSteam)
-            more.push_back("steam-only");
-        masterPort = program_test::startMasterOnAccounts(master, folder, accounts, more);
+        masterPort = program_test::startMasterOnAccounts(
+            master, folder, program_test::playerAccounts(PLAYER_NAMES, PASSWORD), overSteam);
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 

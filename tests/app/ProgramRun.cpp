@@ -437,6 +437,14 @@ int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std
     }
 }
 
+std::vector<Account> playerAccounts(const std::vector<std::string>& names, const std::string& password)
+{
+    std::vector<Account> accounts;
+    for (const std::string& name : names)
+        accounts.push_back({name, name + "@example.org", password});
+    return accounts;
+}
+
 void writeAccounts(const boost::filesystem::path& store, const std::vector<Account>& accounts)
 {
     std::ofstream file(store.string());
@@ -446,13 +454,14 @@ void writeAccounts(const boost::filesystem::path& store, const std::vector<Accou
 }
 
 int startMasterOnAccounts(std::unique_ptr<ProgramRun>& master, const boost::filesystem::path& folder,
-                          const std::vector<Account>& accounts, const std::vector<std::string>& more)
+                          const std::vector<Account>& accounts, bool steamOnly)
 {
     boost::filesystem::create_directories(folder);
     const boost::filesystem::path store = folder / "accounts.txt";
     writeAccounts(store, accounts);
     std::vector<std::string> arguments = {"127.0.0.1", store.string()};
-    arguments.insert(arguments.end(), more.begin(), more.end());
+    if (steamOnly)
+        arguments.push_back("steam-only");
     return startMasterDouble(master, arguments, folder);
 }
 

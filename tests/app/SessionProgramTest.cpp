@@ -314,13 +314,8 @@ class SessionProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<program_test::Account> accounts;
-        for (const std::string& name : {HOST_NAME, JOINER_NAME})
-            accounts.push_back({name, name + "@example.org", PASSWORD});
-        std::vector<std::string> more;
-        if (overSteam)
-            more.push_back("steam-only");
-        masterPort = program_test::startMasterOnAccounts(master, folder, accounts, more);
+        masterPort = program_test::startMasterOnAccounts(
+            master, folder, program_test::playerAccounts({HOST_NAME, JOINER_NAME}, PASSWORD), overSteam);
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 

@@ -28,8 +28,8 @@ namespace fixtures
 // The data of the named stage ("<name>.stage" among the engine's resources).
 inline boost::shared_ptr<tolvek::StageData> buildStageData(core::Core& engine, const std::string& name)
 {
-    tolvek::StageBuilder builder(engine.getParseTreeFactory(),
-                                 boost::make_shared<scenes::SceneBuilder>(engine.getSceneManager(), core::Core::DEFAULT, ""));
+    auto sceneBuilder = boost::make_shared<scenes::SceneBuilder>(engine.getSceneManager(), core::Core::DEFAULT, "");
+    tolvek::StageBuilder builder(engine.getParseTreeFactory(), sceneBuilder);
     return builder.build(engine.getParseTree(name + ".stage")->getChild("stage", true));
 }
 
