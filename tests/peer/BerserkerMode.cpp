@@ -1,4 +1,5 @@
 #include "BerserkerMode.h"
+#include "MonsterStageFacts.h"
 #include "PeerEngine.h"
 
 #include <boost/make_shared.hpp>
@@ -22,7 +23,6 @@
 #include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
 
 namespace session_peer
@@ -34,24 +34,6 @@ namespace
 const int SPAWN_POINTS = 7;
 const int START_POINT = 0;
 const int NOWHERE = -1;
-
-// A stage in play with the Berserker of one player.
-class BerserkerStageFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit BerserkerStageFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    int spawnPointCount() const override { return SPAWN_POINTS; }
-    int rowCharacter(int playerId) const override { return playerId == monsterPlayer ? tolvek::BERSERKER : 0; }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return tolvek::BERSERKER; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return tolvek::BERSERKER; }
-
-private:
-    int monsterPlayer;
-};
 
 // Ten metres between neighbours along x, so a place names its point.
 tolvek::BerserkerTeleportSystem::SpawnPoints makeSpawnPoints()
@@ -121,8 +103,9 @@ BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> cli
     made.kinds = tolvek::registerSpectrumAndBerserker(engine, made.world.loader, made.world.characters, client,
                                                       engine->getGraphicsSystem()->getPostProcessingSystem(),
                                                       services);
-    client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(
-        boost::make_shared<BerserkerStageFacts>(monsterPlayer), made.kinds->teleports));
+    auto stageFacts = peer_facts::monsterStageFacts(tolvek::BERSERKER, monsterPlayer, 0);
+    stageFacts->spawnPoints = SPAWN_POINTS;
+    client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(stageFacts, made.kinds->teleports));
     made.createBerserker(client->localPlayerId() == monsterPlayer);
 
     Parts* held = parts.get();

@@ -1,4 +1,5 @@
 #include "BlindMode.h"
+#include "MonsterStageFacts.h"
 #include "PeerEngine.h"
 
 #include <boost/make_shared.hpp>
@@ -17,7 +18,6 @@
 #include "game/characters/monsters/MonsterBuilder.h"
 #include "game/characters/NamedSound.h"
 #include "game/session/Controls.h"
-#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/protocol/PlayersState.h"
 
@@ -30,27 +30,6 @@ namespace
 const float STEP = 1.0f / 20;
 // Inside the reach of a switched flashlight, outside that of a survivor standing still.
 const float SURVIVOR_DISTANCE = 3.0f;
-
-// A stage in play with the Blind of one player.
-class BlindStageFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit BlindStageFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    int rowCharacter(int playerId) const override
-    {
-        return playerId == monsterPlayer ? tolvek::BLIND : tolvek::SURVIVOR_1;
-    }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return tolvek::BLIND; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return tolvek::BLIND; }
-    bool survivorAlive(int type) const override { return type == tolvek::SURVIVOR_1; }
-
-private:
-    int monsterPlayer;
-};
 
 class TheSurvivor : public tolvek::LocalSurvivor
 {
@@ -143,7 +122,9 @@ struct BlindMode::Parts
 BlindMode::BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say)
     : say(say)
 {
-    client->setSessionFacts(boost::make_shared<BlindStageFacts>(monsterPlayer));
+    auto facts = peer_facts::monsterStageFacts(tolvek::BLIND, monsterPlayer, tolvek::SURVIVOR_1);
+    facts->alive = {tolvek::SURVIVOR_1};
+    client->setSessionFacts(facts);
     if (client->localPlayerId() != monsterPlayer)
         parts.reset(new Parts(client));
     say("blind on");

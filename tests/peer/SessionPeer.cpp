@@ -66,6 +66,7 @@
 #include "engine/network/network/UpnpGateway.h"
 #include "engine/world/core/Core.h"
 #include "ItemsMode.h"
+#include "MonsterStageFacts.h"
 #include "game/characters/monsters/ClientMonsterLink.h"
 #include "game/characters/statue/CloneParts.h"
 #include "game/characters/statue/StatueClonesSystem.h"
@@ -95,6 +96,7 @@
 #include "game/protocol/PlayersState.h"
 #include "game/protocol/RemovePlayer.h"
 #include "game/protocol/StageInfo.h"
+#include "harness/FakeSessionFacts.h"
 #include "StageMode.h"
 
 namespace
@@ -314,16 +316,16 @@ private:
 };
 
 // The game data's stages, which the host's settings name by id.
-class StageListFacts : public tolvek_network::SessionFacts
+boost::shared_ptr<harness::FakeSessionFacts> stageListFacts(const std::string& gameData)
 {
-public:
-    explicit StageListFacts(const std::string& gameData) : stages(gameData + "/Resources/Stages") {}
-    int stageId(const std::string& name) const override { return stages.getStageId(name); }
-    int stageCount() const override { return stages.getStageCount(); }
-
-private:
-    tolvek::StageDatabase stages;
-};
+    const tolvek::StageDatabase stages(gameData + "/Resources/Stages");
+    auto facts = boost::make_shared<harness::FakeSessionFacts>();
+    const auto names = stages.getStageNames();
+    for (const std::string& name : *names)
+        facts->stageIds[name] = stages.getStageId(name);
+    facts->stages = stages.getStageCount();
+    return facts;
+}
 
 // In the lobby every player has a row and voice chat is on.
 class LobbyVoiceFacts : public tolvek_network::LayeredSessionFacts
@@ -335,41 +337,6 @@ public:
     }
     int rowCharacter(int playerId) const override { return playerId >= 0 && playerId <= 4 ? 0 : -1; }
     int voiceChatMode() const override { return 1; }
-};
-
-// A stage with the Statue (type 7) of one player, standing at the origin
-// beside every trap.
-class StatueFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit StatueFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    bool isScareTrap(int) const override { return true; }
-    bool entityMask(int, int& mask) const override
-    {
-        mask = 500;
-        return true;
-    }
-    bool entityPosition(int, algebra::Vector3d& position) const override
-    {
-        position = algebra::Vector3d();
-        return true;
-    }
-    int rowCharacter(int playerId) const override { return playerId == monsterPlayer ? STATUE : 0; }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return STATUE; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return STATUE; }
-    bool characterPosition(int type, algebra::Vector3d& position) const override
-    {
-        position = algebra::Vector3d();
-        return type == STATUE;
-    }
-
-private:
-    static const int STATUE = 7;
-    int monsterPlayer;
 };
 
 const std::size_t BLOCK_SAMPLES = 1600;
@@ -505,7 +472,13 @@ void startStatue(Copy& copy, int monsterPlayer)
 {
     if (copy.clones)
         return;
-    copy.client->setSessionFacts(boost::make_shared<StatueFacts>(monsterPlayer));
+    // The Statue stands at the origin beside every trap.
+    const int statue = 7;
+    auto facts = peer_facts::monsterStageFacts(statue, monsterPlayer, 0);
+    facts->everyTrap = true;
+    facts->everyMask = 500;
+    facts->characters[statue] = algebra::Vector3d();
+    copy.client->setSessionFacts(facts);
     auto link = boost::make_shared<tolvek::ClientMonsterLink>(copy.client, boost::make_shared<tolvek::PlayersState>());
     copy.clones = boost::make_shared<tolvek::StatueClonesSystem>(
         link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
@@ -674,7 +647,7 @@ int main(int argc, char** argv)
         Copy copy(std::atoi(argv[1]));
         if (argc > 3)
         {
-            copy.stageFacts = boost::make_shared<StageListFacts>(argv[3]);
+            copy.stageFacts = stageListFacts(argv[3]);
             copy.client->setSessionFacts(copy.stageFacts);
         }
         copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));

@@ -15,8 +15,6 @@
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/generic_character/CharacterData.h"
 #include "engine/world/scenes/Scene.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
@@ -39,8 +37,7 @@
 #include "game/characters/RuleServices.h"
 #include "game/characters/survivors/Sprint.h"
 #include "game/rules/Stage.h"
-#include "game/rules/StageBuilder.h"
-#include "game/rules/StageFactory.h"
+#include "game/rules/StageFixture.h"
 #include "game/match/GameNetworkHandler.h"
 #include "game/match/GameStateHandler.h"
 #include "game/match/GameStateOutbox.h"
@@ -56,6 +53,7 @@
 #include "game/protocol/PlayerInfo.h"
 #include "game/protocol/PlayerJoinedGame.h"
 #include "game/protocol/PlayersState.h"
+#include "harness/FakeSound.h"
 
 namespace game_state_test
 {
@@ -247,13 +245,7 @@ protected:
     void SetUp() override
     {
         MonsterFixture::SetUp();
-        auto sceneBuilder =
-            boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, "");
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        auto data = builder.build(engine->getParseTree(std::string(STAGE) + ".stage")->getChild("stage", true));
-        tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-                                     engine->getPhysicsSystem());
-        stage = factory.create(data, 1234);
+        stage = fixtures::loadStage(*engine, STAGE, 1234);
         loader = boost::make_shared<FakeLoader>(*this, characterHandler, engine);
         loader->getMonsterRoles().setComputer(tolvek::Monster::BLIND, [](boost::shared_ptr<tolvek::Monster> m) {
             return boost::make_shared<tolvek::LocalAiMonsterController>(m);
@@ -384,9 +376,9 @@ protected:
     const boost::shared_ptr<RecordingDeaths> deaths = boost::make_shared<RecordingDeaths>();
     const boost::shared_ptr<RecordingBodyItems> bodyItems = boost::make_shared<RecordingBodyItems>();
     const boost::shared_ptr<RecordingViews> views = boost::make_shared<RecordingViews>();
-    const boost::shared_ptr<survivor_test::CountingSound> sound = boost::make_shared<survivor_test::CountingSound>();
-    const boost::shared_ptr<survivor_test::CountingSound> disconnectSound =
-        boost::make_shared<survivor_test::CountingSound>();
+    const boost::shared_ptr<harness::FakeSound> sound = boost::make_shared<harness::FakeSound>();
+    const boost::shared_ptr<harness::FakeSound> disconnectSound =
+        boost::make_shared<harness::FakeSound>();
     boost::shared_ptr<tolvek::Stage> stage;
     boost::shared_ptr<FakeLoader> loader;
     boost::shared_ptr<tolvek::GameStateHandler> stateHandler;

@@ -26,14 +26,11 @@
 #include "engine/world/physics/KinematicCharacterController.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/Scene.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
 #include "game/rules/ItemData.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/Stage.h"
-#include "game/rules/StageBuilder.h"
 #include "game/rules/StageDatabase.h"
-#include "game/rules/StageFactory.h"
+#include "game/rules/StageFixture.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -160,12 +157,8 @@ protected:
     void SetUp() override
     {
         ContentFixture::SetUp();
-        auto sceneBuilder = boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, "");
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        data = builder.build(engine->getParseTree(std::string(GetParam().name) + ".stage")->getChild("stage", true));
-        tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-                                     engine->getPhysicsSystem());
-        stage = factory.create(data, SEED);
+        data = fixtures::buildStageData(*engine, GetParam().name);
+        stage = fixtures::createStage(*engine, data, SEED);
     }
 
     void TearDown() override

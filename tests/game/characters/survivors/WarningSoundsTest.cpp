@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "InsanityDoubles.h"
+#include "characters/InsanityDoubles.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/monsters/Monster.h"
+#include "harness/FakeSound.h"
 
-using insanity_test::FakeSound;
+using harness::FakeSound;
 using Sight = tolvek::LocalPlayerHumanEffects::MonsterSight;
 
 namespace warning_sounds_test

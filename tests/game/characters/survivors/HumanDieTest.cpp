@@ -6,7 +6,7 @@
 #include <OgreBone.h>
 #include <gtest/gtest.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 
 using survivor_test::SurvivorFixture;
 

@@ -8,8 +8,6 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/Scene.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/LoaderServices.h"
@@ -18,8 +16,7 @@
 #include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/characters/monsters/RemotePlayerMonsterController.h"
 #include "game/rules/Stage.h"
-#include "game/rules/StageBuilder.h"
-#include "game/rules/StageFactory.h"
+#include "game/rules/StageFixture.h"
 #include "game/protocol/MonsterInfo.h"
 
 namespace
@@ -51,13 +48,7 @@ protected:
     void SetUp() override
     {
         MonsterFixture::SetUp();
-        auto sceneBuilder =
-            boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, "");
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        auto data = builder.build(engine->getParseTree(std::string(STAGE) + ".stage")->getChild("stage", true));
-        tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-                                     engine->getPhysicsSystem());
-        stage = factory.create(data, SEED);
+        stage = fixtures::loadStage(*engine, STAGE, SEED);
         loader = boost::make_shared<tolvek::CharacterLoader>(
             handler, boost::make_shared<tolvek::NoScareTrapReset>(), boost::make_shared<tolvek::NoSurvivorActions>(),
             boost::make_shared<tolvek::NoInsanityReset>(),

@@ -31,11 +31,10 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/scenes/Scene.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/CreationServices.h"
 #include "game/characters/survivors/Flashlight.h"
 #include "game/characters/survivors/Human.h"
 #include "game/characters/survivors/HumanActions.h"
@@ -48,8 +47,7 @@
 #include "game/characters/survivors/SurvivorBuilder.h"
 #include "game/characters/survivors/SurvivorServices.h"
 #include "game/rules/Stage.h"
-#include "game/rules/StageBuilder.h"
-#include "game/rules/StageFactory.h"
+#include "game/rules/StageFixture.h"
 #include "game/session/Controls.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/HumanInfo.h"
@@ -69,30 +67,6 @@ const float FAR_CLIP = 25;
 const int RIGHT_MOUSE_BUTTON = 1;
 // The survivor's walking speed.
 const float WALK_SPEED = 2.5f;
-
-class NoItems : public tolvek::ItemSystem
-{
-public:
-    void requestPickItem(int, int) override {}
-    void requestTakeDeadItems(int, int) override {}
-};
-
-class NoSpectator : public tolvek::SpectatorSystem
-{
-public:
-    void startSpectating(float) override {}
-    boost::signals2::connection connectSpectating(const boost::function<void()>& slot) override
-    {
-        return spectating.connect(slot);
-    }
-    boost::signals2::signal<void()> spectating;
-};
-
-class NoStatue : public tolvek::StatueTimeToUpdateHandler
-{
-public:
-    void update() override {}
-};
 
 // What is in the scene and on the screen besides the stage.
 struct SceneCount
@@ -129,13 +103,7 @@ protected:
         engine->addCoreState(ingame);
         engine->setCurrentState(INGAME);
 
-        auto sceneBuilder =
-            boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, "");
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        auto data = builder.build(engine->getParseTree(std::string(STAGE) + ".stage")->getChild("stage", true));
-        tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-                                     engine->getPhysicsSystem());
-        stage = factory.create(data, SEED);
+        stage = fixtures::loadStage(*engine, STAGE, SEED);
 
         graphics::GraphicsSystem& graphics = *engine->getGraphicsSystem();
         deferred.reset(new deferred_shading::DeferredShadingSystem(
@@ -181,15 +149,15 @@ protected:
 
         const auto postProcessing = graphics.getPostProcessingSystem();
         tolvek::LocalPlayerHumanController::Services services;
-        services.items = boost::make_shared<NoItems>();
-        services.spectator = boost::make_shared<NoSpectator>();
+        services.items = boost::make_shared<tolvek::NoItemSystem>();
+        services.spectator = boost::make_shared<tolvek::NoSpectatorSystem>();
         services.camera = graphics.getCamera();
         services.postProcessing = postProcessing;
         services.view = postProcessing->addCompositor("HumanView");
         services.effects.reset(new tolvek::LocalPlayerHumanEffects(postProcessing,
                                                                    postProcessing->addCompositor("DeathEffect"),
                                                                    postProcessing->addCompositor("SeeingStatueEffect")));
-        services.statueUpdate = boost::make_shared<NoStatue>();
+        services.statueUpdate = boost::make_shared<tolvek::NoStatueTimeToUpdate>();
         services.controls = controls;
         services.settings = boost::make_shared<tolvek::GameSettings>();
         const auto controller = boost::make_shared<tolvek::LocalPlayerHumanController>(human, services);

@@ -4,13 +4,14 @@
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
-#include "InsanityDoubles.h"
-#include "MonsterFixture.h"
+#include "characters/InsanityDoubles.h"
+#include "characters/MonsterFixture.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
+#include "harness/FakeSound.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ TEST_F(WarningSightTest, TheMonsterAheadIsSeenUnlessAWallStandsBetween)
     characters->setMonster(monster);
     tolvek::LocalPlayerHumanEffects effects(nullptr, nullptr, nullptr);
     tolvek::WarningSounds sounds;
-    auto blindClose = boost::make_shared<insanity_test::FakeSound>();
+    auto blindClose = boost::make_shared<harness::FakeSound>();
     sounds.blindClose = blindClose;
     effects.setWarningSounds(sounds);
     effects.setSight(characters, engine->getCollisionTester(), camera);

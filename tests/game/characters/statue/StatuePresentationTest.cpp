@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/entities/Entity.h"
-#include "engine/media/audio/Sound.h"
 #include "game/characters/ActorViewComponent.h"
 #include "game/characters/statue/LocalStatueComponents.h"
 #include "game/characters/statue/PovComponent.h"
@@ -16,26 +15,14 @@
 #include "game/characters/statue/StatueMusicsAndSoundsComponent.h"
 #include "game/characters/statue/StatueStateComponent.h"
 #include "game/session/MessageSystem.h"
+#include "harness/FakeSound.h"
 
 namespace
 {
 
 using namespace tolvek;
 
-class FakeSound : public audio::Sound
-{
-public:
-    void setVolume(float) override {}
-    void setLoop(bool) override {}
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return false; }
-    void play() override { playing = true; }
-    void pause() override { playing = false; }
-    void stop() override { playing = false; }
-    bool isPlaying() override { return playing; }
-    bool playing = false;
-};
+using harness::FakeSound;
 
 class FakeViews : public StatueViews
 {

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "InsanityDoubles.h"
-#include "SurvivorFixture.h"
+#include "characters/InsanityDoubles.h"
+#include "characters/SurvivorFixture.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/insanity/InsanitySystem.h"
 #include "game/protocol/GameSettings.h"

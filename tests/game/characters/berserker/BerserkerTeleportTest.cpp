@@ -22,6 +22,7 @@
 #include "game/session/SessionHarness.h"
 #include "game/protocol/BerserkerMonsterTeleport.h"
 #include "game/protocol/BerserkerMonsterTeleportRequest.h"
+#include "harness/FakeSound.h"
 
 namespace berserker_teleport_test
 {
@@ -203,7 +204,7 @@ TEST_F(BerserkerTeleport, TeleportsIgnoreStartPointsAndMissingPoints)
 TEST_F(BerserkerTeleport, TheMonsterPlayersCameraTurnsTowardTheNearestSurvivorInSight)
 {
     Ogre::Camera* camera = engine->getGraphicsSystem()->getCamera();
-    auto sound = boost::make_shared<survivor_test::CountingSound>();
+    auto sound = boost::make_shared<harness::FakeSound>();
     BerserkerTeleportSystem local(characters, network, sight(), camera, sound);
     local.setLocalMonster([] { return true; });
     local.onStageLoaded(false, points);

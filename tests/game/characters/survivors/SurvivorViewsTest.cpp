@@ -4,8 +4,9 @@
 #include <OgreCompositorManager.h>
 #include <OgreViewport.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/media/graphics/PostProcessingSystem.h"
+#include "game/characters/CreationServices.h"
 #include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/survivors/SurvivorServices.h"
@@ -18,30 +19,6 @@ using survivor_test::SurvivorFixture;
 namespace survivor_views_test
 {
 
-
-class NoItems : public tolvek::ItemSystem
-{
-public:
-    void requestPickItem(int, int) override {}
-    void requestTakeDeadItems(int, int) override {}
-};
-
-class NoSpectator : public tolvek::SpectatorSystem
-{
-public:
-    void startSpectating(float) override {}
-    boost::signals2::connection connectSpectating(const boost::function<void()>& slot) override
-    {
-        return signal.connect(slot);
-    }
-    boost::signals2::signal<void()> signal;
-};
-
-class NoStatue : public tolvek::StatueTimeToUpdateHandler
-{
-public:
-    void update() override {}
-};
 
 class SurvivorViewsTest : public SurvivorFixture
 {
@@ -59,15 +36,15 @@ protected:
     {
         const auto postProcessing = engine->getGraphicsSystem()->getPostProcessingSystem();
         tolvek::LocalPlayerHumanController::Services services;
-        services.items = boost::make_shared<NoItems>();
-        services.spectator = boost::make_shared<NoSpectator>();
+        services.items = boost::make_shared<tolvek::NoItemSystem>();
+        services.spectator = boost::make_shared<tolvek::NoSpectatorSystem>();
         services.camera = engine->getGraphicsSystem()->getCamera();
         services.postProcessing = postProcessing;
         services.view = postProcessing->addCompositor("HumanView");
         services.effects.reset(new tolvek::LocalPlayerHumanEffects(postProcessing,
                                                                    postProcessing->addCompositor("DeathEffect"),
                                                                    postProcessing->addCompositor("SeeingStatueEffect")));
-        services.statueUpdate = boost::make_shared<NoStatue>();
+        services.statueUpdate = boost::make_shared<tolvek::NoStatueTimeToUpdate>();
         services.controls = boost::make_shared<tolvek::Controls>();
         services.settings = boost::make_shared<tolvek::GameSettings>();
         return boost::make_shared<tolvek::LocalPlayerHumanController>(survivor.human, services);

@@ -8,7 +8,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/world/animations/Animation.h"
 #include "game/characters/survivors/Battery.h"
 #include "game/characters/CharacterHandler.h"

@@ -2,7 +2,7 @@
 
 #include <OgreCamera.h>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/media/input/FakeDevices.h"
 #include "engine/media/input/Joystick.h"
 #include "game/characters/insanity/InsanityEffects.h"
@@ -12,6 +12,7 @@
 #include "game/session/Controls.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/HumanInfo.h"
+#include "harness/FakeSound.h"
 
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;
@@ -328,7 +329,7 @@ TEST_F(LocalSurvivorTest, AHallucinationTakesOneControlAwayAndGivesItBackWithThe
         SCOPED_TRACE(row.draw);
         TearDown();
         SetUp();
-        auto sound = boost::make_shared<survivor_test::CountingSound>();
+        auto sound = boost::make_shared<harness::FakeSound>();
         tolvek::ButtonDisabledEffect effect([this] { return controller; }, sound);
         effect.setRandom([](float min, float) { return min; }, [&row](int, int) { return row.draw; });
         effect.restart();
@@ -357,7 +358,7 @@ TEST_F(LocalSurvivorTest, AHallucinationTakesOneControlAwayAndGivesItBackWithThe
 
 TEST_F(LocalSurvivorTest, TheFlashlightKeyIsTakenAwayAndWorksAgainAfterwards)
 {
-    tolvek::ButtonDisabledEffect effect([this] { return controller; }, boost::make_shared<survivor_test::CountingSound>());
+    tolvek::ButtonDisabledEffect effect([this] { return controller; }, boost::make_shared<harness::FakeSound>());
     effect.setRandom([](float min, float) { return min; }, [](int, int) { return 6; });
     effect.restart();
     effect.step(effect.getDelay() + 0.01f);

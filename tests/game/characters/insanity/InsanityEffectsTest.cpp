@@ -1,9 +1,9 @@
 #include <cmath>
 #include <vector>
 
-#include "InsanityDoubles.h"
-#include "MonsterDoubles.h"
-#include "SurvivorFixture.h"
+#include "characters/InsanityDoubles.h"
+#include "characters/MonsterDoubles.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/world/generic_character/CharacterActions.h"
 #include "engine/world/generic_character/Move.h"
 #include "engine/media/audio/SoundSource.h"
@@ -11,9 +11,10 @@
 #include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/session/TolvekSave.h"
 #include "game/protocol/HumanInfo.h"
+#include "harness/FakeSound.h"
 
 using insanity_test::FakeLocalSurvivor;
-using insanity_test::FakeSound;
+using harness::FakeSound;
 using insanity_test::fire;
 using insanity_test::fixDraws;
 

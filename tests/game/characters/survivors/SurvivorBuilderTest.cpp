@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "SurvivorFixture.h"
+#include "characters/SurvivorFixture.h"
 #include "engine/world/animations/Animation.h"
 #include "game/characters/survivors/SprintSystem.h"
 #include "game/characters/survivors/SurvivorBuilder.h"
