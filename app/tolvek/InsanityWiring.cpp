@@ -60,9 +60,7 @@ boost::shared_ptr<InsanitySystem> createInsanitySystem(boost::shared_ptr<core::C
     const auto world =
         boost::make_shared<StageInsanityWorld>(characterHandler, core->getCollisionTester(), graphics.getCamera(),
                                                view(*graphics.getPostProcessingSystem(), "MonsterInFovView"));
-    const auto insanity = boost::make_shared<InsanitySystem>(GameSettings::getInstance(), world);
-    core->addEventHandler(insanity, INGAME);
-    return insanity;
+    return boost::make_shared<InsanitySystem>(GameSettings::getInstance(), world);
 }
 
 boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(

@@ -16,7 +16,7 @@ ProfileWindowHandler::ProfileWindowHandler(boost::shared_ptr<gui::GuiLayout> pro
                                            boost::shared_ptr<PlayerProfile> profile,
                                            boost::shared_ptr<tolvek_network::TolvekClient> client,
                                            boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::PROFILE_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       profileLayout(profileLayout), profile(profile), client(client), bindings(bindings),
       usernameTextbox(findTextBox(*profileLayout, "UsernameTextbox")),
       emailTextbox(findTextBox(*profileLayout, "EmailTextbox")),

@@ -15,7 +15,7 @@ RegisterWindowHandler::RegisterWindowHandler(boost::shared_ptr<gui::GuiLayout> r
                                              boost::shared_ptr<gui::GuiLayout> loginLayout,
                                              boost::shared_ptr<tolvek_network::TolvekClient> client,
                                              boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::REGISTER_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       registerLayout(registerLayout), loginLayout(loginLayout),
       usernameEditbox(findEditBox(*registerLayout, "UsernameEditbox")),
       emailEditbox(findEditBox(*registerLayout, "EmailEditbox")),

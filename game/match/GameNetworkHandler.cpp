@@ -49,7 +49,7 @@ GameNetworkHandler::GameNetworkHandler(boost::shared_ptr<GameStateOutbox> outbox
                                        boost::shared_ptr<CharacterLoader> loader,
                                        boost::shared_ptr<GrabConstraints> grabs,
                                        boost::shared_ptr<audio::Sound> disconnectSound)
-    : NetworkObserver(tolvek_network::ObserverPlace::GAME_NETWORK_HANDLER, false),
+    : NetworkObserver(false),
       EventHandler(FREQUENCY),
       outbox(outbox),
       stateHandler(stateHandler),

@@ -58,7 +58,7 @@ void setObjectsVisible(bool visible)
 } // namespace
 
 GameStateHandler::GameStateHandler(const Services& services)
-    : NetworkObserver(tolvek_network::ObserverPlace::GAME_STATE_HANDLER, false), services(services)
+    : NetworkObserver(false), services(services)
 {
     if (!services.death || !services.characterHandler || !services.loader || !services.outbox || !services.core ||
         !services.bodyItems || !services.kindViews)

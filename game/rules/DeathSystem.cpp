@@ -44,7 +44,7 @@ const char DIED[] = " died!";
 DeathSystem::DeathSystem(boost::shared_ptr<CharacterHandler> characterHandler,
                          boost::shared_ptr<tolvek_network::TolvekClient> client,
                          boost::shared_ptr<GameModeSystem> gameModes)
-    : NetworkObserver(tolvek_network::ObserverPlace::DEATH_SYSTEM, false),
+    : NetworkObserver(false),
       characterHandler(characterHandler),
       client(client),
       gameModes(gameModes),

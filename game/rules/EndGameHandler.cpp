@@ -16,7 +16,7 @@ constexpr const char EndGameHandler::POSGAME_STATE[];
 
 EndGameHandler::EndGameHandler(boost::shared_ptr<StageHandler> stageHandler,
                                boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : NetworkObserver(tolvek_network::ObserverPlace::END_GAME_HANDLER, false),
+    : NetworkObserver(false),
       stageHandler(stageHandler),
       client(client)
 {

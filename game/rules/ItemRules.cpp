@@ -39,7 +39,7 @@ const int IDLE_VALUE = 10;
 
 ItemRules::ItemRules(boost::shared_ptr<CharacterHandler> characters,
                      boost::shared_ptr<tolvek_network::TolvekClient> client, boost::shared_ptr<Deeds> deeds)
-    : NetworkObserver(tolvek_network::ObserverPlace::ITEM_SYSTEM, false), characters(characters), client(client),
+    : NetworkObserver(false), characters(characters), client(client),
       deeds(deeds)
 {
 }

@@ -45,7 +45,7 @@ ManipulationSystem::ManipulationSystem(boost::shared_ptr<CharacterHandler> chara
                                        boost::shared_ptr<physics::PhysicsSystem> physics,
                                        boost::shared_ptr<tolvek_network::TolvekClient> client,
                                        boost::shared_ptr<Deeds> deeds)
-    : NetworkObserver(tolvek_network::ObserverPlace::MANIPULATION_SYSTEM, false), characters(characters),
+    : NetworkObserver(false), characters(characters),
       physics(physics), client(client), deeds(deeds)
 {
 }

@@ -48,7 +48,7 @@ int drawSeed()
 ScareTrapSystem::ScareTrapSystem(boost::shared_ptr<TrapHearing> hearing, boost::shared_ptr<CharacterHandler> characters,
                                  boost::shared_ptr<physics::CollisionTester> tester,
                                  boost::shared_ptr<tolvek_network::TolvekClient> client, boost::shared_ptr<Deeds> deeds)
-    : EventHandler(FREQUENCY), NetworkObserver(tolvek_network::ObserverPlace::SCARE_TRAP_SYSTEM, false),
+    : EventHandler(FREQUENCY), NetworkObserver(false),
       hearing(hearing), characters(characters), tester(tester), client(client), deeds(deeds)
 {
 }

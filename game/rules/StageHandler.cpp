@@ -25,7 +25,7 @@ StageHandler::StageHandler(boost::shared_ptr<core::Core> core, boost::shared_ptr
                            boost::shared_ptr<scenes::SceneFactory> sceneFactory,
                            boost::shared_ptr<MenuBackground> menuBackground,
                            boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::STAGE_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       events::EventHandler(FREQUENCY), core(core), menuBackground(menuBackground),
       parseTrees(core->getParseTreeFactory()), builder(parseTrees, sceneBuilder),
       factory(sceneFactory, core->getPhysicsSystem()), client(client), info(std::string(), NO_SEED)

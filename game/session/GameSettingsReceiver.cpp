@@ -6,7 +6,7 @@ namespace tolvek
 {
 
 GameSettingsReceiver::GameSettingsReceiver(boost::shared_ptr<GameSettings> settings)
-    : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), settings(settings)
+    : NetworkObserver(false), settings(settings)
 {
 }
 

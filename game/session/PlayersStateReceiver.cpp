@@ -6,7 +6,7 @@ namespace tolvek
 {
 
 PlayersStateReceiver::PlayersStateReceiver(boost::shared_ptr<PlayersState> players)
-    : NetworkObserver(tolvek_network::ObserverPlace::CHARACTER_SELECTION_WINDOW_HANDLER, false), players(players)
+    : NetworkObserver(false), players(players)
 {
 }
 

@@ -57,7 +57,7 @@ VoiceChatHandler::VoiceChatHandler(boost::shared_ptr<const tolvek_network::Sessi
                                    boost::shared_ptr<tolvek_network::TolvekClient> client,
                                    boost::shared_ptr<VoiceChatOutbox> outbox)
     : events::EventHandler(FREQUENCY),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::VOICE_CHAT_HANDLER, true),
+      tolvek_network::NetworkObserver(true),
       facts(facts),
       characters(characters),
       controls(controls),

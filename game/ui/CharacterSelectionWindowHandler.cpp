@@ -30,7 +30,7 @@ const char* const NO_LIVING_CHARACTER = "No living character left, you'll have t
 } // namespace
 
 CharacterSelectionWindowHandler::CharacterSelectionWindowHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::CHARACTER_SELECTION_WINDOW_HANDLER, false), parts(parts),
+    : NetworkObserver(false), parts(parts),
       players(PlayersState::getInstance()), settings(GameSettings::getInstance())
 {
     gui::GuiLayout& layout = *parts.characterSelectionLayout;

@@ -30,7 +30,7 @@ std::int64_t steadyNanoseconds()
 GameSessionListboxHandler::GameSessionListboxHandler(MyGUI::Widget* refreshButton, MyGUI::MultiListBox* sessionList,
                                                      boost::shared_ptr<tolvek_network::TolvekClient> client)
     : gui::ButtonHandler(refreshButton),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::GAME_SESSION_LISTBOX_HANDLER, false),
+      tolvek_network::NetworkObserver(false),
       sessionList(sessionList), client(client), clock(steadyNanoseconds)
 {
 }

@@ -38,7 +38,7 @@ JoinGameWindowHandler::JoinGameWindowHandler(boost::shared_ptr<gui::GuiLayout> j
                                              boost::shared_ptr<gui::GuiLayout> lobbyLayout,
                                              boost::shared_ptr<tolvek_network::TolvekClient> client,
                                              boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::JOIN_GAME_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       joinLayout(joinLayout), lobbyLayout(lobbyLayout), sessionList(findSessionList(*joinLayout)),
       selectHostButton(joinLayout->findWidget("SelectHostButton")), client(client), bindings(bindings)
 {

@@ -89,7 +89,7 @@ void LeaveLobbyButtonHandler::onClick()
 }
 
 KickHandler::KickHandler(boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : NetworkObserver(tolvek_network::ObserverPlace::KICK_HANDLER, true), client(client)
+    : NetworkObserver(true), client(client)
 {
 }
 

@@ -49,7 +49,7 @@ T* as(MyGUI::Widget* widget)
 } // namespace
 
 LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(parts.client),
+    : NetworkObserver(false), client(parts.client),
       publisher(parts.publisher), stages(parts.stages), guiReturn(parts.guiReturn), lobbyLayout(parts.lobbyLayout),
       stageSelectionLayout(parts.stageSelectionLayout), loadingLayout(parts.loadingLayout),
       kickHandler(parts.kickHandler)

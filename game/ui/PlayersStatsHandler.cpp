@@ -53,7 +53,7 @@ boost::shared_ptr<PlayerInfo> playerAt(int index)
 PlayersStatsHandler::PlayersStatsHandler(gui::GuiSystem& guiSystem, boost::shared_ptr<KickHandler> kickHandler,
                                          boost::shared_ptr<SessionOutbox> outbox,
                                          boost::shared_ptr<TolvekSave> settings)
-    : NetworkObserver(tolvek_network::ObserverPlace::PLAYERS_STATS_HANDLER, true), kickHandler(kickHandler),
+    : NetworkObserver(true), kickHandler(kickHandler),
       layout(guiSystem.loadLayout(LAYOUT)), outbox(outbox), settings(settings),
       list(layout->findWidget(LIST)->castType<MyGUI::MultiListBox>()), pings(boost::make_shared<PlayersPing>()),
       clock(steadyNanoseconds)

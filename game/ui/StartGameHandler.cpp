@@ -11,7 +11,7 @@ namespace tolvek
 {
 
 StartGameHandler::StartGameHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::START_GAME_HANDLER, false), parts(parts),
+    : NetworkObserver(false), parts(parts),
       messageTextbox(parts.startGameLayout->findWidget("MessageTextbox")->castType<MyGUI::TextBox>())
 {
     parts.startGameLayout->connectShown([this] { onShown(); });

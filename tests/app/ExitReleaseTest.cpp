@@ -17,6 +17,7 @@
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/LobbyWiring.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
@@ -28,6 +29,7 @@
 #include "game/accounts/GuiReturnBinding.h"
 #include "game/accounts/HeldSteam.h"
 #include "game/accounts/PlayerProfile.h"
+#include "game/characters/berserker/BerserkerSetup.h"
 #include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
@@ -35,7 +37,6 @@
 #include "game/characters/insanity/InsanitySystem.h"
 #include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/characters/survivors/RemotePlayerHumanController.h"
-#include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/characters/statue/StatueClonesSystem.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
@@ -154,7 +155,7 @@ protected:
     // killed and the monster when the program lets go.
     void wireAndRun(Watched& watched, const ExitCase& exit)
     {
-        client->addObserver(stageHandler);
+        client->addObserver(stageHandler, tolvek::observer_place::STAGE_HANDLER);
         engine->addEventHandler(stageHandler, core::Core::DEFAULT);
         const auto facts = boost::make_shared<tolvek_network::LobbyFacts>(
             players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
@@ -191,10 +192,11 @@ protected:
         watched.add("grabs", systems.manipulation);
         watched.add("spectator", systems.spectator);
         watched.add("scare traps", systems.scareTraps);
-        watched.add("Blind's hearing", systems.blindAndStatue.hearing);
-        watched.add("Statue's clones", systems.blindAndStatue.clones);
-        watched.add("Spectrum and Berserker", systems.spectrumAndBerserker);
-        watched.add("Berserker's teleports", systems.spectrumAndBerserker->teleports);
+        watched.add("Blind's hearing", systems.blindHearing);
+        watched.add("Statue's clones", systems.statueClones);
+        watched.add("Berserker's systems", systems.berserker);
+        watched.add("Berserker's set-up", systems.berserker->setup);
+        watched.add("Berserker's teleports", systems.berserker->teleports);
         watched.add("ending rooms", systems.endingRooms);
         watched.add("insanity", systems.insanity);
         watched.add("monster's arms", systems.arms);

@@ -793,7 +793,7 @@ TEST_F(StatueWiringTest, EachSurvivorWearsClonesDownOnceHoweverOftenTheMonsterCh
     // A monster player joins, then leaves again.
     systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToRemote());
     systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToAi());
-    const utils::PointerList<tolvek::Human>& witnesses = systems.blindAndStatue.clones->getSurvivors();
+    const utils::PointerList<tolvek::Human>& witnesses = systems.statueClones->getSurvivors();
     EXPECT_EQ(1, std::count(witnesses.begin(), witnesses.end(), survivor));
     EXPECT_EQ(1u, witnesses.size());
 }
@@ -821,7 +821,7 @@ TEST_F(StatueWiringTest, ANewHostNumbersItsClonesAfterThoseItHeldAndClearsThemAl
     stageHandler->requestStageLoad("Factory");
     tick();
     ASSERT_TRUE(stageHandler->getStage());
-    const boost::shared_ptr<tolvek::StatueClonesSystem> clones = systems.blindAndStatue.clones;
+    const boost::shared_ptr<tolvek::StatueClonesSystem> clones = systems.statueClones;
     for (int id : {0, 1})
     {
         auto spawned = boost::make_shared<tolvek::SpawnStatueClone>();

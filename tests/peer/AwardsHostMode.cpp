@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/UdpPacket.h"
 #include "game/session/TolvekClient.h"
 #include "game/protocol/CharactersGameState.h"
@@ -62,7 +63,7 @@ void runAwardsCommand(const boost::shared_ptr<tolvek_network::TolvekClient>& cli
     {
         mode = boost::make_shared<AwardsHostMode>(client);
         mode->layFacts(below);
-        client->addObserver(mode);
+        client->addObserver(mode, tolvek::observer_place::START_GAME_HANDLER);
         running = mode;
     }
     mode->run(words);
@@ -75,7 +76,7 @@ void tickAwards()
 }
 
 AwardsHostMode::AwardsHostMode(const boost::shared_ptr<tolvek_network::TolvekClient>& client)
-    : NetworkObserver(tolvek_network::ObserverPlace::START_GAME_HANDLER, true), client(client)
+    : NetworkObserver(true), client(client)
 {
 }
 

@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterData.h"
@@ -12,7 +13,9 @@
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/berserker/Berserker.h"
 #include "game/characters/berserker/BerserkerControllers.h"
+#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/berserker/BerserkerFacts.h"
+#include "game/characters/berserker/BerserkerSetup.h"
 #include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/Energy.h"
@@ -20,7 +23,6 @@
 #include "game/characters/monsters/MonsterController.h"
 #include "game/characters/monsters/MonsterPlayerServices.h"
 #include "game/characters/RuleServices.h"
-#include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
@@ -84,7 +86,7 @@ struct BerserkerMode::Parts
     PeerEngine world;
     const boost::shared_ptr<tolvek::Controls> controls = boost::make_shared<tolvek::Controls>();
     const tolvek::BerserkerTeleportSystem::SpawnPoints spawnPoints = makeSpawnPoints();
-    boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
+    boost::shared_ptr<tolvek::BerserkerSystems> kinds;
     boost::shared_ptr<tolvek::MonsterController> controller;
     boost::signals2::scoped_connection teleported;
 };
@@ -100,9 +102,12 @@ BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> cli
     services.spectator = boost::make_shared<tolvek::NoSpectatingStop>();
     services.camera = engine->getGraphicsSystem()->getCamera();
     services.controls = made.controls;
-    made.kinds = tolvek::registerSpectrumAndBerserker(engine, made.world.loader, made.world.characters, client,
-                                                      engine->getGraphicsSystem()->getPostProcessingSystem(),
-                                                      services);
+    made.kinds = tolvek::registerBerserker(engine, made.world.loader, made.world.characters, client,
+                                           engine->getGraphicsSystem()->getPostProcessingSystem(), services);
+    // Registered as the program registers them.
+    engine->addEventHandler(made.kinds->regeneration, "Ingame");
+    client->addObserver(made.kinds->teleports, tolvek::observer_place::BERSERKER_TELEPORT_SYSTEM);
+    engine->addEventHandler(made.kinds->teleports, "Ingame");
     auto stageFacts = peer_facts::monsterStageFacts(tolvek::BERSERKER, monsterPlayer, 0);
     stageFacts->spawnPoints = SPAWN_POINTS;
     client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(stageFacts, made.kinds->teleports));

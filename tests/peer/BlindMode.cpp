@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/generic_character/CharacterData.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/blind/Blind.h"
@@ -79,7 +80,7 @@ struct BlindMode::Parts
             boost::make_shared<tolvek::HumanHearingStage>(world.characters, tolvek::HumanHearingStage::Sounds(),
                                                           nullptr));
         hearing->onStageLoaded(PEER_STAGE);
-        client->addObserver(hearing);
+        client->addObserver(hearing, tolvek::observer_place::BLIND_MONSTER_HEARING_SYSTEM);
         flicker = boost::make_shared<tolvek::FlashlightFlashingEffect>(
             tolvek::namedSound(*world.engine, "flashlight_switch.ogg", tolvek::CharacterLoader::DEFAULT, false),
             boost::make_shared<TheSurvivor>(human()));

@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
@@ -95,7 +96,7 @@ class ReachCounter : public tolvek_network::NetworkObserver
 {
 public:
     explicit ReachCounter(boost::shared_ptr<std::map<int, int>> reached)
-        : NetworkObserver(tolvek_network::ObserverPlace::ITEM_SYSTEM, true), reached(reached)
+        : NetworkObserver(true), reached(reached)
     {
     }
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&) override
@@ -130,14 +131,14 @@ ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client)
 {
     targets.position = [](int id) { return objects().at(id).position; };
     client->setSessionFacts(itemsStageFacts());
-    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    client->addObserver(boost::make_shared<ReachCounter>(reached), tolvek::observer_place::ITEM_SYSTEM);
     say("items on");
 }
 
 ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client, const Targets& targets)
     : client(client), reached(boost::make_shared<std::map<int, int>>()), targets(targets)
 {
-    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    client->addObserver(boost::make_shared<ReachCounter>(reached), tolvek::observer_place::ITEM_SYSTEM);
     say("items on stage");
 }
 

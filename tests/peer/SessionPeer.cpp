@@ -54,6 +54,7 @@
 #include "AwardsHostMode.h"
 #include "BerserkerMode.h"
 #include "BlindMode.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -123,7 +124,7 @@ class Printer : public tolvek_network::NetworkObserver
 {
 public:
     Printer(tolvek_network::TolvekClient& client, const std::string& name)
-        : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(client), name(name)
+        : NetworkObserver(false), client(client), name(name)
     {
     }
 
@@ -435,7 +436,7 @@ void startVoice(Copy& copy)
     copy.client->setSessionFacts(facts);
     copy.voice = boost::make_shared<tolvek::VoiceChatHandler>(facts, boost::make_shared<tolvek::VoiceChatCharacters>(),
                                                               boost::make_shared<tolvek::Controls>(), copy.client);
-    copy.client->addObserver(copy.voice);
+    copy.client->addObserver(copy.voice, tolvek::observer_place::VOICE_CHAT_HANDLER);
     say("voice on");
 }
 
@@ -482,7 +483,7 @@ void startStatue(Copy& copy, int monsterPlayer)
     auto link = boost::make_shared<tolvek::ClientMonsterLink>(copy.client, boost::make_shared<tolvek::PlayersState>());
     copy.clones = boost::make_shared<tolvek::StatueClonesSystem>(
         link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
-    copy.client->addObserver(copy.clones);
+    copy.client->addObserver(copy.clones, tolvek::observer_place::STATUE_CLONES_SYSTEM);
     say("statue on");
 }
 
@@ -650,7 +651,8 @@ int main(int argc, char** argv)
             copy.stageFacts = stageListFacts(argv[3]);
             copy.client->setSessionFacts(copy.stageFacts);
         }
-        copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
+        copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name),
+                                  tolvek::observer_place::LOBBY_WINDOW_HANDLER);
         if (argc > 3)
             copy.stage.reset(new stage_peer::StageMode(copy.client, argv[3]));
         say("ready " + std::to_string(copy.udp->localPort()));

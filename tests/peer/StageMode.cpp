@@ -12,6 +12,7 @@
 #include <OgreFrameListener.h>
 
 #include "app/tolvek/GameSystemsWiring.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/old_entities/Actor.h"
@@ -206,7 +207,7 @@ void StageMode::start()
         core, boost::make_shared<scenes::SceneBuilder>(core->getSceneManager(), core::Core::DEFAULT, ""),
         boost::make_shared<scenes::SceneFactory>(core->getSceneManager()), boost::make_shared<tolvek::MenuBackground>(),
         client);
-    client->addObserver(engine->stageHandler);
+    client->addObserver(engine->stageHandler, tolvek::observer_place::STAGE_HANDLER);
     core->addEventHandler(engine->stageHandler, core::Core::DEFAULT);
     // As the entry gives them: the rows and settings over the stage.
     boost::shared_ptr<const tolvek_network::SessionFacts> facts = boost::make_shared<tolvek_network::LobbyFacts>(

@@ -42,7 +42,7 @@ BerserkerTeleportSystem::BerserkerTeleportSystem(boost::shared_ptr<CharacterHand
                                                  boost::shared_ptr<BerserkerSight> sight, Ogre::Camera* camera,
                                                  boost::shared_ptr<audio::Sound> teleportSound)
     : events::EventHandler(FREQUENCY),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::BERSERKER_TELEPORT_SYSTEM, false),
+      tolvek_network::NetworkObserver(false),
       characters(characters),
       network(network),
       sight(sight),

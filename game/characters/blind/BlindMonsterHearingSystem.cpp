@@ -13,8 +13,7 @@ namespace tolvek
 
 BlindMonsterHearingSystem::BlindMonsterHearingSystem(boost::shared_ptr<MonsterLink> link,
                                                      boost::shared_ptr<HearingStage> stage)
-    : events::EventHandler(FREQUENCY), tolvek_network::NetworkObserver(
-                                           tolvek_network::ObserverPlace::BLIND_MONSTER_HEARING_SYSTEM, false),
+    : events::EventHandler(FREQUENCY), tolvek_network::NetworkObserver(false),
       link(link), stage(stage)
 {
 }

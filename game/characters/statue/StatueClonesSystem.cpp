@@ -32,8 +32,7 @@ boost::shared_ptr<T> rebuild(const network::UdpPacket& packet)
 } // namespace
 
 StatueClonesSystem::StatueClonesSystem(boost::shared_ptr<MonsterLink> link, CloneBuilder builder, CloneLine line)
-    : events::EventHandler(FREQUENCY), tolvek_network::NetworkObserver(
-                                           tolvek_network::ObserverPlace::STATUE_CLONES_SYSTEM, true),
+    : events::EventHandler(FREQUENCY), tolvek_network::NetworkObserver(true),
       link(link), builder(builder), line(line), survivors(boost::make_shared<utils::PointerList<Human>>())
 {
 }

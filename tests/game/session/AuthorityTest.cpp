@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SessionHarness.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "game/session/RecordChecks.h"
 #include "engine/network/network/PingResponse.h"
 #include "game/protocol/AddDeadItems.h"
@@ -181,7 +182,7 @@ public:
         if (arrange)
             arrange(*facts);
         client.setSessionFacts(facts);
-        client.addObserver(recorder);
+        client.addObserver(recorder, tolvek::observer_place::STAGE_HANDLER);
     }
 
     void asHost()
@@ -817,7 +818,7 @@ TEST(AuthorityLimitsTest, WithoutFactsNothingThatNeedsTheStageOrAnOwnerPasses)
 {
     TolvekClient client{boost::shared_ptr<game_network::UdpPunchThroughClient>()};
     auto recorder = boost::make_shared<Recorder>();
-    client.addObserver(recorder);
+    client.addObserver(recorder, tolvek::observer_place::STAGE_HANDLER);
     host(client, {{1, portOf(1)}});
     client.onPeerPacket(udp(boost::make_shared<StageStateRequest>(), address(portOf(1))));
     client.onPeerPacket(udp(boost::make_shared<ReleaseObjectRequest>(SURVIVOR_1), address(portOf(1))));

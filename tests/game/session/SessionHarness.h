@@ -72,9 +72,8 @@ struct FakeFacts : harness::FakeSessionFacts
 class Recorder : public tolvek_network::NetworkObserver
 {
 public:
-    explicit Recorder(tolvek_network::ObserverPlace place = tolvek_network::ObserverPlace::STAGE_HANDLER,
-                      bool sessionOnly = false, std::vector<std::string>* shared = nullptr)
-        : NetworkObserver(place, sessionOnly), lines(shared ? shared : &own)
+    explicit Recorder(bool sessionOnly = false, std::vector<std::string>* shared = nullptr)
+        : NetworkObserver(sessionOnly), lines(shared ? shared : &own)
     {
     }
     void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet) override

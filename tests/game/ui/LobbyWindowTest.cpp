@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 #include <MyGUI.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -502,7 +503,7 @@ TEST_F(LobbyWindowTest, AHostilePeerChangesNeitherTheHostsSettingsNorItsStage)
     // client's rules let through.
     const int peerPort = 40002;
     client->setSessionFacts(boost::make_shared<session_harness::FakeFacts>());
-    client->addObserver(lobby);
+    client->addObserver(lobby, tolvek::observer_place::LOBBY_WINDOW_HANDLER);
     session_harness::host(*client, {{2, peerPort}});
     client->handle(1 / 60.0f);
     lobby->showLobby(layout("Title.layout"));

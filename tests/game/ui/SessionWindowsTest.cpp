@@ -12,6 +12,7 @@
 #include <MyGUI.h>
 
 #include "MasterServerDouble.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/AsioUdpPacket.h"
@@ -104,8 +105,8 @@ protected:
                                                                        layouts["GamePassword.layout"], lobby, client,
                                                                        bindings);
         hostWindow = boost::make_shared<tolvek::HostGameWindowHandler>(layouts["Host.layout"], lobby, client, bindings);
-        client->addObserver(listbox);
-        client->addObserver(joinWindow);
+        client->addObserver(listbox, tolvek::observer_place::GAME_SESSION_LISTBOX_HANDLER);
+        client->addObserver(joinWindow, tolvek::observer_place::JOIN_GAME_WINDOW_HANDLER);
         tolvek::setMessageSink([this](const std::string& text) { messages.push_back(text); });
     }
 

@@ -11,6 +11,7 @@
 
 #include <OgreCamera.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/core/utils/Randomizer.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
@@ -233,7 +234,7 @@ protected:
         facts->monsterPlayer = MONSTER_PLAYER;
         facts->rows = {{0, 0}, {MONSTER_PLAYER, 6}, {2, 1}};
         client.setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(facts, teleports));
-        client.addObserver(teleports);
+        client.addObserver(teleports, tolvek::observer_place::BERSERKER_TELEPORT_SYSTEM);
         load();
     }
 

@@ -15,6 +15,7 @@
 #include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/BerserkerFixture.h"
 #include "game/characters/berserker/BerserkerGhostViewLogic.h"
+#include "game/characters/berserker/BerserkerSetup.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/Energy.h"
 #include "game/characters/LoaderServices.h"
@@ -24,8 +25,8 @@
 #include "game/characters/monsters/MonsterViews.h"
 #include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/characters/RuleServices.h"
-#include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/characters/spectrum/SpectrumControllers.h"
+#include "game/characters/spectrum/SpectrumSetup.h"
 #include "game/session/Controls.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/session/MessageSystem.h"
@@ -70,7 +71,8 @@ protected:
             characters, boost::make_shared<tolvek::NoScareTrapReset>(),
             boost::make_shared<tolvek::NoSurvivorActions>(), boost::make_shared<tolvek::NoInsanityReset>(),
             boost::make_shared<tolvek::NoDustParticles>(), nullptr, engine);
-        kinds = tolvek::registerSpectrumAndBerserker(engine, loader, characters, client, postProcessing(), services);
+        tolvek::registerSpectrum(loader->getMonsterRoles(), engine, postProcessing(), services);
+        kinds = tolvek::registerBerserker(engine, loader, characters, client, postProcessing(), services);
     }
 
     void TearDown() override
@@ -108,7 +110,7 @@ protected:
     boost::shared_ptr<tolvek_network::TolvekClient> client =
         boost::make_shared<tolvek_network::TolvekClient>(boost::shared_ptr<game_network::UdpPunchThroughClient>());
     boost::shared_ptr<tolvek::CharacterLoader> loader;
-    boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
+    boost::shared_ptr<tolvek::BerserkerSystems> kinds;
 };
 
 TEST_F(MonsterSetups, TheSpectrumsViewsFollowItsFormAndLeaveNothing)
@@ -171,7 +173,7 @@ TEST_F(MonsterSetups, ASecondBerserkerReusesTheGhostViewLogic)
 
         berserker->getEnergy()->clampCurrent(5.0f);
         controller->update(0.01f);
-        const auto listener = kinds->setups->getGhostViewLogic()->getListener();
+        const auto listener = kinds->setup->getGhostViewLogic()->getListener();
         ASSERT_TRUE(listener);
         EXPECT_FLOAT_EQ(listener->getEnergy(), 5.0f);
         if (game == 0)

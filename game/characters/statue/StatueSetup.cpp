@@ -1,6 +1,4 @@
-#include "game/characters/blind/BlindAndStatue.h"
-
-#include "game/characters/SystemNames.h"
+#include "game/characters/statue/StatueSetup.h"
 
 #include <stdexcept>
 
@@ -9,18 +7,14 @@
 #include "engine/core/entities/Entity.h"
 #include "engine/media/audio/Sound.h"
 #include "engine/media/graphics/GraphicsSystem.h"
-#include "engine/media/graphics/PostProcessingSystem.h"
 #include "engine/media/input/ButtonTranslator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/characters/blind/BlindMonsterHearingSystem.h"
-#include "game/characters/survivors/HumanHearingStage.h"
-#include "game/characters/blind/LocalPlayerBlindController.h"
-#include "game/characters/statue/LocalPlayerStatueController.h"
+#include "game/characters/NamedSound.h"
 #include "game/characters/monsters/MonsterLight.h"
 #include "game/characters/monsters/MonsterRoles.h"
-#include "game/characters/NamedSound.h"
+#include "game/characters/statue/LocalPlayerStatueController.h"
 #include "game/characters/statue/ObjectCloneFigure.h"
 #include "game/characters/statue/Statue.h"
 #include "game/characters/statue/StatueClonesSystem.h"
@@ -44,17 +38,7 @@ boost::shared_ptr<Statue> asStatue(boost::shared_ptr<Monster> monster)
     return statue;
 }
 
-boost::shared_ptr<BlindMonsterHearingSystem> makeHearing(const BlindAndStatueServices& services)
-{
-    HumanHearingStage::Sounds sounds;
-    sounds.hearingMusic = namedSound(*services.core, "blind_hearing.ogg", AMBIENT_MUSIC, true);
-    sounds.blindMusic = namedSound(*services.core, "blind_music.ogg", AMBIENT_MUSIC, true);
-    sounds.heardSound = namedSound(*services.core, "blind_hearing.ogg", core::Core::DEFAULT, true);
-    auto stage = boost::make_shared<HumanHearingStage>(services.characters, sounds, services.steam);
-    return boost::make_shared<BlindMonsterHearingSystem>(services.link, stage);
-}
-
-boost::shared_ptr<StatueClonesSystem> makeClones(const BlindAndStatueServices& services)
+boost::shared_ptr<StatueClonesSystem> makeClones(const StatueServices& services)
 {
     boost::shared_ptr<core::Core> core = services.core;
     auto builder = [core](const algebra::Vector3d& position, const algebra::Quaternion& orientation, float pose) {
@@ -74,27 +58,9 @@ void hideAllButTrapsAndExits()
 
 } // namespace
 
-BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAndStatueServices& services)
+boost::shared_ptr<StatueClonesSystem> registerStatue(MonsterRoles& roles, const StatueServices& services)
 {
-    BlindAndStatueSystems systems;
-    systems.hearing = makeHearing(services);
-    systems.clones = makeClones(services);
-    services.core->addEventHandler(systems.hearing, INGAME);
-    services.core->addEventHandler(systems.clones, INGAME);
-
-    roles.setLocal(Monster::BLIND, [services](boost::shared_ptr<Monster> blind, bool woods, bool factory) {
-        auto graphics = services.core->getGraphicsSystem();
-        LocalPlayerBlindController::Services parts;
-        parts.scareTraps = services.scareTraps;
-        parts.deaths = services.deaths;
-        parts.spectating = services.spectating;
-        parts.camera = graphics->getCamera();
-        parts.postProcessing = graphics->getPostProcessingSystem();
-        parts.controls = services.controls;
-        parts.light = boost::make_shared<MonsterLight>(services.core->getSceneManager(), blind->getActor());
-        return boost::make_shared<LocalPlayerBlindController>(blind, parts, woods, factory);
-    });
-
+    const boost::shared_ptr<StatueClonesSystem> clones = makeClones(services);
     roles.setLocal(Monster::STATUE, [services](boost::shared_ptr<Monster> monster, bool, bool) {
         boost::shared_ptr<core::Core> core = services.core;
         LocalPlayerStatueController::Services parts;
@@ -123,7 +89,7 @@ BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAnd
     roles.setRemote(Monster::STATUE, [](boost::shared_ptr<Monster> monster) {
         return boost::make_shared<RemotePlayerStatueController>(asStatue(monster));
     });
-    return systems;
+    return clones;
 }
 
 } // namespace tolvek

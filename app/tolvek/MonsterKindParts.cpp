@@ -1,12 +1,9 @@
-// The Spectrum's and the Berserker's half of the monster kinds' wiring.
+#include "app/tolvek/MonsterKindParts.h"
 
 #include <boost/make_shared.hpp>
 
-#include "app/tolvek/MonsterKindsWiring.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
-#include "game/characters/monsters/MonsterPlayerServices.h"
-#include "game/characters/spectrum/SpectrumAndBerserker.h"
 #include "game/rules/ScareTrapSystem.h"
 #include "game/rules/SpectatorCameraSystem.h"
 
@@ -40,19 +37,36 @@ private:
     boost::weak_ptr<ScareTrapSystem> traps;
 };
 
+class SpectatorStop : public SpectatingStop
+{
+public:
+    explicit SpectatorStop(boost::weak_ptr<SpectatorCameraSystem> spectator) : spectator(spectator) {}
+    void stopSpectating() override
+    {
+        if (const auto held = spectator.lock())
+            held->stopSpectating();
+    }
+
+private:
+    boost::weak_ptr<SpectatorCameraSystem> spectator;
+};
+
 } // namespace
 
-boost::shared_ptr<SpectrumAndBerserker> wireSpectrumAndBerserker(const MonsterKindsParts& parts)
+boost::shared_ptr<SpectatingStop> spectatingStop(boost::weak_ptr<SpectatorCameraSystem> spectator)
 {
-    const boost::shared_ptr<graphics::GraphicsSystem> graphics = parts.core->getGraphicsSystem();
+    return boost::make_shared<SpectatorStop>(spectator);
+}
+
+MonsterPlayerServices monsterPlayerServices(const MonsterKindParts& parts)
+{
     MonsterPlayerServices services;
     services.deaths = parts.deaths;
     services.traps = boost::make_shared<MonsterTrapsLink>(parts.scareTraps);
     services.spectator = spectatingStop(parts.spectator);
-    services.camera = graphics->getCamera();
+    services.camera = parts.core->getGraphicsSystem()->getCamera();
     services.controls = parts.controls;
-    return registerSpectrumAndBerserker(parts.core, parts.loader, parts.characters, parts.client,
-                                        graphics->getPostProcessingSystem(), services);
+    return services;
 }
 
 } // namespace tolvek

@@ -1,17 +1,20 @@
-// The Blind's and the Statue's half of the monster kinds' wiring. Kept apart
-// from the Spectrum's and Berserker's: the two halves' seams name their own
-// spectating stop.
+#include "app/tolvek/StatueWiring.h"
 
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/signals2/connection.hpp>
 
-#include "app/tolvek/MonsterKindsWiring.h"
-#include "engine/core/steam/SteamSystem.h"
+#include "app/tolvek/MonsterKindParts.h"
+#include "engine/world/generic_character/CharacterData.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/monsters/ClientMonsterLink.h"
+#include "game/characters/monsters/MonsterBuilder.h"
 #include "game/characters/monsters/MonsterRuleSeams.h"
-#include "game/rules/ScareTrapSystem.h"
-#include "game/rules/SpectatorCameraSystem.h"
+#include "game/characters/statue/Statue.h"
+#include "game/characters/statue/StatueParts.h"
+#include "game/characters/statue/StatueSetup.h"
 #include "game/protocol/PlayersState.h"
+#include "game/rules/ScareTrapSystem.h"
 
 namespace tolvek
 {
@@ -43,40 +46,27 @@ private:
     boost::weak_ptr<ScareTrapSystem> traps;
 };
 
-class SpectatorStop : public SpectatingStop
-{
-public:
-    explicit SpectatorStop(boost::weak_ptr<SpectatorCameraSystem> spectator) : spectator(spectator) {}
-    void stopSpectating() override
-    {
-        if (const auto held = spectator.lock())
-            held->stopSpectating();
-    }
-
-private:
-    boost::weak_ptr<SpectatorCameraSystem> spectator;
-};
-
 } // namespace
 
-boost::shared_ptr<SpectatingStop> spectatingStop(boost::weak_ptr<SpectatorCameraSystem> spectator)
+boost::shared_ptr<StatueClonesSystem> wireStatue(const MonsterKindParts& parts)
 {
-    return boost::make_shared<SpectatorStop>(spectator);
-}
-
-BlindAndStatueSystems wireBlindAndStatue(const MonsterKindsParts& parts)
-{
-    BlindAndStatueServices services;
+    StatueServices services;
     services.core = parts.core;
-    services.characters = parts.characters;
     services.link = boost::make_shared<ClientMonsterLink>(parts.client, PlayersState::getInstance());
-    services.steam = steam::SteamSystem::getInstance()->getApi();
     services.scareTraps = parts.trapReset;
     services.arming = boost::make_shared<TrapArmingLink>(parts.scareTraps);
     services.deaths = parts.deaths;
     services.spectating = spectatingStop(parts.spectator);
     services.controls = parts.controls;
-    return registerBlindAndStatue(parts.loader->getMonsterRoles(), services);
+    const boost::shared_ptr<StatueClonesSystem> clones = registerStatue(parts.loader->getMonsterRoles(), services);
+    // The clones system outlives no run: the maker holds it weakly.
+    const boost::weak_ptr<StatueClonesSystem> weakClones = clones;
+    const boost::weak_ptr<core::Core> weakCore = parts.core;
+    parts.loader->getMonsterMakers().set(Monster::STATUE, [weakClones, weakCore](const MonsterParts& made) {
+        return boost::make_shared<Statue>(made.data, made.moves, made.actions, weakClones.lock(), made.stageName,
+                                          made.blackLakeWoods, makeStatueParts(made.data->actor, weakCore.lock()));
+    });
+    return clones;
 }
 
 } // namespace tolvek

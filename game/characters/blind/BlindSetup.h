@@ -21,12 +21,10 @@ class Controls;
 class DeathService;
 class MonsterLink;
 class MonsterRoles;
-class ScareTrapArming;
 class ScareTrapReset;
 class SpectatingStop;
-class StatueClonesSystem;
 
-struct BlindAndStatueServices
+struct BlindServices
 {
     boost::shared_ptr<core::Core> core;
     boost::shared_ptr<CharacterHandler> characters;
@@ -34,23 +32,15 @@ struct BlindAndStatueServices
     // May be empty: no achievement then.
     boost::shared_ptr<steam::SteamApi> steam;
     boost::shared_ptr<ScareTrapReset> scareTraps;
-    boost::shared_ptr<ScareTrapArming> arming;
     boost::shared_ptr<DeathService> deaths;
     boost::shared_ptr<SpectatingStop> spectating;
     boost::shared_ptr<Controls> controls;
 };
 
-// The two systems of the run, both already ticking in "Ingame"; the caller
-// adds them to the game client's observers and connects them to the stage.
-struct BlindAndStatueSystems
-{
-    boost::shared_ptr<BlindMonsterHearingSystem> hearing;
-    boost::shared_ptr<StatueClonesSystem> clones;
-};
-
-// Gives the Blind and the Statue their player's set-up, and the Statue its
-// computer and remote controllers, and builds the hearing and the clones.
-// The sound systems "Default" and "AmbientMusic" must exist.
-BlindAndStatueSystems registerBlindAndStatue(MonsterRoles& roles, const BlindAndStatueServices& services);
+// Gives the Blind its player's set-up and builds its hearing for the run; the
+// caller registers the hearing in the event system "Ingame", with the game
+// client and with the stage. The sound systems "Default" and "AmbientMusic"
+// must exist.
+boost::shared_ptr<BlindMonsterHearingSystem> registerBlind(MonsterRoles& roles, const BlindServices& services);
 
 } // namespace tolvek
