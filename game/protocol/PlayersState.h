@@ -73,7 +73,8 @@ public:
     void assignSpawnSlotForJoiner(boost::shared_ptr<PlayerInfo> joiner);
 
     // Takes a list that came from the host: the rows keep their identity and
-    // take its names, characters and slots; addresses are emptied. Changes nothing and returns false unless both hold five rows.
+    // take its names, characters and slots; addresses are emptied. Changes
+    // nothing and returns false unless both hold five rows.
     bool copyRows(const PlayersState& received);
     // Rebuilds a message 1 into a fresh list, then copies it as above.
     bool receive(const network::Packet& packet);
@@ -81,7 +82,7 @@ public:
     // Where the draws come from; the operating system's source unless a test sets one.
     void setRandomSource(RandomSource source);
 
-    // Who shows the rows; none unless a lobby sets itself (an empty one again when it goes).
+    // Who shows the rows: the lobby sets itself here and empties it as it goes.
     void setRowDisplay(RowDisplay display);
     // After every change to a row, so the lobby shows it; nothing for a row not in this list.
     void refreshRow(const PlayerInfo& row) const;
