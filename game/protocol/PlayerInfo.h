@@ -8,20 +8,17 @@
 #include <boost/shared_ptr.hpp>
 
 #include "engine/network/network/UdpAddress.h"
-#include "game/session/PlayerRowWidgets.h"
 #include "game/protocol/CharacterType.h"
 
 namespace tolvek
 {
 
 // One row of the players' list: who plays what, from which spawn slot. Only
-// those three travel; the host alone keeps the player's address, and the row
-// on screen belongs to this copy.
+// those three travel; the host alone keeps the player's address.
 class PlayerInfo
 {
 public:
     PlayerInfo() = default;
-    explicit PlayerInfo(boost::shared_ptr<PlayerRowWidgets> widgets) : widgets(widgets) {}
     virtual ~PlayerInfo() = default;
     PlayerInfo(const PlayerInfo&) = delete;
     PlayerInfo& operator=(const PlayerInfo&) = delete;
@@ -36,20 +33,12 @@ public:
     void clearAddress() { address.reset(); }
     boost::shared_ptr<network::UdpAddress> getAddress() const { return address; }
 
-    // After every change, so the lobby row shows it.
-    void refreshWidgets()
-    {
-        if (widgets)
-            widgets->refresh(*this);
-    }
-
     std::string name;
     CharacterType character = NO_CHARACTER;
     std::int32_t spawnSlot = 0;
 
 private:
     boost::shared_ptr<network::UdpAddress> address;
-    boost::shared_ptr<PlayerRowWidgets> widgets;
 };
 
 } // namespace tolvek

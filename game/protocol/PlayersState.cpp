@@ -66,13 +66,14 @@ boost::shared_ptr<PlayerInfo> PlayersState::getPlayer(int index) const
 
 void PlayersState::resetPlayers()
 {
-    for (const boost::shared_ptr<PlayerInfo>& row : players)
+    for (std::size_t index = 0; index < players.size(); ++index)
     {
-        row->name.clear();
-        row->character = NO_CHARACTER;
-        row->spawnSlot = 0;
-        row->clearAddress();
-        row->refreshWidgets();
+        PlayerInfo& row = *players[index];
+        row.name.clear();
+        row.character = NO_CHARACTER;
+        row.spawnSlot = 0;
+        row.clearAddress();
+        showRow(index);
     }
     deadSurvivors.clear();
     monsterType = NO_CHARACTER;
@@ -165,19 +166,20 @@ void PlayersState::resolveRandomCharacters(const GameSettings& settings)
         // Without a random row nobody plays the monster: the computer does.
         if (!randomRows.empty())
         {
-            const boost::shared_ptr<PlayerInfo>& monster = players[randomRows[draw(randomRows.size())]];
-            monster->character = monsterType;
-            monster->refreshWidgets();
+            const std::size_t monster = randomRows[draw(randomRows.size())];
+            players[monster]->character = monsterType;
+            showRow(monster);
         }
     }
-    for (const boost::shared_ptr<PlayerInfo>& row : players)
+    for (std::size_t index = 0; index < players.size(); ++index)
     {
-        if (row->character != RANDOM_CHARACTER || freeSurvivors.empty())
+        PlayerInfo& row = *players[index];
+        if (row.character != RANDOM_CHARACTER || freeSurvivors.empty())
             continue;
         const std::size_t chosen = draw(freeSurvivors.size());
-        row->character = freeSurvivors[chosen];
+        row.character = freeSurvivors[chosen];
         freeSurvivors.erase(freeSurvivors.begin() + chosen);
-        row->refreshWidgets();
+        showRow(index);
     }
 }
 
@@ -201,7 +203,7 @@ void PlayersState::chooseCharacterForJoiner(boost::shared_ptr<PlayerInfo> joiner
     if (!hasMonsterPlayer())
     {
         joiner->character = monsterType;
-        joiner->refreshWidgets();
+        refreshRow(*joiner);
         return;
     }
     std::vector<CharacterType> candidates = allSurvivors();
@@ -213,7 +215,7 @@ void PlayersState::chooseCharacterForJoiner(boost::shared_ptr<PlayerInfo> joiner
     if (candidates.empty())
         return;
     joiner->character = candidates[draw(candidates.size())];
-    joiner->refreshWidgets();
+    refreshRow(*joiner);
 }
 
 void PlayersState::assignSpawnSlotForJoiner(boost::shared_ptr<PlayerInfo> joiner)
@@ -244,7 +246,7 @@ bool PlayersState::copyRows(const PlayersState& received)
         row.character = from.character;
         row.spawnSlot = from.spawnSlot;
         row.setAddress(from.getAddress());
-        row.refreshWidgets();
+        showRow(index);
     }
     deadSurvivors = received.deadSurvivors;
     monsterType = received.monsterType;
@@ -263,6 +265,24 @@ bool PlayersState::receive(const network::Packet& packet)
 void PlayersState::setRandomSource(RandomSource source)
 {
     random = source;
+}
+
+void PlayersState::setRowDisplay(RowDisplay newDisplay)
+{
+    display = newDisplay;
+}
+
+void PlayersState::refreshRow(const PlayerInfo& row) const
+{
+    for (std::size_t index = 0; index < players.size(); ++index)
+        if (players[index].get() == &row)
+            showRow(index);
+}
+
+void PlayersState::showRow(std::size_t index) const
+{
+    if (display)
+        display(static_cast<int>(index), *players[index]);
 }
 
 int PlayersState::draw(std::size_t count)

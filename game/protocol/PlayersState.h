@@ -31,6 +31,8 @@ public:
     static constexpr int ROWS = 5;
     // A uniform number in [min, max].
     typedef std::function<int(int min, int max)> RandomSource;
+    // Shows one row, given its index (the player id): the lobby's rows.
+    typedef std::function<void(int row, const PlayerInfo& player)> RowDisplay;
 
     PlayersState();
 
@@ -71,14 +73,19 @@ public:
     void assignSpawnSlotForJoiner(boost::shared_ptr<PlayerInfo> joiner);
 
     // Takes a list that came from the host: the rows keep their identity and
-    // widgets and take its names, characters and slots; addresses are
-    // emptied. Changes nothing and returns false unless both hold five rows.
+    // take its names, characters and slots; addresses are emptied. Changes
+    // nothing and returns false unless both hold five rows.
     bool copyRows(const PlayersState& received);
     // Rebuilds a message 1 into a fresh list, then copies it as above.
     bool receive(const network::Packet& packet);
 
     // Where the draws come from; the operating system's source unless a test sets one.
     void setRandomSource(RandomSource source);
+
+    // Who shows the rows: the lobby sets itself here and empties it as it goes.
+    void setRowDisplay(RowDisplay display);
+    // After every change to a row, so the lobby shows it; nothing for a row not in this list.
+    void refreshRow(const PlayerInfo& row) const;
 
     std::vector<boost::shared_ptr<PlayerInfo>> players;
     std::vector<CharacterType> deadSurvivors;
@@ -89,8 +96,10 @@ private:
     // An index in [0, count - 1]; a single choice draws nothing.
     int draw(std::size_t count);
     [[noreturn]] void throwNotFound(const std::string& what) const;
+    void showRow(std::size_t index) const;
 
     RandomSource random;
+    RowDisplay display;
 };
 
 } // namespace tolvek

@@ -7,8 +7,8 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include "engine/media/audio/PackedSoundChunk.h"
 #include "engine/network/network/Sendable.h"
+#include "game/protocol/PackedVoice.h"
 
 namespace tolvek
 {
@@ -28,7 +28,7 @@ public:
         archive& chunk& pitch& playerId;
     }
 
-    boost::shared_ptr<audio::PackedSoundChunk> chunk = boost::make_shared<audio::PackedSoundChunk>();
+    boost::shared_ptr<PackedVoice> chunk = boost::make_shared<PackedVoice>();
     float pitch = 1.0f;
     std::int32_t playerId = -1;
 };

@@ -294,7 +294,7 @@ bool isLives(int lives)
     return inRange(lives, -1, 6);
 }
 
-bool isPackedChunk(const audio::PackedSoundChunk& chunk)
+bool isPackedChunk(const tolvek::PackedVoice& chunk)
 {
     if (chunk.frameSizes.size() > MAX_FRAMES)
         return false;

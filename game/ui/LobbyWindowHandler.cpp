@@ -14,7 +14,6 @@
 #include "game/protocol/LeaveGameRequest.h"
 #include "game/protocol/PlayersState.h"
 #include "game/ui/LobbyNames.h"
-#include "game/ui/LobbyPlayerRow.h"
 
 namespace tolvek
 {
@@ -78,6 +77,11 @@ LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
     addPlayerRows(parts);
 }
 
+LobbyWindowHandler::~LobbyWindowHandler()
+{
+    PlayersState::getInstance()->setRowDisplay(PlayersState::RowDisplay());
+}
+
 void LobbyWindowHandler::buildHandlers(const Parts& parts)
 {
     startGameButton = boost::make_shared<StartGameButtonHandler>(widget("StartGameButton"), lobbyLayout,
@@ -116,20 +120,30 @@ void LobbyWindowHandler::buildHandlers(const Parts& parts)
     leaveButton = boost::make_shared<LeaveLobbyButtonHandler>(widget("BackButton"), lobbyLayout, client);
 }
 
-// The players' list gets its five rows here, once: the row index is the player id.
+// The players' list gets its five rows here, once: the row index is the player
+// id, and the lobby shows each row on the widgets it keeps under that id.
 void LobbyWindowHandler::addPlayerRows(const Parts& parts)
 {
     boost::shared_ptr<PlayersState> players = PlayersState::getInstance();
     for (int row = 0; row < ROWS; ++row)
     {
-        boost::shared_ptr<PlayerInfo> player = boost::make_shared<PlayerInfo>(boost::make_shared<LobbyPlayerRow>(
-            as<MyGUI::ImageBox>(widget(rowWidget(row, "Imagebox"))),
-            textBox(rowWidget(row, "NameTextbox"))));
-        player->refreshWidgets();
+        boost::shared_ptr<PlayerInfo> player = boost::make_shared<PlayerInfo>();
+        const int id = static_cast<int>(players->players.size());
+        LobbyPlayerRow& shown =
+            playerRows
+                .emplace(id, LobbyPlayerRow(as<MyGUI::ImageBox>(widget(rowWidget(row, "Imagebox"))),
+                                            textBox(rowWidget(row, "NameTextbox"))))
+                .first->second;
+        shown.refresh(*player);
         players->addPlayer(player);
         kickButtons[row] =
             boost::make_shared<KickButtonHandler>(widget(rowWidget(row, "KickButton")), client, parts.kickHandler, row);
     }
+    players->setRowDisplay([this](int id, const PlayerInfo& player) {
+        auto found = playerRows.find(id);
+        if (found != playerRows.end())
+            found->second.refresh(player);
+    });
 }
 
 void LobbyWindowHandler::showLobby(boost::shared_ptr<gui::GuiLayout> from)

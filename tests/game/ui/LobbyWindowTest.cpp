@@ -452,7 +452,7 @@ TEST_F(LobbyWindowTest, RowsShowTheirPlayersPictureAndTheLobbyIsKeptAsAScreensho
     boost::shared_ptr<tolvek::PlayerInfo> row = players->getPlayer(3);
     row->name = "Ann";
     row->character = tolvek::SURVIVOR_3;
-    row->refreshWidgets();
+    players->refreshRow(*row);
     EXPECT_EQ(caption("Player3NameTextbox"), "Ann");
     EXPECT_EQ(caption("Player1NameTextbox"), "");
 
