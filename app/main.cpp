@@ -21,30 +21,23 @@
 #include <boost/weak_ptr.hpp>
 #include <Ogre.h>
 
-#include "game/accounts/AutomaticLoginHandler.h"
-#include "game/accounts/SteamStats.h"
-#include "game/accounts/ExitTrigger.h"
-#include "game/accounts/GuiReturnBinding.h"
-#include "game/accounts/LoginSaver.h"
-#include "game/accounts/LoginWindowHandler.h"
-#include "game/accounts/PlayerProfile.h"
-#include "game/accounts/ProfileWindowHandler.h"
-#include "game/accounts/RegisterWindowHandler.h"
-#include "game/accounts/ResetPasswordWindowHandler.h"
+#include "app/tolvek/AccountsWiring.h"
+#include "app/tolvek/AchievementsWiring.h"
 #include "app/tolvek/GameStateSelection.h"
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/LobbyWiring.h"
 #include "app/tolvek/MenuSceneLoader.h"
+#include "app/tolvek/ObserverPlaces.h"
+#include "app/tolvek/OptionsWiring.h"
 #include "app/tolvek/PauseHandler.h"
-#include "app/tolvek/AchievementsWiring.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/ProgramDataFolderHandler.h"
 #include "app/tolvek/ScreenshotHandler.h"
 #include "app/tolvek/ServerDownWindowHandler.h"
+#include "app/tolvek/SessionWindowsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
 #include "app/tolvek/WorldCounts.h"
-#include "game/accounts/WarningMessageHandler.h"
 #include "engine/core/crash_report/CrashReportSystem.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/core/utils/ConsolePause.h"
@@ -67,34 +60,21 @@
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
-#include "game/rules/DeathSystem.h"
+#include "game/accounts/AutomaticLoginHandler.h"
+#include "game/accounts/ExitTrigger.h"
+#include "game/accounts/GuiReturnBinding.h"
+#include "game/accounts/LoginSaver.h"
+#include "game/accounts/PlayerProfile.h"
+#include "game/accounts/SteamStats.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/StageDatabase.h"
-#include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
+#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/VoiceChatHandler.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/ui/AllowedMonstersWindowHandler.h"
-#include "game/ui/ConnectionWindowHandler.h"
-#include "game/ui/ControlsWindowHandler.h"
-#include "game/ui/GameSessionListboxHandler.h"
-#include "game/ui/GammaWindowHandler.h"
-#include "game/ui/GraphicsWindowHandler.h"
-#include "game/ui/HostGameWindowHandler.h"
-#include "game/ui/JoinGameWindowHandler.h"
-#include "game/ui/LobbyWindowHandler.h"
-#include "game/ui/OptionsWindowHandler.h"
 #include "game/ui/ParticleFxHandler.h"
-#include "game/ui/SettingsPublisher.h"
-#include "game/ui/SoundWindowHandler.h"
-#include "game/ui/StageSelectionWindowHandler.h"
 #include "game/ui/TitleWindowHandler.h"
 
 namespace
@@ -115,7 +95,8 @@ const char* const VERSION = "1.10b";
 const float KEEP_ALIVE_TCP_SECONDS = 20;
 const float KEEP_ALIVE_UDP_SECONDS = 5;
 
-// The layouts the entry loads, in this order; those not yet authored load empty.
+// The layouts the entry loads, in this order. A name with no file in the game
+// data loads as an empty layout: StageSelection.layout has none.
 const std::vector<std::string> LAYOUTS = {
     "Title.layout", "Login.layout", "Crosshair.layout", "Host.layout", "Join.layout", "GamePassword.layout",
     "Pause.layout", "Options.layout", "OptionsIngame.layout", "Graphics.layout", "Gamma.layout", "Sound.layout",
@@ -235,15 +216,67 @@ void setUpScene(graphics::GraphicsSystem& graphics)
     camera->setAutoAspectRatio(true);
 }
 
-// The game's materials and passes on the camera's viewport; the system keeps
-// the generator and the factory.
-boost::shared_ptr<deferred_shading::DeferredShadingSystem> createDeferredShading(graphics::GraphicsSystem& graphics)
+boost::shared_ptr<steam::SteamSystem> startSteam()
 {
+    boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
+    tolvek::registerSteamStats(*steamSystem);
+    return steamSystem;
+}
+
+// The engine with the game's data, its named systems and states, and sounds
+// muffled by what stands between them and the listener.
+void startEngine(core::Core& core, const tolvek::ProgramDataFolderHandler& folders)
+{
+    core.initialise("Ombrix", folders.getSetupFolder(), DATA_FOLDER);
+    core.addResourceFolder(std::string(DATA_FOLDER) + core::Core::RESOURCES_FOLDER);
+    // The renderer's shadow set-up compiles programs that come with the renderer.
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(OMBRIX_OGRE_SHADOW_VOLUME_FOLDER, "FileSystem",
+                                                                   Ogre::RGN_INTERNAL);
+    core.initialiseResourceGroups();
+    createNamedSystems(core);
+    createStates(core);
+    core.addSoundAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core.getCollisionTester(), 0.5f),
+                            DEFAULT);
+}
+
+// The scene's shadows and camera, then the game's materials and passes on the
+// camera's viewport; the shading system keeps the generator and the factory.
+boost::shared_ptr<deferred_shading::DeferredShadingSystem> setUpGraphics(core::Core& core)
+{
+    boost::shared_ptr<graphics::GraphicsSystem> graphics = core.getGraphicsSystem();
+    setUpScene(*graphics);
     return boost::make_shared<deferred_shading::DeferredShadingSystem>(
-        graphics.getCamera()->getViewport(), boost::make_shared<tolvek_deferred_shading::TolvekMaterialGeneratorImpl>(),
+        graphics->getCamera()->getViewport(),
+        boost::make_shared<tolvek_deferred_shading::TolvekMaterialGeneratorImpl>(),
         boost::make_shared<tolvek_deferred_shading::TolvekPassPropertiesFactory>());
 }
 
+boost::shared_ptr<tolvek::ScreenshotHandler> addScreenshots(core::Core& core,
+                                                            const tolvek::ProgramDataFolderHandler& folders)
+{
+    boost::shared_ptr<tolvek::ScreenshotHandler> screenshots = boost::make_shared<tolvek::ScreenshotHandler>(
+        core.getGraphicsSystem()->getRenderWindow(), folders.getScreenshotsFolder());
+    core.addInputHandler(screenshots, DEFAULT);
+    return screenshots;
+}
+
+boost::shared_ptr<tolvek::TolvekSave> loadSettings(const tolvek::ProgramDataFolderHandler& folders)
+{
+    boost::shared_ptr<tolvek::TolvekSave> settings =
+        boost::make_shared<tolvek::TolvekSave>(folders.getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
+    settings->load();
+    return settings;
+}
+
+boost::shared_ptr<tolvek::ExitTrigger> addExitTrigger(core::Core& core)
+{
+    boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
+    core.addEventHandler(exitTrigger, DEFAULT);
+    return exitTrigger;
+}
+
+// Shows the title, disabled until the login, and the login window, whose
+// layout is returned.
 boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
                                               utils::PointerMap<std::string, gui::GuiLayout>& layouts)
 {
@@ -266,6 +299,97 @@ boost::shared_ptr<gui::GuiLayout> loadLayouts(gui::GuiSystem& gui,
     return layouts.get("Login.layout");
 }
 
+// Without the master server only the exit is left to the player, and the
+// loop runs with what exists so far.
+void runServerDown(core::Core& core, boost::shared_ptr<gui::GuiLayout> loginLayout,
+                   boost::shared_ptr<tolvek::ExitTrigger> exitTrigger)
+{
+    const boost::shared_ptr<tolvek::ServerDownWindowHandler> serverDown =
+        boost::make_shared<tolvek::ServerDownWindowHandler>(loginLayout, exitTrigger);
+    core.run();
+}
+
+// The network objects: the master server's address, the clients that keep
+// the connection, answer pings, punch through to peers and send crash reports,
+// and the game client over them all.
+class ProgramNetwork
+{
+public:
+    // False when the master server's name does not resolve.
+    bool findMaster()
+    {
+        try
+        {
+            masterAddress = boost::make_shared<network::AsioUdpAddress>(masterHost, masterPort);
+            return true;
+        }
+        catch (const std::exception&)
+        {
+            return false;
+        }
+    }
+
+    void createClients()
+    {
+        keepAlive = boost::make_shared<network::KeepAliveClient>(masterAddress, KEEP_ALIVE_TCP_SECONDS,
+                                                                 KEEP_ALIVE_UDP_SECONDS);
+        observeBoth(keepAlive);
+        connectionClient = boost::make_shared<game_network::ConnectionClient>(masterAddress);
+        observeBoth(connectionClient);
+        pingClient = boost::make_shared<network::PingClient>();
+        observeBoth(pingClient);
+        punchThroughClient = boost::make_shared<game_network::UdpPunchThroughClient>();
+        observeBoth(punchThroughClient);
+        crashReportClient = boost::make_shared<network::CrashReportClient>(VERSION);
+        tcpClient->addObserver(crashReportClient);
+        crash_report::CrashReportSystem::addObserver(crashReportClient);
+        client = boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
+        observeBoth(client);
+        // Pings are answered reliably only to the master server, the host and admitted peers.
+        boost::weak_ptr<tolvek_network::TolvekClient> session = client;
+        boost::shared_ptr<network::AsioUdpAddress> master = masterAddress;
+        pingClient->setKnownAddressTest([master, session](boost::shared_ptr<network::UdpAddress> address) {
+            boost::shared_ptr<tolvek_network::TolvekClient> held = session.lock();
+            return master->equals(address) || (held && held->isKnownAddress(address));
+        });
+    }
+
+    // Opens the peer's port (without the fixed port the peer finds a port
+    // itself) and connects to the master server; false when that fails.
+    bool connect(const tolvek::TolvekSave& settings)
+    {
+        udpPeer->start(settings.useFixedPort ? settings.fixedPort : -1);
+        try
+        {
+            tcpClient->connect(masterHost, masterPort);
+            return true;
+        }
+        catch (const std::exception&)
+        {
+            return false;
+        }
+    }
+
+    const boost::shared_ptr<network::TcpClient> tcpClient = boost::make_shared<network::TcpClient>();
+    const boost::shared_ptr<network::UdpPeer> udpPeer = boost::make_shared<network::UdpPeer>();
+    const std::string masterHost = network::MasterServer::host();
+    const int masterPort = network::MasterServer::port();
+    boost::shared_ptr<network::AsioUdpAddress> masterAddress;
+    boost::shared_ptr<network::KeepAliveClient> keepAlive;
+    boost::shared_ptr<game_network::ConnectionClient> connectionClient;
+    boost::shared_ptr<network::PingClient> pingClient;
+    boost::shared_ptr<game_network::UdpPunchThroughClient> punchThroughClient;
+    boost::shared_ptr<network::CrashReportClient> crashReportClient;
+    boost::shared_ptr<tolvek_network::TolvekClient> client;
+
+private:
+    template <class T> void observeBoth(const boost::shared_ptr<T>& observer)
+    {
+        tcpClient->addObserver(observer);
+        udpPeer->addObserver(observer);
+    }
+};
+
 // The stage handler hears every peer message first and ticks in every
 // state; the message rules learn the stage from it.
 boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<core::Core> core,
@@ -274,294 +398,125 @@ boost::shared_ptr<tolvek::StageHandler> createStageHandler(boost::shared_ptr<cor
 {
     boost::shared_ptr<tolvek::StageHandler> stageHandler = boost::make_shared<tolvek::StageHandler>(
         core, menuScene.sceneBuilder, menuScene.sceneFactory, menuScene.loader, client);
-    client->addObserver(stageHandler);
+    client->addObserver(stageHandler, tolvek::observer_place::STAGE_HANDLER);
     core->addEventHandler(stageHandler, DEFAULT);
     return stageHandler;
 }
 
-// The host window and the session browser, which lead into the lobby.
-void buildSessionWindows(boost::shared_ptr<core::Core> core,
-                         const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
-                         boost::shared_ptr<tolvek_network::TolvekClient> client,
-                         boost::shared_ptr<tolvek::StageHandler> stageHandler,
-                         boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn)
+// Each return to the lobby logs what the world holds: long runs of games
+// compare these lines to find what a game leaves behind.
+boost::shared_ptr<tolvek::WorldCountsLog> addWorldCounts(core::Core& core, const tolvek::MenuScene& menuScene,
+                                                         tolvek::StageHandler& stageHandler)
 {
-    core->addInputHandler(boost::make_shared<tolvek::HostGameWindowHandler>(
-                              layouts.get("Host.layout"), layouts.get("Lobby.layout"), client, guiReturn),
-                          "Menu");
-    boost::shared_ptr<gui::GuiLayout> joinLayout = layouts.get("Join.layout");
-    client->addObserver(boost::make_shared<tolvek::GameSessionListboxHandler>(
-        joinLayout->findWidget("RefreshHostsButton"),
-        joinLayout->findWidget("GameSessionsMultiList")->castType<MyGUI::MultiListBox>(), client));
-    boost::shared_ptr<tolvek::JoinGameWindowHandler> joinWindow = boost::make_shared<tolvek::JoinGameWindowHandler>(
-        joinLayout, layouts.get("GamePassword.layout"), layouts.get("Lobby.layout"), client, guiReturn);
-    core->addInputHandler(joinWindow, "Menu");
-    client->addObserver(joinWindow);
-    stageHandler->connectStageLoaded([joinWindow](boost::shared_ptr<tolvek::Stage> stage) {
-        joinWindow->onStageLoaded(stage);
+    boost::shared_ptr<tolvek::WorldCountsLog> worldCounts =
+        boost::make_shared<tolvek::WorldCountsLog>(menuScene.loader);
+    core.addEventHandler(worldCounts, DEFAULT);
+    boost::weak_ptr<tolvek::WorldCountsLog> countsLog = worldCounts;
+    stageHandler.connectStageUnloaded([countsLog] {
+        if (boost::shared_ptr<tolvek::WorldCountsLog> log = countsLog.lock())
+            log->onStageUnloaded();
     });
-    stageHandler->connectStageUnloaded([joinWindow] { joinWindow->onStageUnloaded(); });
+    return worldCounts;
 }
 
-// The options windows and the settings windows they open. Building them
-// applies the stored settings; the options of the menus close in the state
-// "Menu", the in-game ones in "Pause", the settings windows in both.
-void addOptionsWindows(core::Core& core, utils::PointerMap<std::string, gui::GuiLayout>& layouts,
-                       boost::shared_ptr<tolvek::TolvekSave> settings,
-                       boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading,
-                       boost::shared_ptr<tolvek::ParticleFxHandler> particleFx,
-                       boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat,
-                       boost::shared_ptr<network::UdpPeer> udpPeer)
-{
-    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
-                             layouts.get("Options.layout"), layouts.get("Graphics.layout"),
-                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
-                             layouts.get("_Profile.layout"), layouts.get("Connection.layout"), settings),
-                         "Menu");
-    core.addInputHandler(boost::make_shared<tolvek::OptionsWindowHandler>(
-                             layouts.get("OptionsIngame.layout"), layouts.get("Graphics.layout"),
-                             layouts.get("Sound.layout"), layouts.get("Controls.layout"),
-                             layouts.get("Connection.layout"), settings),
-                         "Pause");
-    boost::shared_ptr<graphics::GraphicsSystem> graphics = core.getGraphicsSystem();
-    std::vector<boost::shared_ptr<input::InputHandler>> settingsWindows = {
-        boost::make_shared<tolvek::GraphicsWindowHandler>(layouts.get("Graphics.layout"), layouts.get("Gamma.layout"),
-                                                          graphics->getOptions(), deferredShading,
-                                                          core.getSceneManager(), particleFx, settings),
-        boost::make_shared<tolvek::GammaWindowHandler>(layouts.get("Gamma.layout"),
-                                                       graphics->getPostProcessingSystem(), deferredShading, settings)};
-    settingsWindows.push_back(
-        boost::make_shared<tolvek::SoundWindowHandler>(layouts.get("Sound.layout"), voiceChat, settings));
-    settingsWindows.push_back(boost::make_shared<tolvek::ControlsWindowHandler>(
-        layouts.get("Controls.layout"), settings, core.createButtonTranslator(), core.getGuiSystem()));
-    // The window must not keep the peer alive.
-    boost::weak_ptr<network::UdpPeer> weakPeer = udpPeer;
-    settingsWindows.push_back(
-        boost::make_shared<tolvek::ConnectionWindowHandler>(layouts.get("Connection.layout"), settings, [weakPeer] {
-            boost::shared_ptr<network::UdpPeer> peer = weakPeer.lock();
-            return peer ? peer->localPort() : -1;
-        }));
-    for (const auto& window : settingsWindows)
-    {
-        core.addInputHandler(window, "Menu");
-        core.addInputHandler(window, "Pause");
-    }
-}
-
-// The message rules read the lobby's rows and settings, and the stage below them.
-boost::shared_ptr<const tolvek_network::SessionFacts> createSessionFacts(
-    boost::shared_ptr<tolvek::StageHandler> stageHandler)
-{
-    return boost::make_shared<tolvek_network::LobbyFacts>(tolvek::PlayersState::getInstance(),
-                                                          tolvek::GameSettings::getInstance(),
-                                                          boost::make_shared<tolvek::StageFacts>(stageHandler));
-}
-
-// Steps 2 to 23 of the start-up; every object is released in reverse order of
-// creation when this returns, also when it throws.
+// The start-up, one step a line; every object is released in reverse order
+// of creation when this returns, also when it throws.
 void runGame()
 {
     // Crashes are captured from here on, the renderer's start-up included; the
     // observer that sends the reports joins once the network exists.
-    boost::shared_ptr<crash_report::CrashReportSystem> crashReports = crash_report::CrashReportSystem::getInstance();
-
+    const boost::shared_ptr<crash_report::CrashReportSystem> crashReports =
+        crash_report::CrashReportSystem::getInstance();
     probePort();
-
-    boost::shared_ptr<steam::SteamSystem> steamSystem = steam::SteamSystem::getInstance();
-    tolvek::registerSteamStats(*steamSystem);
-
-    boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
+    const boost::shared_ptr<steam::SteamSystem> steamSystem = startSteam();
+    const boost::shared_ptr<tolvek::ProgramDataFolderHandler> folders =
         boost::make_shared<tolvek::ProgramDataFolderHandler>();
 
-    boost::shared_ptr<core::Core> core = core::Core::getInstance();
+    const boost::shared_ptr<core::Core> core = core::Core::getInstance();
     // The engine root outlives the program's objects and is shut down after them.
     AtScopeEnd coreShutdown([core] { core->shutdown(); });
     // The message log's widgets belong to the GUI: the log lets go of them
     // before the core shuts the GUI down.
     AtScopeEnd messageLogRelease([] { tolvek::MessageSystem::releaseInstance(); });
-    core->initialise("Ombrix", folders->getSetupFolder(), DATA_FOLDER);
-    core->addResourceFolder(std::string(DATA_FOLDER) + core::Core::RESOURCES_FOLDER);
-    // The renderer's shadow set-up compiles programs that come with the renderer.
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(OMBRIX_OGRE_SHADOW_VOLUME_FOLDER, "FileSystem",
-                                                                   Ogre::RGN_INTERNAL);
-    core->initialiseResourceGroups();
-
-    createNamedSystems(*core);
-    createStates(*core);
-
-    core->addSoundAttenuator(boost::make_shared<core::BarrierSoundAttenuator>(core->getCollisionTester(), 0.5f),
-                             DEFAULT);
-
-    boost::shared_ptr<graphics::GraphicsSystem> graphics = core->getGraphicsSystem();
-    setUpScene(*graphics);
-
-    boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading = createDeferredShading(*graphics);
-
-    boost::shared_ptr<tolvek::ScreenshotHandler> screenshots =
-        boost::make_shared<tolvek::ScreenshotHandler>(graphics->getRenderWindow(), folders->getScreenshotsFolder());
-    core->addInputHandler(screenshots, DEFAULT);
+    startEngine(*core, *folders);
+    const boost::shared_ptr<deferred_shading::DeferredShadingSystem> deferredShading = setUpGraphics(*core);
+    const boost::shared_ptr<tolvek::ScreenshotHandler> screenshots = addScreenshots(*core, *folders);
 
     const tolvek::MenuScene menuScene = tolvek::createMenuScene(core);
     // The menu's background is taken down while the core still runs: its music
     // streams on a thread of the audio library, and its objects hold sounds
     // that must go before the library shuts down at exit.
     AtScopeEnd menuSceneRelease([loader = menuScene.loader] { loader->unload(); });
-    boost::shared_ptr<tolvek::TolvekSave> settings =
-        boost::make_shared<tolvek::TolvekSave>(folders->getSaveFolder() + tolvek::TolvekSave::FILE_NAME);
-    settings->load();
-    boost::shared_ptr<tolvek::LoginSaver> loginSaver =
+    const boost::shared_ptr<tolvek::TolvekSave> settings = loadSettings(*folders);
+    const boost::shared_ptr<tolvek::LoginSaver> loginSaver =
         boost::make_shared<tolvek::LoginSaver>(folders->getSaveFolder() + "/data.save");
-    boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn = boost::make_shared<tolvek::SavedGuiReturnBinding>(settings);
-    // The graphics system's post-processing is taken here.
-
-    boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = boost::make_shared<tolvek::ExitTrigger>();
-    core->addEventHandler(exitTrigger, DEFAULT);
+    const boost::shared_ptr<tolvek::GuiReturnBinding> guiReturn =
+        boost::make_shared<tolvek::SavedGuiReturnBinding>(settings);
+    const boost::shared_ptr<tolvek::ExitTrigger> exitTrigger = addExitTrigger(*core);
     SignalRoute signalRoute(exitTrigger.get());
-    boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
-    boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
-    boost::shared_ptr<tolvek::ParticleFxHandler> particleFx =
-        boost::make_shared<tolvek::ParticleFxHandler>(graphics->getSceneManager(), settings);
-
+    const boost::shared_ptr<tolvek::PlayerProfile> profile = boost::make_shared<tolvek::PlayerProfile>();
+    const boost::shared_ptr<tolvek::PauseHandler> pauseHandler = boost::make_shared<tolvek::PauseHandler>();
+    const boost::shared_ptr<tolvek::ParticleFxHandler> particleFx =
+        boost::make_shared<tolvek::ParticleFxHandler>(core->getGraphicsSystem()->getSceneManager(), settings);
     utils::PointerMap<std::string, gui::GuiLayout> layouts;
-    boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
+    const boost::shared_ptr<gui::GuiLayout> loginLayout = loadLayouts(*core->getGuiSystem(), layouts);
 
-    // The network objects; without the master server only the exit is left
-    // to the player, and the loop runs with what exists so far.
-    boost::shared_ptr<network::TcpClient> tcpClient = boost::make_shared<network::TcpClient>();
-    boost::shared_ptr<network::UdpPeer> udpPeer = boost::make_shared<network::UdpPeer>();
-    boost::shared_ptr<tolvek::ServerDownWindowHandler> serverDown;
-    auto runServerDown = [&] {
-        serverDown = boost::make_shared<tolvek::ServerDownWindowHandler>(loginLayout, exitTrigger);
-        core->run();
-    };
-    const std::string masterHost = network::MasterServer::host();
-    const int masterPort = network::MasterServer::port();
-    boost::shared_ptr<network::AsioUdpAddress> masterAddress;
-    try
+    ProgramNetwork network;
+    if (!network.findMaster())
     {
-        masterAddress = boost::make_shared<network::AsioUdpAddress>(masterHost, masterPort);
-    }
-    catch (const std::exception&)
-    {
-        runServerDown();
+        runServerDown(*core, loginLayout, exitTrigger);
         return;
     }
-    auto observeBoth = [&](const auto& observer) {
-        tcpClient->addObserver(observer);
-        udpPeer->addObserver(observer);
-    };
-    boost::shared_ptr<network::KeepAliveClient> keepAlive =
-        boost::make_shared<network::KeepAliveClient>(masterAddress, KEEP_ALIVE_TCP_SECONDS, KEEP_ALIVE_UDP_SECONDS);
-    observeBoth(keepAlive);
-    boost::shared_ptr<game_network::ConnectionClient> connectionClient =
-        boost::make_shared<game_network::ConnectionClient>(masterAddress);
-    observeBoth(connectionClient);
-    boost::shared_ptr<network::PingClient> pingClient = boost::make_shared<network::PingClient>();
-    observeBoth(pingClient);
-    boost::shared_ptr<game_network::UdpPunchThroughClient> punchThroughClient =
-        boost::make_shared<game_network::UdpPunchThroughClient>();
-    observeBoth(punchThroughClient);
-    boost::shared_ptr<network::CrashReportClient> crashReportClient =
-        boost::make_shared<network::CrashReportClient>(VERSION);
-    tcpClient->addObserver(crashReportClient);
-    crash_report::CrashReportSystem::addObserver(crashReportClient);
-    boost::shared_ptr<tolvek_network::TolvekClient> tolvekClient =
-        boost::make_shared<tolvek_network::TolvekClient>(punchThroughClient);
+    network.createClients();
+    const boost::shared_ptr<tolvek_network::TolvekClient> client = network.client;
     // The client's observers hold the client: they are let go before the
     // engine shuts down, so that both are freed.
-    AtScopeEnd observersRelease([tolvekClient] { tolvekClient->releaseObservers(); });
-    observeBoth(tolvekClient);
-    // Pings are answered reliably only to the master server, the host and admitted peers.
-    boost::weak_ptr<tolvek_network::TolvekClient> session = tolvekClient;
-    pingClient->setKnownAddressTest([masterAddress, session](boost::shared_ptr<network::UdpAddress> address) {
-        boost::shared_ptr<tolvek_network::TolvekClient> client = session.lock();
-        return masterAddress->equals(address) || (client && client->isKnownAddress(address));
-    });
-
-    // Without the fixed port the peer finds a port itself.
-    udpPeer->start(settings->useFixedPort ? settings->fixedPort : -1);
-    try
+    AtScopeEnd observersRelease([client] { client->releaseObservers(); });
+    if (!network.connect(*settings))
     {
-        tcpClient->connect(masterHost, masterPort);
-    }
-    catch (const std::exception&)
-    {
-        runServerDown();
+        runServerDown(*core, loginLayout, exitTrigger);
         return;
     }
-    core->addEventHandler(tolvekClient, DEFAULT);
+    core->addEventHandler(client, DEFAULT);
 
-    // The game systems come first here.
-    // The lobby's default settings allow every stage of the database.
-    tolvek::GameSettings::setStageCount([] { return tolvek::StageDatabase::getInstance()->getStageCount(); });
-    boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, tolvekClient, menuScene);
-    boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = createSessionFacts(stageHandler);
-    tolvekClient->setSessionFacts(sessionFacts);
-    const tolvek::GameSystemsParts systemsParts{core, tolvekClient, stageHandler, sessionFacts, settings, particleFx};
+    // The game systems come first.
+    tolvek::allowEveryStage();
+    const boost::shared_ptr<tolvek::StageHandler> stageHandler = createStageHandler(core, client, menuScene);
+    const boost::shared_ptr<const tolvek_network::SessionFacts> sessionFacts = tolvek::lobbyFacts(stageHandler);
+    client->setSessionFacts(sessionFacts);
+    const tolvek::GameSystemsParts systemsParts{core, client, stageHandler, sessionFacts, settings, particleFx};
     tolvek::GameSystems gameSystems = tolvek::createGameSystems(systemsParts);
     tolvek::addInsanityEffects(gameSystems, systemsParts, deferredShading);
-    boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(systemsParts, gameSystems);
+    const boost::shared_ptr<tolvek::VoiceChatHandler> voiceChat = tolvek::createVoiceChat(systemsParts, gameSystems);
     // Voice chat stops its capture and its streams before anything it reads goes.
     AtScopeEnd voiceChatRelease([voiceChat] { voiceChat->release(); });
-    boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = boost::make_shared<tolvek::AutomaticLoginHandler>(
-        loginLayout, layouts.get("Title.layout"), loginSaver, profile, tolvekClient);
-    tolvekClient->addObserver(automaticLogin);
-    automaticLogin->login();
-    boost::shared_ptr<tolvek::TitleWindowHandler> titleWindow = boost::make_shared<tolvek::TitleWindowHandler>(
+
+    // Then the windows.
+    const tolvek::AccountsParts accounts{core, &layouts, client, profile, loginSaver, exitTrigger, guiReturn};
+    const boost::shared_ptr<tolvek::AutomaticLoginHandler> automaticLogin = tolvek::startAutomaticLogin(accounts);
+    const boost::shared_ptr<tolvek::TitleWindowHandler> titleWindow = boost::make_shared<tolvek::TitleWindowHandler>(
         layouts.get("Title.layout"), layouts.get("Host.layout"), layouts.get("Join.layout"),
-        layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), tolvekClient, exitTrigger,
-        loginSaver, profile);
+        layouts.get("Options.layout"), loginLayout, layouts.get("Credits.layout"), client, exitTrigger, loginSaver,
+        profile);
     stageHandler->connectStageUnloaded([particleFx] { particleFx->clearSceneNode(); });
     // The credits window comes first among the windows that close on Escape.
-    addOptionsWindows(*core, layouts, settings, deferredShading, particleFx, voiceChat, udpPeer);
-    boost::shared_ptr<tolvek::ProfileWindowHandler> profileWindow = boost::make_shared<tolvek::ProfileWindowHandler>(
-        layouts.get("_Profile.layout"), profile, tolvekClient, guiReturn);
-    core->addInputHandler(profileWindow, "Menu");
-    core->addInputHandler(profileWindow, "Pause");
-    tolvekClient->addObserver(profileWindow);
-    boost::shared_ptr<tolvek::LoginWindowHandler> loginWindow = boost::make_shared<tolvek::LoginWindowHandler>(
-        loginLayout, layouts.get("Title.layout"), layouts.get("Register.layout"), layouts.get("Forgot.layout"),
-        layouts.get("Options.layout"), tolvekClient, profile, exitTrigger, loginSaver);
-    tolvekClient->addObserver(loginWindow);
-    boost::shared_ptr<tolvek::WarningMessageHandler> warning =
-        boost::make_shared<tolvek::WarningMessageHandler>(layouts.get("Warning.layout"));
-    boost::shared_ptr<tolvek::ResetPasswordWindowHandler> resetPasswordWindow =
-        boost::make_shared<tolvek::ResetPasswordWindowHandler>(layouts.get("Forgot.layout"), tolvekClient, warning,
-                                                               guiReturn);
-    tolvekClient->addObserver(resetPasswordWindow);
-    core->addInputHandler(resetPasswordWindow, DEFAULT);
-    boost::shared_ptr<tolvek::RegisterWindowHandler> registerWindow = boost::make_shared<tolvek::RegisterWindowHandler>(
-        layouts.get("Register.layout"), loginLayout, tolvekClient, guiReturn);
-    tolvekClient->addObserver(registerWindow);
-    core->addInputHandler(registerWindow, DEFAULT);
-    // The lobby and the other game windows are built here.
-    tolvek::LobbyWindows lobbyWindows = tolvek::buildLobbyWindows(
-        core, layouts, tolvekClient, stageHandler, guiReturn, tolvek::StageDatabase::getInstance());
-    buildSessionWindows(core, layouts, tolvekClient, stageHandler, guiReturn);
-    tolvek::wireGameWindows({core, &layouts, tolvekClient, stageHandler, settings, pauseHandler, profile, exitTrigger,
+    tolvek::wireOptionsWindows({core, &layouts, settings, deferredShading, particleFx, voiceChat, network.udpPeer});
+    const tolvek::AccountWindows accountWindows = tolvek::wireAccountWindows(accounts);
+    const tolvek::LobbyWindows lobbyWindows = tolvek::buildLobbyWindows(core, layouts, client, stageHandler, guiReturn,
+                                                                        tolvek::StageDatabase::getInstance());
+    tolvek::wireSessionWindows(core, layouts, client, stageHandler, guiReturn);
+    tolvek::wireGameWindows({core, &layouts, client, stageHandler, settings, pauseHandler, profile, exitTrigger,
                              lobbyWindows.lobby,
                              boost::make_shared<tolvek::GameStateSelection>(gameSystems.state.stateHandler,
                                                                             gameSystems.state.loader)});
     tolvek::addGameEndingRooms(gameSystems, systemsParts);
-    tolvek::wireAchievements({core, &layouts, tolvekClient, stageHandler, gameSystems.endGame, gameSystems.death,
+    tolvek::wireAchievements({core, &layouts, client, stageHandler, gameSystems.endGame, gameSystems.death,
                               gameSystems.state.loader, steamSystem});
-    tolvek::wirePlayersStats(
-        {core, tolvekClient, stageHandler, settings, lobbyWindows.kickHandler, gameSystems.state.facts});
-
-    // Each return to the lobby logs what the world holds: long runs of games
-    // compare these lines to find what a game leaves behind.
-    boost::shared_ptr<tolvek::WorldCountsLog> worldCounts =
-        boost::make_shared<tolvek::WorldCountsLog>(menuScene.loader);
-    core->addEventHandler(worldCounts, DEFAULT);
-    boost::weak_ptr<tolvek::WorldCountsLog> countsLog = worldCounts;
-    stageHandler->connectStageUnloaded([countsLog] {
-        if (boost::shared_ptr<tolvek::WorldCountsLog> log = countsLog.lock())
-            log->onStageUnloaded();
-    });
+    tolvek::wirePlayersStats({core, client, stageHandler, settings, lobbyWindows.kickHandler, gameSystems.state.facts});
+    const boost::shared_ptr<tolvek::WorldCountsLog> worldCounts = addWorldCounts(*core, menuScene, *stageHandler);
 
     core->addEventHandler(tolvek::MessageSystem::getInstance(), DEFAULT);
     tolvek::ItemDatabase::getInstance()->load();
-
     core->run();
 }
 

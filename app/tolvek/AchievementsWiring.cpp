@@ -10,7 +10,7 @@
 #include "game/accounts/SteamStats.h"
 #include "game/accounts/SteamTransformationAchievementsSystem.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/Stage.h"

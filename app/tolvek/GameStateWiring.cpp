@@ -2,19 +2,21 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
+#include "app/tolvek/Registrations.h"
 #include "engine/world/core/Core.h"
 #include "game/characters/CharacterFacts.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/NoSurvivorActions.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/characters/RuleServices.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameNetworkHandler.h"
-#include "game/session/GameStateHandler.h"
-#include "game/session/GameStateOutbox.h"
-#include "game/session/MonsterKindViews.h"
+#include "game/match/GameNetworkHandler.h"
+#include "game/match/GameStateHandler.h"
+#include "game/match/GameStateOutbox.h"
+#include "game/match/MonsterKindViews.h"
 #include "game/session/TolvekClient.h"
 
 namespace tolvek
@@ -42,22 +44,19 @@ void fillStandIns(GameStateServices& services, boost::shared_ptr<core::Core> cor
             boost::make_shared<NoInsanityReset>(), boost::make_shared<NoDustParticles>(), settings, core);
 }
 
-void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stageHandler)
+void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stageHandler,
+                    Registrations& registrations)
 {
     // Slots hold the systems weakly: the signals' owners may outlive them.
     boost::weak_ptr<GameStateHandler> registry = state.stateHandler;
     boost::weak_ptr<GameNetworkHandler> replication = state.networkHandler;
     boost::weak_ptr<CharacterHandler> characters = state.characterHandler;
-    stageHandler->connectStageLoaded([registry, replication](boost::shared_ptr<Stage> stage) {
-        if (const auto held = registry.lock())
-            held->onStageLoaded(stage);
-        if (const auto held = replication.lock())
-            held->onStageLoaded(stage);
-    });
-    stageHandler->connectStageUnloaded([replication] {
-        if (const auto held = replication.lock())
-            held->onStageUnloaded();
-    });
+    registrations.loaded("gameState", state.stateHandler,
+                         [](GameStateHandler& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
+    registrations.loaded("gameNetwork", state.networkHandler,
+                         [](GameNetworkHandler& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
+    registrations.unloaded("gameNetwork", state.networkHandler,
+                           [](GameNetworkHandler& held) { held.onStageUnloaded(); });
     const auto afterCharacters = state.services.diedAfterCharacters;
     state.services.death->connectDied([characters, afterCharacters, registry,
                                        replication](boost::shared_ptr<Human> human) {
@@ -82,8 +81,11 @@ void connectSignals(const GameState& state, boost::shared_ptr<StageHandler> stag
 GameState createGameState(boost::shared_ptr<core::Core> core, boost::shared_ptr<tolvek_network::TolvekClient> client,
                           boost::shared_ptr<StageHandler> stageHandler,
                           boost::shared_ptr<const tolvek_network::SessionFacts> facts,
-                          boost::shared_ptr<TolvekSave> settings, GameStateServices services)
+                          boost::shared_ptr<TolvekSave> settings, GameStateServices services,
+                          std::vector<std::string>* registered)
 {
+    std::vector<std::string> unnoted;
+    Registrations registrations(core, client, stageHandler, registered ? *registered : unnoted);
     fillStandIns(services, core, settings);
     GameState state;
     state.services = services;
@@ -95,10 +97,10 @@ GameState createGameState(boost::shared_ptr<core::Core> core, boost::shared_ptr<
                                    services.bodyItems, services.kindViews});
     state.networkHandler =
         boost::make_shared<GameNetworkHandler>(outbox, state.stateHandler, services.loader, services.grabs);
-    client->addObserver(state.stateHandler);
-    client->addObserver(state.networkHandler);
-    core->addEventHandler(state.networkHandler, core::Core::DEFAULT);
-    connectSignals(state, stageHandler);
+    registrations.observe("gameState", state.stateHandler, observer_place::GAME_STATE_HANDLER);
+    registrations.observe("gameNetwork", state.networkHandler, observer_place::GAME_NETWORK_HANDLER);
+    registrations.event("gameNetwork", state.networkHandler, core::Core::DEFAULT);
+    connectSignals(state, stageHandler, registrations);
     state.facts = boost::make_shared<CharacterFacts>(facts, services.characterHandler, services.loader);
     client->setSessionFacts(state.facts);
     return state;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -59,9 +62,12 @@ struct GameState
 // the stage's signals (the registry before replication), and the deaths (the
 // character handler, then the registry, then replication). The message rules
 // learn the characters from here on, through facts layered over those given.
+// Each registration is noted in `registered`, when given, as Registrations
+// notes it.
 GameState createGameState(boost::shared_ptr<core::Core> core, boost::shared_ptr<tolvek_network::TolvekClient> client,
                           boost::shared_ptr<StageHandler> stageHandler,
                           boost::shared_ptr<const tolvek_network::SessionFacts> facts,
-                          boost::shared_ptr<TolvekSave> settings, GameStateServices services = GameStateServices());
+                          boost::shared_ptr<TolvekSave> settings, GameStateServices services = GameStateServices(),
+                          std::vector<std::string>* registered = nullptr);
 
 } // namespace tolvek

@@ -5,25 +5,32 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
-#include "app/tolvek/MonsterKindsWiring.h"
+#include "app/tolvek/BerserkerWiring.h"
+#include "app/tolvek/BlindWiring.h"
 #include "app/tolvek/InsanityWiring.h"
 #include "app/tolvek/KindViews.h"
+#include "app/tolvek/MonsterKindParts.h"
+#include "app/tolvek/ObserverPlaces.h"
+#include "app/tolvek/Registrations.h"
+#include "app/tolvek/SpectrumWiring.h"
+#include "app/tolvek/StatueWiring.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/scenes/Scene.h"
-#include "game/characters/BerserkerFacts.h"
-#include "game/characters/BerserkerTeleportSystem.h"
-#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
+#include "game/characters/berserker/BerserkerFacts.h"
+#include "game/characters/berserker/BerserkerSetup.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/CreationServices.h"
-#include "game/characters/InsanitySystem.h"
-#include "game/characters/MonsterArmsEffect.h"
+#include "game/characters/insanity/InsanitySystem.h"
+#include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/SpectrumAndBerserker.h"
-#include "game/characters/StatueClonesSystem.h"
-#include "game/characters/StatueControllers.h"
+#include "game/characters/statue/StatueClonesSystem.h"
+#include "game/characters/statue/StatueControllers.h"
 #include "game/rules/BodyFacts.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/Deeds.h"
@@ -40,11 +47,11 @@
 #include "game/rules/SpectatorCameraSystem.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameNetworkHandler.h"
-#include "game/session/GameStateHandler.h"
+#include "game/match/GameNetworkHandler.h"
+#include "game/match/GameStateHandler.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/InventorySlotsWindow.h"
 #include "game/ui/ParticleFxHandler.h"
 
@@ -54,8 +61,8 @@ namespace tolvek
 namespace
 {
 
-
-// The loader's trap reset.
+// The scare-trap resets asked by the character loader and by the Blind's and
+// the Statue's players reach the trap system while it lasts.
 class TrapResetLink : public ScareTrapReset
 {
 public:
@@ -103,59 +110,6 @@ public:
 
 private:
     boost::weak_ptr<ParticleFxHandler> particles;
-};
-
-// Registers and connects, noting each step in the systems' order.
-class Wiring
-{
-public:
-    Wiring(GameSystems& systems, const GameSystemsParts& parts) : systems(systems), parts(parts) {}
-
-    template <class T> void observe(const char* name, boost::shared_ptr<T> observer)
-    {
-        parts.client->addObserver(observer);
-        note("observer", name);
-    }
-    template <class T> void event(const char* name, boost::shared_ptr<T> handler, const std::string& system)
-    {
-        parts.core->addEventHandler(handler, system);
-        note("event " + system, name);
-    }
-    template <class T> void input(const char* name, boost::shared_ptr<T> handler, const std::string& system)
-    {
-        parts.core->addInputHandler(handler, system);
-        note("input " + system, name);
-    }
-    // The slot runs while its system is alive.
-    template <class T, class F> void loaded(const char* name, boost::shared_ptr<T> system, F slot)
-    {
-        const boost::weak_ptr<T> weak = system;
-        parts.stageHandler->connectStageLoaded([weak, slot](boost::shared_ptr<Stage> stage) {
-            if (const auto held = weak.lock())
-                slot(*held, stage);
-        });
-        note("loaded", name);
-    }
-    template <class T, class F> void unloaded(const char* name, boost::shared_ptr<T> system, F slot)
-    {
-        const boost::weak_ptr<T> weak = system;
-        parts.stageHandler->connectStageUnloaded([weak, slot] {
-            if (const auto held = weak.lock())
-                slot(*held);
-        });
-        note("unloaded", name);
-    }
-    // Most systems take the stage and let go of it alike.
-    template <class T> void stage(const char* name, boost::shared_ptr<T> system)
-    {
-        loaded(name, system, [](T& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
-        unloaded(name, system, [](T& held) { held.onStageUnloaded(); });
-    }
-    void note(const std::string& what, const std::string& name) { systems.order.push_back(what + " " + name); }
-
-private:
-    GameSystems& systems;
-    const GameSystemsParts& parts;
 };
 
 void buildRules(GameSystems& systems, const GameSystemsParts& parts, boost::shared_ptr<CharacterHandler> characters)
@@ -210,78 +164,77 @@ boost::shared_ptr<CharacterLoader> buildLoader(const GameSystems& systems, const
 }
 
 // The stage's slots in their fixed order up to the game state, which connects its own.
-void connectRulesToStage(Wiring& wiring, const GameSystems& systems)
+void connectRulesToStage(Registrations& registrations, const GameSystems& systems)
 {
-    wiring.stage("endGame", systems.endGame);
+    registrations.stage("endGame", systems.endGame);
     const boost::shared_ptr<LifeMode> life = systems.gameModes->getLifeMode();
-    wiring.stage("lifeMode", life);
-    wiring.stage("death", systems.death);
-    wiring.loaded("blindHearing", systems.blindAndStatue.hearing,
+    registrations.stage("lifeMode", life);
+    registrations.stage("death", systems.death);
+    registrations.loaded("blindHearing", systems.blindHearing,
                   [](BlindMonsterHearingSystem& held, boost::shared_ptr<Stage> stage) {
-                      held.onStageLoaded(stage->getName());
+                      held.onStageLoaded(stage->isBlackLakeWoods());
                   });
-    wiring.unloaded("blindHearing", systems.blindAndStatue.hearing,
+    registrations.unloaded("blindHearing", systems.blindHearing,
                     [](BlindMonsterHearingSystem& held) { held.onStageUnloaded(); });
-    wiring.stage("items", systems.items);
-    wiring.stage("scareTraps", systems.scareTraps);
-    wiring.stage("manipulation", systems.manipulation);
-    wiring.loaded("spectator", systems.spectator,
+    registrations.stage("items", systems.items);
+    registrations.stage("scareTraps", systems.scareTraps);
+    registrations.stage("manipulation", systems.manipulation);
+    registrations.loaded("spectator", systems.spectator,
                   [](SpectatorCameraSystem& held, boost::shared_ptr<Stage> stage) { held.onStageLoaded(stage); });
     // The next stage starts its own watch, with its first view after the delay.
-    wiring.unloaded("spectator", systems.spectator, [](SpectatorCameraSystem& held) { held.stopSpectating(); });
-    wiring.unloaded("insanity", systems.insanity, [](InsanitySystem& held) { held.onStageUnloaded(); });
+    registrations.unloaded("spectator", systems.spectator, [](SpectatorCameraSystem& held) { held.stopSpectating(); });
+    registrations.unloaded("insanity", systems.insanity, [](InsanitySystem& held) { held.onStageUnloaded(); });
 }
 
-void connectBerserkerAndClones(Wiring& wiring, const GameSystems& systems)
+void connectBerserkerAndClones(Registrations& registrations, const GameSystems& systems)
 {
-    wiring.loaded("berserker", systems.spectrumAndBerserker,
-                  [](SpectrumAndBerserker& held, boost::shared_ptr<Stage> stage) {
-                      held.onStageLoaded(stage->getName(), stage->getScene()->getSpawnPoints());
-                  });
-    wiring.unloaded("berserker", systems.spectrumAndBerserker,
-                    [](SpectrumAndBerserker& held) { held.onStageUnloaded(); });
-    wiring.unloaded("statueClones", systems.blindAndStatue.clones, [](StatueClonesSystem& held) { held.clear(); });
+    registrations.loaded("berserker", systems.berserker, [](BerserkerSystems& held, boost::shared_ptr<Stage> stage) {
+        held.onStageLoaded(stage->isBlackLakeWoods(), stage->getScene()->getSpawnPoints());
+    });
+    registrations.unloaded("berserker", systems.berserker, [](BerserkerSystems& held) { held.onStageUnloaded(); });
+    registrations.unloaded("statueClones", systems.statueClones, [](StatueClonesSystem& held) { held.clear(); });
 }
 
-void connectGameState(Wiring& wiring, const GameSystems& systems)
+void connectGameState(Registrations& registrations, const GameSystems& systems)
 {
     const boost::weak_ptr<GameStateHandler> registry = systems.state.stateHandler;
     systems.gameModes->getLifeMode()->connectRespawn([registry](boost::shared_ptr<Human> human) {
         if (const auto held = registry.lock())
             held->onRespawn(human);
     });
-    wiring.note("respawn", "gameState");
+    registrations.note("respawn", "gameState");
     // Every copy re-arms the traps around the Berserker's new place before
     // the replication holds back its old one.
     const boost::weak_ptr<ScareTrapSystem> traps = systems.scareTraps;
-    systems.spectrumAndBerserker->teleports->connectTeleported([traps] {
+    systems.berserker->teleports->connectTeleported([traps] {
         if (const auto held = traps.lock())
             held->armTrapsNearMonster();
     });
-    wiring.note("teleported", "scareTraps");
+    registrations.note("teleported", "scareTraps");
     const boost::weak_ptr<GameNetworkHandler> replication = systems.state.networkHandler;
-    systems.spectrumAndBerserker->teleports->connectTeleported([replication] {
+    systems.berserker->teleports->connectTeleported([replication] {
         if (const auto held = replication.lock())
             held->onBerserkerTeleported();
     });
-    wiring.note("teleported", "gameNetwork");
+    registrations.note("teleported", "gameNetwork");
     // The dead let go: a client's own release arrives after its death and is refused.
     const boost::weak_ptr<ManipulationSystem> grabs = systems.manipulation;
     systems.death->connectDied([grabs](boost::shared_ptr<Human> human) {
         if (const auto held = grabs.lock())
             held->onCharacterDied(human);
     });
-    wiring.note("died", "manipulation");
+    registrations.note("died", "manipulation");
 }
 
 // The meter runs in "Ingame" and hears of objects hitting the survivor and of
 // the traps going off; the stage's end and deaths reach it with the other
 // systems' slots. Its effects come once the game state exists.
-boost::shared_ptr<InsanitySystem> createInsanity(GameSystems& systems, const GameSystemsParts& parts,
+boost::shared_ptr<InsanitySystem> createInsanity(Registrations& registrations, const GameSystems& systems,
+                                                 const GameSystemsParts& parts,
                                                  boost::shared_ptr<CharacterHandler> characters)
 {
     const boost::shared_ptr<InsanitySystem> insanity = createInsanitySystem(parts.core, characters);
-    systems.order.push_back("event Ingame insanity");
+    registrations.event("insanity", insanity, INGAME);
     const boost::weak_ptr<InsanitySystem> weak = insanity;
     systems.manipulation->connectObjectHit([weak](boost::shared_ptr<old_entities::Object> object) {
         if (const auto held = weak.lock())
@@ -299,7 +252,7 @@ boost::shared_ptr<const tolvek_network::SessionFacts> layerFacts(const GameSyste
                                                                    boost::shared_ptr<CharacterHandler> characters)
 {
     const auto bodies = boost::make_shared<BodyFacts>(parts.facts, characters);
-    return boost::make_shared<BerserkerFacts>(bodies, systems.spectrumAndBerserker->teleports);
+    return boost::make_shared<BerserkerFacts>(bodies, systems.berserker->teleports);
 }
 
 } // namespace
@@ -307,41 +260,42 @@ boost::shared_ptr<const tolvek_network::SessionFacts> layerFacts(const GameSyste
 GameSystems createGameSystems(const GameSystemsParts& parts)
 {
     GameSystems systems;
-    Wiring wiring(systems, parts);
+    Registrations registrations(parts.core, parts.client, parts.stageHandler, systems.order);
     const auto characters = boost::make_shared<CharacterHandler>();
     buildRules(systems, parts, characters);
-    wiring.event("lifeMode", systems.gameModes->getLifeMode(), core::Core::DEFAULT);
+    registrations.event("lifeMode", systems.gameModes->getLifeMode(), core::Core::DEFAULT);
 
     const auto hearing = boost::make_shared<TrapHearingLink>();
     systems.scareTraps = boost::make_shared<ScareTrapSystem>(hearing, characters, parts.core->getCollisionTester(),
                                                              parts.client, boost::make_shared<Deeds>());
     const auto trapReset = boost::make_shared<TrapResetLink>(systems.scareTraps);
-    systems.insanity = createInsanity(systems, parts, characters);
+    systems.insanity = createInsanity(registrations, systems, parts, characters);
     const auto loader = buildLoader(systems, parts, characters, trapReset, systems.insanity);
 
-    const MonsterKindsParts kinds{parts.core,    loader,   characters,         parts.client,      systems.death,
-                                  trapReset,     systems.scareTraps, systems.spectator, parts.settings->controls};
-    systems.blindAndStatue = wireBlindAndStatue(kinds);
-    hearing->bind(systems.blindAndStatue.hearing);
-    registerMonsterMakers(*loader, parts.core, systems.blindAndStatue.clones);
-    wiring.note("event Ingame", "blindHearing");
-    wiring.note("event Ingame", "statueClones");
-    wiring.event("scareTraps", systems.scareTraps, INGAME);
-    wiring.input("spectator", systems.spectator, INGAME);
+    const MonsterKindParts kinds{parts.core,   loader,    characters,         parts.client,      systems.death,
+                                 trapReset,    systems.scareTraps, systems.spectator, parts.settings->controls};
+    systems.blindHearing = wireBlind(kinds);
+    systems.statueClones = wireStatue(kinds);
+    registrations.event("blindHearing", systems.blindHearing, INGAME);
+    registrations.event("statueClones", systems.statueClones, INGAME);
+    hearing->bind(systems.blindHearing);
+    wireSpectrum(kinds);
+    registrations.event("scareTraps", systems.scareTraps, INGAME);
+    registrations.input("spectator", systems.spectator, INGAME);
 
-    wiring.observe("endGame", systems.endGame);
-    wiring.observe("death", systems.death);
-    wiring.observe("blindHearing", systems.blindAndStatue.hearing);
-    wiring.observe("items", systems.items);
-    wiring.observe("scareTraps", systems.scareTraps);
-    wiring.observe("manipulation", systems.manipulation);
-    systems.spectrumAndBerserker = wireSpectrumAndBerserker(kinds);
-    wiring.note("event Ingame", "berserkerRegeneration");
-    wiring.note("observer", "berserkerTeleport");
-    wiring.note("event Ingame", "berserkerTeleport");
-    wiring.observe("statueClones", systems.blindAndStatue.clones);
+    registrations.observe("endGame", systems.endGame, observer_place::END_GAME_HANDLER);
+    registrations.observe("death", systems.death, observer_place::DEATH_SYSTEM);
+    registrations.observe("blindHearing", systems.blindHearing, observer_place::BLIND_MONSTER_HEARING_SYSTEM);
+    registrations.observe("items", systems.items, observer_place::ITEM_SYSTEM);
+    registrations.observe("scareTraps", systems.scareTraps, observer_place::SCARE_TRAP_SYSTEM);
+    registrations.observe("manipulation", systems.manipulation, observer_place::MANIPULATION_SYSTEM);
+    systems.berserker = wireBerserker(kinds);
+    registrations.event("berserkerRegeneration", systems.berserker->regeneration, INGAME);
+    registrations.observe("berserkerTeleport", systems.berserker->teleports, observer_place::BERSERKER_TELEPORT_SYSTEM);
+    registrations.event("berserkerTeleport", systems.berserker->teleports, INGAME);
+    registrations.observe("statueClones", systems.statueClones, observer_place::STATUE_CLONES_SYSTEM);
 
-    connectRulesToStage(wiring, systems);
+    connectRulesToStage(registrations, systems);
 
     GameStateServices services;
     services.death = systems.death;
@@ -356,13 +310,12 @@ GameSystems createGameSystems(const GameSystemsParts& parts)
             held->onHumanDied(human);
     };
     systems.state = createGameState(parts.core, parts.client, parts.stageHandler,
-                                    layerFacts(systems, parts, characters), parts.settings, services);
-    for (const char* step : {"observer gameState", "observer gameNetwork", "event Default gameNetwork",
-                             "loaded gameState", "loaded gameNetwork", "unloaded gameNetwork", "died characters",
-                             "died insanity", "died gameState", "died gameNetwork"})
-        systems.order.push_back(step);
-    connectBerserkerAndClones(wiring, systems);
-    connectGameState(wiring, systems);
+                                    layerFacts(systems, parts, characters), parts.settings, services, &systems.order);
+    // The game state's one death slot tells these in turn.
+    for (const char* name : {"characters", "insanity", "gameState", "gameNetwork"})
+        registrations.note("died", name);
+    connectBerserkerAndClones(registrations, systems);
+    connectGameState(registrations, systems);
     return systems;
 }
 
@@ -372,27 +325,18 @@ void addInsanityEffects(GameSystems& systems, const GameSystemsParts& parts,
     const boost::shared_ptr<MonsterArmsEffect> arms =
         addInsanityEffects(systems.insanity, parts.core, parts.client, systems.state.characterHandler,
                            deferredShading, parts.settings, systems.state.stateHandler);
-    const boost::weak_ptr<MonsterArmsEffect> weak = arms;
-    parts.stageHandler->connectStageLoaded([weak](boost::shared_ptr<Stage> stage) {
-        if (const auto held = weak.lock())
-            held->onStageLoaded(stage);
-    });
-    parts.stageHandler->connectStageUnloaded([weak] {
-        if (const auto held = weak.lock())
-            held->onStageUnloaded();
-    });
-    systems.order.push_back("loaded monsterArms");
-    systems.order.push_back("unloaded monsterArms");
+    Registrations registrations(parts.core, parts.client, parts.stageHandler, systems.order);
+    registrations.stage("monsterArms", arms);
     systems.arms = arms;
 }
 
 void addGameEndingRooms(GameSystems& systems, const GameSystemsParts& parts)
 {
-    Wiring wiring(systems, parts);
+    Registrations registrations(parts.core, parts.client, parts.stageHandler, systems.order);
     systems.endingRooms =
         boost::make_shared<GameEndingRoomSystem>(systems.endGame, systems.state.characterHandler, parts.client);
-    wiring.stage("endingRooms", systems.endingRooms);
-    wiring.event("endingRooms", systems.endingRooms, INGAME);
+    registrations.stage("endingRooms", systems.endingRooms);
+    registrations.event("endingRooms", systems.endingRooms, INGAME);
 }
 
 } // namespace tolvek

@@ -6,7 +6,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include "app/tolvek/GameStateWiring.h"
-#include "game/characters/BlindAndStatue.h"
 
 namespace deferred_shading
 {
@@ -16,6 +15,8 @@ class DeferredShadingSystem;
 namespace tolvek
 {
 
+struct BerserkerSystems;
+class BlindMonsterHearingSystem;
 class DeathSystem;
 class EndGameHandler;
 class GameEndingRoomSystem;
@@ -26,7 +27,7 @@ class ItemRules;
 class ManipulationSystem;
 class ScareTrapSystem;
 class SpectatorCameraSystem;
-struct SpectrumAndBerserker;
+class StatueClonesSystem;
 class ParticleFxHandler;
 
 struct GameSystems
@@ -39,8 +40,9 @@ struct GameSystems
     boost::shared_ptr<ManipulationSystem> manipulation;
     boost::shared_ptr<SpectatorCameraSystem> spectator;
     boost::shared_ptr<ScareTrapSystem> scareTraps;
-    BlindAndStatueSystems blindAndStatue;
-    boost::shared_ptr<SpectrumAndBerserker> spectrumAndBerserker;
+    boost::shared_ptr<BlindMonsterHearingSystem> blindHearing;
+    boost::shared_ptr<StatueClonesSystem> statueClones;
+    boost::shared_ptr<BerserkerSystems> berserker;
     boost::shared_ptr<GameEndingRoomSystem> endingRooms;
     boost::shared_ptr<InsanitySystem> insanity;
     boost::shared_ptr<MonsterArmsEffect> arms;

@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "app/tolvek/PauseHandler.h"
 #include "engine/world/core/Core.h"
 #include "game/accounts/ExitTrigger.h"
@@ -12,7 +13,7 @@
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/CharacterSelectionWindowHandler.h"
 #include "game/ui/ChatWindowHandler.h"
 #include "game/ui/CreditsWindowHandler.h"
@@ -96,7 +97,7 @@ void wireCharacterSelection(const GameWindowsParts& parts, boost::shared_ptr<Ses
         namedSound(*parts.core, "lobby_enter.ogg", DEFAULT, false)};
     boost::shared_ptr<CharacterSelectionWindowHandler> window =
         boost::make_shared<CharacterSelectionWindowHandler>(windowParts);
-    parts.client->addObserver(window);
+    parts.client->addObserver(window, observer_place::CHARACTER_SELECTION_WINDOW_HANDLER);
     layouts.get("Title.layout")->connectShown(
         whileAlive(window, [](CharacterSelectionWindowHandler& held) { held.onTitleShown(); }));
     GameSettings::getInstance()->connectChanged(
@@ -110,7 +111,7 @@ void wireKick(const GameWindowsParts& parts)
     boost::shared_ptr<KickHandler> kick = parts.lobby->getKickHandler();
     kick->setScreens({layouts.get("Title.layout"), layouts.get("Pause.layout"), layouts.get("Loading.layout"),
                       layouts.get("Lobby.layout"), unloadRequest(parts.stageHandler)});
-    parts.client->addObserver(kick);
+    parts.client->addObserver(kick, observer_place::KICK_HANDLER);
     followStage(*parts.stageHandler, kick);
     parts.lobby->getStartGameButton().setStartSound(
         namedSound(*parts.core, "lobby_start_game.ogg", DEFAULT, false));
@@ -130,7 +131,7 @@ void wirePauseAndStart(const GameWindowsParts& parts, boost::shared_ptr<SessionO
                                        states};
     boost::shared_ptr<StartGameHandler> startGame = boost::make_shared<StartGameHandler>(startParts);
     parts.core->addInputHandler(startGame, "Pause");
-    parts.client->addObserver(startGame);
+    parts.client->addObserver(startGame, observer_place::START_GAME_HANDLER);
     followStage(*parts.stageHandler, startGame);
 
     PauseWindowHandler::Parts pauseParts;
@@ -156,7 +157,7 @@ void wireChat(const GameWindowsParts& parts, boost::shared_ptr<SessionOutbox> ou
     const utils::PointerMap<std::string, gui::GuiLayout>& layouts = *parts.layouts;
     boost::shared_ptr<ChatWindowHandler> chat =
         boost::make_shared<ChatWindowHandler>(layouts.get("Chat.layout"), outbox, pause, parts.settings, states);
-    parts.client->addObserver(chat);
+    parts.client->addObserver(chat, observer_place::CHAT_WINDOW_HANDLER);
     parts.core->addInputHandler(chat, DEFAULT);
     layouts.get("Lobby.layout")->connectShown(whileAlive(chat, [](ChatWindowHandler& held) { held.onLobbyShown(); }));
     followStage(*parts.stageHandler, chat);

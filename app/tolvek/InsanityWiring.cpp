@@ -15,16 +15,16 @@
 #include "engine/media/graphics/PostProcessingSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/EntitySystem.h"
-#include "game/characters/ClientMonsterLink.h"
-#include "game/characters/InsanityEffects.h"
-#include "game/characters/InsanitySystem.h"
-#include "game/characters/InsanityWorld.h"
-#include "game/characters/MonsterArmsEffect.h"
+#include "game/characters/monsters/ClientMonsterLink.h"
+#include "game/characters/insanity/InsanityEffects.h"
+#include "game/characters/insanity/InsanitySystem.h"
+#include "game/characters/insanity/InsanityWorld.h"
+#include "game/characters/monsters/MonsterArmsEffect.h"
 #include "game/characters/NamedSound.h"
-#include "game/session/GameStateHandler.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/match/GameStateHandler.h"
+#include "game/protocol/GameSettings.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
@@ -60,9 +60,7 @@ boost::shared_ptr<InsanitySystem> createInsanitySystem(boost::shared_ptr<core::C
     const auto world =
         boost::make_shared<StageInsanityWorld>(characterHandler, core->getCollisionTester(), graphics.getCamera(),
                                                view(*graphics.getPostProcessingSystem(), "MonsterInFovView"));
-    const auto insanity = boost::make_shared<InsanitySystem>(GameSettings::getInstance(), world);
-    core->addEventHandler(insanity, INGAME);
-    return insanity;
+    return boost::make_shared<InsanitySystem>(GameSettings::getInstance(), world);
 }
 
 boost::shared_ptr<MonsterArmsEffect> addInsanityEffects(

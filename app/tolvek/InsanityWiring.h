@@ -27,7 +27,7 @@ class MonsterArmsEffect;
 class TolvekSave;
 
 // Adds "MonsterInFovView" (disabled) and builds the meter over the character
-// handler and the physics world; the meter runs in "Ingame".
+// handler and the physics world; the caller registers the meter in "Ingame".
 boost::shared_ptr<InsanitySystem> createInsanitySystem(boost::shared_ptr<core::Core> core,
                                                        boost::shared_ptr<CharacterHandler> characterHandler);
 

@@ -1,7 +1,7 @@
 #include "app/tolvek/KindViews.h"
 
-#include "game/characters/Spectrum.h"
-#include "game/characters/Statue.h"
+#include "game/characters/spectrum/Spectrum.h"
+#include "game/characters/statue/Statue.h"
 
 namespace tolvek
 {

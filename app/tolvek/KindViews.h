@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/session/MonsterKindViews.h"
+#include "game/match/MonsterKindViews.h"
 
 namespace tolvek
 {

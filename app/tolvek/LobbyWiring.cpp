@@ -5,10 +5,15 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/Core.h"
 #include "game/accounts/GuiReturnBinding.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/StageDatabase.h"
+#include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
+#include "game/session/LobbyFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/ui/AllowedMonstersWindowHandler.h"
 #include "game/ui/LobbyWindowHandler.h"
@@ -17,6 +22,17 @@
 
 namespace tolvek
 {
+
+void allowEveryStage()
+{
+    GameSettings::setStageCount([] { return StageDatabase::getInstance()->getStageCount(); });
+}
+
+boost::shared_ptr<const tolvek_network::SessionFacts> lobbyFacts(boost::shared_ptr<StageHandler> stageHandler)
+{
+    return boost::make_shared<tolvek_network::LobbyFacts>(PlayersState::getInstance(), GameSettings::getInstance(),
+                                                          boost::make_shared<StageFacts>(stageHandler));
+}
 
 LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
                                const utils::PointerMap<std::string, gui::GuiLayout>& layouts,
@@ -52,7 +68,7 @@ LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
     windows.kickHandler = parts.kickHandler;
     windows.lobby = boost::make_shared<LobbyWindowHandler>(parts);
     boost::shared_ptr<LobbyWindowHandler> lobby = windows.lobby;
-    client->addObserver(lobby);
+    client->addObserver(lobby, observer_place::LOBBY_WINDOW_HANDLER);
     core->addInputHandler(lobby, "Menu");
     stageHandler->connectStageLoaded([lobby](boost::shared_ptr<Stage>) { lobby->onStageLoaded(); });
     stageHandler->connectStageUnloaded([lobby] { lobby->onStageUnloaded(); });

@@ -18,8 +18,9 @@ class GuiLayout;
 
 namespace tolvek_network
 {
+class SessionFacts;
 class TolvekClient;
-}
+} // namespace tolvek_network
 
 namespace tolvek
 {
@@ -39,6 +40,12 @@ struct LobbyWindows
     boost::shared_ptr<AllowedMonstersWindowHandler> allowedMonsters;
     boost::shared_ptr<KickHandler> kickHandler;
 };
+
+// The lobby's default settings allow every stage of the database.
+void allowEveryStage();
+
+// The message rules read the lobby's rows and settings, and the stage below them.
+boost::shared_ptr<const tolvek_network::SessionFacts> lobbyFacts(boost::shared_ptr<StageHandler> stageHandler);
 
 LobbyWindows buildLobbyWindows(boost::shared_ptr<core::Core> core,
                                const utils::PointerMap<std::string, gui::GuiLayout>& layouts,

@@ -3,6 +3,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/Core.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
@@ -22,7 +23,7 @@ PlayersStats wirePlayersStats(const PlayersStatsParts& parts)
                                                             parts.settings);
     parts.core->addInputHandler(stats.handler, "Ingame");
     parts.core->addInputHandler(stats.handler, "Pause");
-    parts.client->addObserver(stats.handler);
+    parts.client->addObserver(stats.handler, observer_place::PLAYERS_STATS_HANDLER);
     // The stage handler's signals must not keep the list alive.
     boost::weak_ptr<PlayersStatsHandler> weak = stats.handler;
     parts.stageHandler->connectStageLoaded([weak](boost::shared_ptr<Stage>) {

@@ -3,11 +3,12 @@
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/audio/DefaultSoundAttenuator.h"
 #include "engine/world/core/BarrierSoundAttenuator.h"
 #include "engine/world/core/Core.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Spectrum.h"
+#include "game/characters/spectrum/Spectrum.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
@@ -58,7 +59,7 @@ boost::shared_ptr<VoiceChatHandler> createVoiceChat(const GameSystemsParts& part
     });
     parts.core->addEventHandler(voiceChat, core::Core::DEFAULT);
     parts.core->addInputHandler(voiceChat, core::Core::DEFAULT);
-    parts.client->addObserver(voiceChat);
+    parts.client->addObserver(voiceChat, observer_place::VOICE_CHAT_HANDLER);
     return voiceChat;
 }
 

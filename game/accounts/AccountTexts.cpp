@@ -1,9 +1,9 @@
 #include "game/accounts/AccountTexts.h"
 
-#include "game/accounts/messages/AccountUpdateResponse.h"
-#include "game/accounts/messages/LoginResponse.h"
-#include "game/accounts/messages/RegistrationResponse.h"
-#include "game/accounts/messages/ResetPasswordResponse.h"
+#include "game/protocol/AccountUpdateResponse.h"
+#include "game/protocol/LoginResponse.h"
+#include "game/protocol/RegistrationResponse.h"
+#include "game/protocol/ResetPasswordResponse.h"
 
 namespace tolvek
 {

@@ -7,7 +7,7 @@
 #include "game/accounts/LoginAnswer.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/LoginRequest.h"
+#include "game/protocol/LoginRequest.h"
 
 namespace tolvek
 {
@@ -17,7 +17,7 @@ AutomaticLoginHandler::AutomaticLoginHandler(boost::shared_ptr<gui::GuiLayout> l
                                              boost::shared_ptr<LoginSaver> loginSaver,
                                              boost::shared_ptr<PlayerProfile> profile,
                                              boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::AUTOMATIC_LOGIN_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       loginLayout(loginLayout), loginSaver(loginSaver), titleLayout(titleLayout), profile(profile), client(client),
       errorMessageTextbox(findTextBox(*loginLayout, "ErrorMessageTextbox"))
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/steam/SteamSystem.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/accounts/SteamStats.h"
 #include "game/rules/EndGameHandler.h"
 

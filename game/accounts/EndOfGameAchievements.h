@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/GameSettings.h"
 
 namespace steam
 {

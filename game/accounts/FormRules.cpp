@@ -1,6 +1,6 @@
 #include "game/accounts/FormRules.h"
 
-#include "game/accounts/AccountRules.h"
+#include "game/protocol/AccountRules.h"
 #include "game/accounts/AccountTexts.h"
 #include "game/accounts/Validators.h"
 

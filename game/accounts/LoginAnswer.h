@@ -3,7 +3,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "engine/network/network/TcpPacket.h"
-#include "game/accounts/messages/LoginResponse.h"
+#include "game/protocol/LoginResponse.h"
 
 namespace tolvek
 {

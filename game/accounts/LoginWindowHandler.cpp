@@ -8,7 +8,7 @@
 #include "game/accounts/LoginAnswer.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/LoginRequest.h"
+#include "game/protocol/LoginRequest.h"
 
 namespace tolvek
 {
@@ -19,7 +19,7 @@ LoginWindowHandler::LoginWindowHandler(
     boost::shared_ptr<gui::GuiLayout> optionsLayout, boost::shared_ptr<tolvek_network::TolvekClient> client,
     boost::shared_ptr<PlayerProfile> profile, boost::shared_ptr<ExitTrigger> exitTrigger,
     boost::shared_ptr<LoginSaver> loginSaver)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::LOGIN_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       loginLayout(loginLayout), titleLayout(titleLayout), registerLayout(registerLayout),
       optionsLayout(optionsLayout), usernameOrEmailEditbox(findEditBox(*loginLayout, "UsernameOrEmailEditbox")),
       passwordEditbox(findEditBox(*loginLayout, "PasswordEditbox")),

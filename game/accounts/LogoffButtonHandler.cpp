@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "game/accounts/MasterAnswers.h"
-#include "game/accounts/messages/LogoffRequest.h"
+#include "game/protocol/LogoffRequest.h"
 
 namespace tolvek
 {

@@ -6,8 +6,8 @@
 #include "game/accounts/FormRules.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/AccountUpdateRequest.h"
-#include "game/accounts/messages/AccountUpdateResponse.h"
+#include "game/protocol/AccountUpdateRequest.h"
+#include "game/protocol/AccountUpdateResponse.h"
 
 namespace tolvek
 {
@@ -16,7 +16,7 @@ ProfileWindowHandler::ProfileWindowHandler(boost::shared_ptr<gui::GuiLayout> pro
                                            boost::shared_ptr<PlayerProfile> profile,
                                            boost::shared_ptr<tolvek_network::TolvekClient> client,
                                            boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::PROFILE_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       profileLayout(profileLayout), profile(profile), client(client), bindings(bindings),
       usernameTextbox(findTextBox(*profileLayout, "UsernameTextbox")),
       emailTextbox(findTextBox(*profileLayout, "EmailTextbox")),

@@ -5,8 +5,8 @@
 #include "game/accounts/AccountTexts.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/RegistrationRequest.h"
-#include "game/accounts/messages/RegistrationResponse.h"
+#include "game/protocol/RegistrationRequest.h"
+#include "game/protocol/RegistrationResponse.h"
 
 namespace tolvek
 {
@@ -15,7 +15,7 @@ RegisterWindowHandler::RegisterWindowHandler(boost::shared_ptr<gui::GuiLayout> r
                                              boost::shared_ptr<gui::GuiLayout> loginLayout,
                                              boost::shared_ptr<tolvek_network::TolvekClient> client,
                                              boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::REGISTER_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       registerLayout(registerLayout), loginLayout(loginLayout),
       usernameEditbox(findEditBox(*registerLayout, "UsernameEditbox")),
       emailEditbox(findEditBox(*registerLayout, "EmailEditbox")),

@@ -6,8 +6,8 @@
 #include "game/accounts/FormRules.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/accounts/messages/ResetPasswordRequest.h"
-#include "game/accounts/messages/ResetPasswordResponse.h"
+#include "game/protocol/ResetPasswordRequest.h"
+#include "game/protocol/ResetPasswordResponse.h"
 
 namespace tolvek
 {
@@ -16,7 +16,7 @@ ResetPasswordWindowHandler::ResetPasswordWindowHandler(boost::shared_ptr<gui::Gu
                                                        boost::shared_ptr<tolvek_network::TolvekClient> client,
                                                        boost::shared_ptr<WarningMessageHandler> warning,
                                                        boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::RESET_PASSWORD_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       forgotLayout(forgotLayout), client(client), warning(warning), bindings(bindings),
       emailEditbox(findEditBox(*forgotLayout, "EmailEditbox")),
       errorMessageTextbox(findTextBox(*forgotLayout, "ErrorMessageTextbox")),

@@ -2,7 +2,7 @@
 
 #include "engine/core/steam/SteamStat.h"
 #include "engine/core/steam/SteamSystem.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/characters/CharacterNames.h"
 
 namespace tolvek

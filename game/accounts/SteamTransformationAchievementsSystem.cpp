@@ -3,9 +3,9 @@
 #include <boost/pointer_cast.hpp>
 
 #include "engine/core/steam/SteamSystem.h"
-#include "game/accounts/SteamStatNames.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/Spectrum.h"
+#include "game/session/SteamStatNames.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/spectrum/Spectrum.h"
 
 namespace tolvek
 {

@@ -1,9 +1,9 @@
 #include "game/characters/ActorViewComponent.h"
 
 #include "engine/core/entities/Entity.h"
-#include "game/characters/PovComponent.h"
-#include "game/characters/StatueMessages.h"
-#include "game/characters/StatueStateComponent.h"
+#include "game/characters/statue/PovComponent.h"
+#include "game/characters/statue/StatueMessages.h"
+#include "game/characters/statue/StatueStateComponent.h"
 #include "game/session/MessageSystem.h"
 
 namespace tolvek

@@ -15,21 +15,21 @@
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CreationServices.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/LocalAiMonsterController.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/LocalPlayerHumanEffects.h"
-#include "game/characters/LocalPlayerMonsterController.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterBuilder.h"
-#include "game/characters/MonsterController.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
+#include "game/characters/monsters/LocalPlayerMonsterController.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterBuilder.h"
+#include "game/characters/monsters/MonsterController.h"
 #include "game/characters/NamedSound.h"
-#include "game/characters/RemotePlayerHumanController.h"
-#include "game/characters/RemotePlayerMonsterController.h"
-#include "game/characters/SurvivorBuilder.h"
+#include "game/characters/survivors/RemotePlayerHumanController.h"
+#include "game/characters/monsters/RemotePlayerMonsterController.h"
+#include "game/characters/survivors/SurvivorBuilder.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/DeadHumanData.h"
+#include "game/protocol/DeadHumanData.h"
 
 namespace tolvek
 {
@@ -70,7 +70,7 @@ boost::shared_ptr<Human> CharacterLoader::loadHuman(CharacterType type, boost::s
 boost::shared_ptr<LocalPlayerHumanController>
 CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& spawnPoint, bool blackLakeWoods)
 {
-    if (!isSurvivorType(type))
+    if (!isSurvivor(type))
         return boost::shared_ptr<LocalPlayerHumanController>();
     // Looked up first: a missing one leaves nothing half made.
     const WarningSounds sounds = loadWarningSounds(*core);
@@ -106,7 +106,7 @@ CharacterLoader::createLocalHuman(CharacterType type, const scenes::SpawnPoint& 
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuman(CharacterType type,
                                                                                   bool blackLakeWoods)
 {
-    if (!isSurvivorType(type))
+    if (!isSurvivor(type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(type);
     actor->setCustomParameter(LIVING_SHADER_VALUE);
@@ -120,7 +120,7 @@ boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createRemoteHuma
 boost::shared_ptr<RemotePlayerHumanController> CharacterLoader::createDeadRemoteHuman(const DeadHumanData& body,
                                                                                       bool blackLakeWoods)
 {
-    if (!isSurvivorType(body.type))
+    if (!isSurvivor(body.type))
         return boost::shared_ptr<RemotePlayerHumanController>();
     const boost::shared_ptr<old_entities::Actor> actor = loadCharacterEntity(body.type);
     const boost::shared_ptr<Human> human = loadHuman(body.type, actor, false, blackLakeWoods);

@@ -3,20 +3,14 @@
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/Human.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterController.h"
-#include "game/characters/Statue.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterController.h"
+#include "game/characters/statue/Statue.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek
 {
-
-namespace
-{
-
-const int SURVIVOR_TYPES = 4;
-
-} // namespace
 
 CharacterFacts::CharacterFacts(boost::shared_ptr<const tolvek_network::SessionFacts> below,
                                boost::shared_ptr<const CharacterHandler> characterHandler,
@@ -46,7 +40,7 @@ bool CharacterFacts::characterPosition(int type, algebra::Vector3d& position) co
     if (!handler)
         return false;
     boost::shared_ptr<generic_character::Character> character;
-    if (type >= 0 && type < SURVIVOR_TYPES)
+    if (isSurvivorType(type))
         character = handler->getHuman(type);
     else if (type == monsterKind())
         character = handler->getMonster();
@@ -64,7 +58,7 @@ bool CharacterFacts::characterPosition(int type, algebra::Vector3d& position) co
 bool CharacterFacts::survivorAlive(int type) const
 {
     const boost::shared_ptr<const CharacterHandler> handler = characterHandler.lock();
-    if (!handler || type < 0 || type >= SURVIVOR_TYPES)
+    if (!handler || !isSurvivorType(type))
         return false;
     const boost::shared_ptr<Human> human = handler->getHuman(type);
     return human && !human->isDead();

@@ -1,7 +1,7 @@
 #include "game/characters/CharacterHandler.h"
 
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 
 namespace tolvek
 {

@@ -16,15 +16,15 @@
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterNames.h"
 #include "game/characters/CreationServices.h"
-#include "game/characters/HumanController.h"
+#include "game/characters/survivors/HumanController.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/LocalAiMonsterController.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterBuilder.h"
-#include "game/characters/MonsterController.h"
-#include "game/characters/RemotePlayerMonsterController.h"
-#include "game/characters/SprintSystem.h"
-#include "game/characters/SurvivorBuilder.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterBuilder.h"
+#include "game/characters/monsters/MonsterController.h"
+#include "game/characters/monsters/RemotePlayerMonsterController.h"
+#include "game/characters/survivors/SprintSystem.h"
+#include "game/characters/survivors/SurvivorBuilder.h"
 
 namespace tolvek
 {
@@ -116,9 +116,9 @@ boost::shared_ptr<Monster> CharacterLoader::buildBerserker(boost::shared_ptr<gen
 }
 
 boost::shared_ptr<Monster> CharacterLoader::buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
-                                                        const std::string& stageName)
+                                                        bool blackLakeWoods, const std::string& stageName)
 {
-    return monsterBuilder->buildStatue(data, stageName);
+    return monsterBuilder->buildStatue(data, blackLakeWoods, stageName);
 }
 
 MonsterMakers& CharacterLoader::getMonsterMakers()

@@ -5,8 +5,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
-#include "game/characters/MonsterRoles.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/characters/monsters/MonsterRoles.h"
+#include "game/protocol/CharacterType.h"
 
 namespace core
 {
@@ -84,7 +84,7 @@ public:
 
     // A placed survivor's actor made a survivor, with its sprint in this
     // loader's sprint system; registered nowhere and given no controller.
-    // blackLakeWoods: the stage is "Black_Lake_Woods" (grass underfoot).
+    // blackLakeWoods: the stage is the forest (grass underfoot).
     boost::shared_ptr<Human> buildHuman(boost::shared_ptr<generic_character::CharacterData> data, CharacterType type,
                                         boost::shared_ptr<Flashlight> flashlight,
                                         boost::shared_ptr<Inventory> inventory, bool blackLakeWoods);
@@ -99,12 +99,12 @@ public:
     boost::shared_ptr<Monster> buildBerserker(boost::shared_ptr<generic_character::CharacterData> data,
                                               bool blackLakeWoods);
     boost::shared_ptr<Monster> buildStatue(boost::shared_ptr<generic_character::CharacterData> data,
-                                           const std::string& stageName);
+                                           bool blackLakeWoods, const std::string& stageName);
 
     // The creation entries. Each loads a character, builds it, gives it the
     // controller of whoever drives it and registers that controller; a monster
-    // entry keeps its controller as the current one. Flags come from the stage's
-    // name: blackLakeWoods for "Black_Lake_Woods", factory for "Factory".
+    // entry keeps its controller as the current one. Flags come from the stage:
+    // blackLakeWoods from its file, factory from its name being "Factory".
     virtual boost::shared_ptr<LocalPlayerHumanController>
     createLocalHuman(CharacterType type, const scenes::SpawnPoint& spawnPoint, bool blackLakeWoods);
     virtual boost::shared_ptr<RemotePlayerHumanController> createRemoteHuman(CharacterType type,

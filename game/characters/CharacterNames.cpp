@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "game/protocol/CharacterType.h"
+
 namespace tolvek
 {
 
@@ -52,7 +54,7 @@ std::string getCharacterName(int type)
 
 std::string getCharacterFileName(int type)
 {
-    if (type >= 0 && type < MONSTER_NAMES_START)
+    if (isSurvivorType(type))
         return "char" + std::to_string(type);
     if (type >= MONSTER_NAMES_START && type < NAMED)
         return "monster" + std::to_string(type - MONSTER_NAMES_START);

@@ -5,9 +5,9 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
-#include "game/characters/NoSurvivorActions.h"
-#include "game/characters/SurvivorServices.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
+#include "game/characters/survivors/SurvivorServices.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek
 {

@@ -2,7 +2,7 @@
 
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 
 namespace tolvek
 {

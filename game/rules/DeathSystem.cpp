@@ -6,28 +6,28 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/characters/Attack.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
-#include "game/characters/ItemActions.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterActions.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/ItemActions.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterActions.h"
 #include "game/rules/GameModeSystem.h"
 #include "game/rules/Item.h"
 #include "game/rules/KillStatistics.h"
 #include "game/rules/LifeMode.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/CharacterStateInfo.h"
-#include "game/session/messages/DeadCharacters.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/HumanInfo.h"
-#include "game/session/messages/KillCharacter.h"
-#include "game/session/messages/KillCharacterRequest.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/CharacterStateInfo.h"
+#include "game/protocol/DeadCharacters.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/HumanInfo.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/KillCharacterRequest.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
@@ -44,7 +44,7 @@ const char DIED[] = " died!";
 DeathSystem::DeathSystem(boost::shared_ptr<CharacterHandler> characterHandler,
                          boost::shared_ptr<tolvek_network::TolvekClient> client,
                          boost::shared_ptr<GameModeSystem> gameModes)
-    : NetworkObserver(tolvek_network::ObserverPlace::DEATH_SYSTEM, false),
+    : NetworkObserver(false),
       characterHandler(characterHandler),
       client(client),
       gameModes(gameModes),

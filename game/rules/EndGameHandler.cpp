@@ -6,8 +6,8 @@
 #include "game/characters/CharacterNames.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameEnded.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameEnded.h"
 
 namespace tolvek
 {
@@ -16,7 +16,7 @@ constexpr const char EndGameHandler::POSGAME_STATE[];
 
 EndGameHandler::EndGameHandler(boost::shared_ptr<StageHandler> stageHandler,
                                boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : NetworkObserver(tolvek_network::ObserverPlace::END_GAME_HANDLER, false),
+    : NetworkObserver(false),
       stageHandler(stageHandler),
       client(client)
 {

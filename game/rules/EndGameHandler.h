@@ -7,7 +7,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/EndGame.h"
+#include "game/protocol/EndGame.h"
 
 namespace tolvek_network
 {

@@ -3,7 +3,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/ObjectMasks.h"
 #include "game/session/TolvekClient.h"

@@ -3,7 +3,7 @@
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/LifeMode.h"
 #include "game/rules/NormalMode.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

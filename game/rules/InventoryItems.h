@@ -4,7 +4,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/ItemActions.h"
 
 namespace tolvek
 {

@@ -2,7 +2,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/characters/SurvivorBuilder.h"
+#include "game/characters/survivors/SurvivorBuilder.h"
 
 namespace physics
 {

@@ -5,24 +5,24 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/rules/Deeds.h"
 #include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/Stage.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/AddDeadItems.h"
-#include "game/session/messages/AddDeadItemsRequest.h"
-#include "game/session/messages/AddItem.h"
-#include "game/session/messages/AddItemRequest.h"
-#include "game/session/messages/CharacterItems.h"
-#include "game/session/messages/CharactersItems.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/AddDeadItems.h"
+#include "game/protocol/AddDeadItemsRequest.h"
+#include "game/protocol/AddItem.h"
+#include "game/protocol/AddItemRequest.h"
+#include "game/protocol/CharacterItems.h"
+#include "game/protocol/CharactersItems.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
@@ -39,7 +39,7 @@ const int IDLE_VALUE = 10;
 
 ItemRules::ItemRules(boost::shared_ptr<CharacterHandler> characters,
                      boost::shared_ptr<tolvek_network::TolvekClient> client, boost::shared_ptr<Deeds> deeds)
-    : NetworkObserver(tolvek_network::ObserverPlace::ITEM_SYSTEM, false), characters(characters), client(client),
+    : NetworkObserver(false), characters(characters), client(client),
       deeds(deeds)
 {
 }
@@ -176,7 +176,7 @@ void ItemRules::rechargeFlashlight(CharacterType picker)
 void ItemRules::showPickMessage(CharacterType picker, int itemId)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivorType(local->character))
+    if (!local || !isSurvivor(local->character))
         return;
     if (local->character == picker)
         return showMessage(itemId == BATTERY_MASK ? std::string("You got a battery") : "You got a " + itemName(itemId));
@@ -188,7 +188,7 @@ void ItemRules::showPickMessage(CharacterType picker, int itemId)
 void ItemRules::showEmptyBodyMessage(CharacterType looter)
 {
     const boost::shared_ptr<PlayerInfo> local = localPlayer();
-    if (!local || !isSurvivorType(local->character))
+    if (!local || !isSurvivor(local->character))
         return;
     if (local->character == looter)
         return showMessage("You found no items with this dead body");
@@ -200,15 +200,15 @@ void ItemRules::showEmptyBodyMessage(CharacterType looter)
 void ItemRules::noteItem(const std::string& name)
 {
     if (name == "Silver Key")
-        deeds->achieve("pick_a_silver_key");
+        deeds->achieve(steam_names::PICK_A_SILVER_KEY);
     else if (name == "Hammer" || name == "Crowbar")
-        deeds->achieve("pick_a_hammer_or_crowbar");
+        deeds->achieve(steam_names::PICK_A_HAMMER_OR_CROWBAR);
 }
 
 void ItemRules::noteItemCount(const Human& holder)
 {
     if (holder.getInventory()->getItems().size() >= static_cast<std::size_t>(MANY_ITEMS))
-        deeds->achieve("hold_more_than_10_items");
+        deeds->achieve(steam_names::HOLD_MORE_THAN_10_ITEMS);
 }
 
 boost::shared_ptr<PlayerInfo> ItemRules::localPlayer() const

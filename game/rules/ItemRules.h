@@ -6,9 +6,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "game/characters/RuleServices.h"
-#include "game/characters/SurvivorServices.h"
+#include "game/characters/survivors/SurvivorServices.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek_network
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek
 {

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/NormalMode.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
@@ -63,7 +63,7 @@ void LifeMode::endWithoutSurvivorPlayers(int leaving)
     if (!client->isHost() || anySurvivorAlive(*characterHandler))
         return;
     for (const boost::shared_ptr<PlayerInfo>& row : PlayersState::getInstance()->players)
-        if (row && isSurvivorType(row->character) && row->character != leaving)
+        if (row && isSurvivor(row->character) && row->character != leaving)
             return;
     endGameHandler->endGame(MONSTER_WON);
 }

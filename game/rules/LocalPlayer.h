@@ -3,7 +3,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

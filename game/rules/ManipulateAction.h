@@ -4,9 +4,9 @@
 #include <boost/signals2/signal.hpp>
 
 #include "engine/core/algebra/Vector3d.h"
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/rules/Aim.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace generic_character
 {

@@ -9,10 +9,10 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/physics/PhysicsSystem.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/rules/Deeds.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/LocalPlayer.h"
@@ -20,13 +20,13 @@
 #include "game/rules/Stage.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GrabObjectRequest.h"
-#include "game/session/messages/GrabObjectResponse.h"
-#include "game/session/messages/ManipulateObjectRequest.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/ReleaseObjectRequest.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/GrabObjectRequest.h"
+#include "game/protocol/GrabObjectResponse.h"
+#include "game/protocol/ManipulateObjectRequest.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/ReleaseObjectRequest.h"
+#include "game/protocol/RemovePlayer.h"
 
 namespace tolvek
 {
@@ -45,7 +45,7 @@ ManipulationSystem::ManipulationSystem(boost::shared_ptr<CharacterHandler> chara
                                        boost::shared_ptr<physics::PhysicsSystem> physics,
                                        boost::shared_ptr<tolvek_network::TolvekClient> client,
                                        boost::shared_ptr<Deeds> deeds)
-    : NetworkObserver(tolvek_network::ObserverPlace::MANIPULATION_SYSTEM, false), characters(characters),
+    : NetworkObserver(false), characters(characters),
       physics(physics), client(client), deeds(deeds)
 {
 }
@@ -117,7 +117,7 @@ bool ManipulationSystem::mayGrabStatic(CharacterType type, boost::shared_ptr<old
 {
     const int mask = object->getMask();
     // A monster, or a survivor type nobody plays alive, never unlocks.
-    const boost::shared_ptr<Human> human = isSurvivorType(type) ? characters->getHuman(type) : nullptr;
+    const boost::shared_ptr<Human> human = isSurvivor(type) ? characters->getHuman(type) : nullptr;
     if (!human)
         return false;
     const boost::shared_ptr<Inventory> inventory = human->getInventory();
@@ -194,7 +194,7 @@ void ManipulationSystem::unlockObject(boost::shared_ptr<old_entities::Object> ob
     object->unfreeze(true);
     if (mask >= BARRICADE_MASK && stage)
         stage->destroyObject(object);
-    if (!isSurvivorType(localCharacter(*client)))
+    if (!isSurvivor(localCharacter(*client)))
         return;
     if (mask >= BARRICADE_MASK)
         showMessage("Item " + itemName(mask % BARRICADE_MASK) + " used to loose a board");

@@ -9,7 +9,7 @@
 #include "engine/core/algebra/Vector3d.h"
 #include "game/characters/RuleServices.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 class btPoint2PointConstraint;
 class btRigidBody;
@@ -87,7 +87,8 @@ private:
         std::unique_ptr<btPoint2PointConstraint> constraint;
     };
 
-    // Step 2 of a grab: false when the grab is refused.
+    // A locked object is grabbed only by a living survivor who holds its key,
+    // and the grab unlocks it; false when the grab is refused.
     bool mayGrabStatic(CharacterType type, boost::shared_ptr<old_entities::Object> object);
     void refuse(CharacterType type, boost::shared_ptr<old_entities::Object> object);
     void hold(CharacterType type, boost::shared_ptr<old_entities::Object> object, const algebra::Vector3d& point);

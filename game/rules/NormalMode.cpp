@@ -1,7 +1,7 @@
 #include "game/rules/NormalMode.h"
 
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/session/TolvekClient.h"
 

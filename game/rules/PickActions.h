@@ -2,7 +2,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/rules/Aim.h"
 
 namespace generic_character

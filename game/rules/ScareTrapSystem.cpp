@@ -12,20 +12,20 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
-#include "game/characters/Monster.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/monsters/Monster.h"
 #include "game/rules/Deeds.h"
 #include "game/rules/LocalPlayer.h"
 #include "game/rules/ScareTrap.h"
 #include "game/rules/Stage.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/ArmScareTrap.h"
-#include "game/session/messages/ArmScareTrapRequest.h"
-#include "game/session/messages/ResetScareTrap.h"
-#include "game/session/messages/ResetScareTrapRequest.h"
-#include "game/session/messages/TriggerScareTrap.h"
+#include "game/protocol/ArmScareTrap.h"
+#include "game/protocol/ArmScareTrapRequest.h"
+#include "game/protocol/ResetScareTrap.h"
+#include "game/protocol/ResetScareTrapRequest.h"
+#include "game/protocol/TriggerScareTrap.h"
 
 namespace tolvek
 {
@@ -48,7 +48,7 @@ int drawSeed()
 ScareTrapSystem::ScareTrapSystem(boost::shared_ptr<TrapHearing> hearing, boost::shared_ptr<CharacterHandler> characters,
                                  boost::shared_ptr<physics::CollisionTester> tester,
                                  boost::shared_ptr<tolvek_network::TolvekClient> client, boost::shared_ptr<Deeds> deeds)
-    : EventHandler(FREQUENCY), NetworkObserver(tolvek_network::ObserverPlace::SCARE_TRAP_SYSTEM, false),
+    : EventHandler(FREQUENCY), NetworkObserver(false),
       hearing(hearing), characters(characters), tester(tester), client(client), deeds(deeds)
 {
 }
@@ -64,7 +64,7 @@ void ScareTrapSystem::onStageLoaded(boost::shared_ptr<Stage> newStage)
         trapList.push_back(trap);
     }
     // Traps keep the range they were built with; only the Berserker's radius grows.
-    if (stage->getName() == FOREST_STAGE)
+    if (stage->isBlackLakeWoods())
     {
         forestStage = true;
         radius = FOREST_RADIUS;

@@ -54,7 +54,6 @@ public:
     static constexpr int ARMABLE_VALUE = 20;
     static constexpr float RADIUS = 6.0f;
     static constexpr float FOREST_RADIUS = 8.0f;
-    static constexpr const char FOREST_STAGE[] = "Black_Lake_Woods";
     static constexpr float HIGHLIGHT_SECONDS = 2.0f;
 
     ScareTrapSystem(boost::shared_ptr<TrapHearing> hearing, boost::shared_ptr<CharacterHandler> characters,

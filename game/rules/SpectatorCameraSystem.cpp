@@ -7,14 +7,14 @@
 #include "engine/world/generic_game/BoneCameraPositioner.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
+#include "game/characters/survivors/Human.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

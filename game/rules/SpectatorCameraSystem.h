@@ -4,7 +4,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include "engine/media/input/InputHandler.h"
-#include "game/characters/SurvivorServices.h"
+#include "game/characters/survivors/SurvivorServices.h"
 
 namespace Ogre
 {

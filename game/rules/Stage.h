@@ -12,7 +12,7 @@
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/scenes/Scene.h"
 #include "game/rules/StageData.h"
-#include "game/session/messages/StageState.h"
+#include "game/protocol/StageState.h"
 
 class btRigidBody;
 class btTypedConstraint;
@@ -40,6 +40,8 @@ public:
 
     // The name inside the stage file, which the stage-tuned rules compare.
     std::string getName() const { return data->name; }
+    // The forest, as its stage file says.
+    bool isBlackLakeWoods() const { return data->blackLakeWoods; }
     boost::shared_ptr<StageData> getData() const { return data; }
     boost::shared_ptr<scenes::Scene> getScene() const { return scene; }
     const utils::PointerList<old_entities::Object>& getObjects() const { return objects; }

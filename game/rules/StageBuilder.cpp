@@ -39,6 +39,8 @@ boost::shared_ptr<StageData> StageBuilder::build(boost::shared_ptr<parser::Node>
 {
     boost::shared_ptr<StageData> data = boost::make_shared<StageData>();
     data->name = entry->getValue();
+    data->batteryThreshold = entry->getIntChild("battery_threshold", data->batteryThreshold);
+    data->blackLakeWoods = entry->getBoolChild("black_lake_woods", data->blackLakeWoods);
     data->scene = buildScene(entry->getChild("scene", true)->getValue());
     readGroups(*entry, *data);
     readSpawnPoints(*entry, *data);

@@ -63,6 +63,11 @@ struct StageData
     virtual ~StageData() = default;
 
     std::string name;
+    // A free object spawn point gets a battery when its draw from 1 to 100
+    // is above this.
+    int batteryThreshold = 80;
+    // The forest: grass underfoot, and the monsters and traps tuned for it.
+    bool blackLakeWoods = false;
     boost::shared_ptr<scenes::SceneData> scene;
     std::map<int, boost::shared_ptr<Group>> groups;
     std::map<int, boost::shared_ptr<ObjectSpawnPoint>> spawnPoints;

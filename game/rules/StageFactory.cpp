@@ -104,17 +104,6 @@ boost::shared_ptr<Stage> StageFactory::create(boost::shared_ptr<StageData> data,
     return stage;
 }
 
-int StageFactory::batteryThreshold(const std::string& stageName)
-{
-    if (stageName == "Rose_Crimson_Hotel")
-        return 90;
-    if (stageName == "Factory")
-        return 70;
-    if (stageName == "Black_Lake_Woods")
-        return 75;
-    return 80;
-}
-
 void StageFactory::placeGroups(Stage& stage, const StageData& data, utils::Randomizer& randomizer)
 {
     for (const auto& entry : data.groups)
@@ -151,12 +140,11 @@ std::vector<int> StageFactory::eligibleSpawnPoints(const StageData& data, int gr
 
 void StageFactory::placeBatteries(Stage& stage, const StageData& data, utils::Randomizer& randomizer)
 {
-    const int threshold = batteryThreshold(data.name);
     for (const auto& point : data.spawnPoints)
     {
         if (isUsed(point.first))
             continue;
-        if (randomizer.randomInt(1, BATTERY_DRAW_MAX) <= threshold)
+        if (randomizer.randomInt(1, BATTERY_DRAW_MAX) <= data.batteryThreshold)
             continue;
         spawn(stage, data.battery, BATTERY_MASK, *point.second);
         usedSpawnPoints[static_cast<int>(usedSpawnPoints.size())] = point.first;

@@ -35,9 +35,6 @@ public:
 
     boost::shared_ptr<Stage> create(boost::shared_ptr<StageData> data, int seed);
 
-    // The chance of a battery at a free spawn point is 100 - threshold percent.
-    static int batteryThreshold(const std::string& stageName);
-
 private:
     void placeGroups(Stage& stage, const StageData& data, utils::Randomizer& randomizer);
     std::vector<int> eligibleSpawnPoints(const StageData& data, int group) const;

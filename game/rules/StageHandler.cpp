@@ -4,10 +4,10 @@
 
 #include "engine/core/boost_wrapper/Random.h"
 #include "engine/world/old_entities/EntitySystem.h"
-#include "game/session/messages/GameSessionStageName.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/StageState.h"
-#include "game/session/messages/StageStateRequest.h"
+#include "game/protocol/GameSessionStageName.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/StageState.h"
+#include "game/protocol/StageStateRequest.h"
 
 namespace tolvek
 {
@@ -25,7 +25,7 @@ StageHandler::StageHandler(boost::shared_ptr<core::Core> core, boost::shared_ptr
                            boost::shared_ptr<scenes::SceneFactory> sceneFactory,
                            boost::shared_ptr<MenuBackground> menuBackground,
                            boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::STAGE_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       events::EventHandler(FREQUENCY), core(core), menuBackground(menuBackground),
       parseTrees(core->getParseTreeFactory()), builder(parseTrees, sceneBuilder),
       factory(sceneFactory, core->getPhysicsSystem()), client(client), info(std::string(), NO_SEED)

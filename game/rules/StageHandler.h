@@ -16,7 +16,7 @@
 #include "game/rules/StageFactory.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/StageInfo.h"
+#include "game/protocol/StageInfo.h"
 
 namespace tolvek
 {

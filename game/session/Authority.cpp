@@ -8,7 +8,7 @@
 
 #include "engine/network/network/PingResponse.h"
 #include "game/session/RecordChecks.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek_network
 {

@@ -1,12 +1,12 @@
 #include "game/session/GameSettingsReceiver.h"
 
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {
 
 GameSettingsReceiver::GameSettingsReceiver(boost::shared_ptr<GameSettings> settings)
-    : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), settings(settings)
+    : NetworkObserver(false), settings(settings)
 {
 }
 

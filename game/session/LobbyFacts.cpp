@@ -1,7 +1,7 @@
 #include "game/session/LobbyFacts.h"
 
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek_network
 {

@@ -2,6 +2,56 @@
 
 #include <map>
 
+#include "engine/network/network/PingResponse.h"
+#include "game/protocol/AddDeadItems.h"
+#include "game/protocol/AddDeadItemsRequest.h"
+#include "game/protocol/AddItem.h"
+#include "game/protocol/AddItemRequest.h"
+#include "game/protocol/ArmScareTrap.h"
+#include "game/protocol/ArmScareTrapRequest.h"
+#include "game/protocol/BerserkerMonsterTeleport.h"
+#include "game/protocol/BerserkerMonsterTeleportRequest.h"
+#include "game/protocol/BlindMonsterHears.h"
+#include "game/protocol/CharSelectionRequest.h"
+#include "game/protocol/CharactersGameState.h"
+#include "game/protocol/CharactersItems.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/DeadCharacters.h"
+#include "game/protocol/DestroyedObjectsGameState.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/GrabObjectRequest.h"
+#include "game/protocol/GrabObjectResponse.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HumanInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/KickPlayer.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/KillCharacterRequest.h"
+#include "game/protocol/ManipulateObjectRequest.h"
+#include "game/protocol/MonsterActionRequest.h"
+#include "game/protocol/ObjectsGameState.h"
+#include "game/protocol/PlayerId.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersPing.h"
+#include "game/protocol/PlayersPingRequest.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/ReleaseObjectRequest.h"
+#include "game/protocol/RemoveStatueClone.h"
+#include "game/protocol/ResetScareTrap.h"
+#include "game/protocol/ResetScareTrapRequest.h"
+#include "game/protocol/SpawnStatueClone.h"
+#include "game/protocol/SpawnStatueCloneRequest.h"
+#include "game/protocol/SpawnStatueClones.h"
+#include "game/protocol/StageInfo.h"
+#include "game/protocol/StageState.h"
+#include "game/protocol/StageStateRequest.h"
+#include "game/protocol/StartGame.h"
+#include "game/protocol/StatueCloneLifeUpdate.h"
+#include "game/protocol/TriggerScareTrap.h"
+#include "game/protocol/VoiceChatChunk.h"
+#include "game/protocol/VoiceChatChunkVector.h"
+
 namespace tolvek_network
 {
 
@@ -32,64 +82,69 @@ const StageNeed STAGE = StageNeed::LOADED;
 const int PRESSES_PER_SECOND = 10;
 // A monster's swing cools down for 0.75 s: three a second is more than twice that.
 const int SWINGS_PER_SECOND = 3;
-const int STAGE_STATE_REQUEST = 11;
-const int PLAYER_JOINED_GAME = 12;
 
 // The host's side of a request, and a client's side of a result.
 std::map<int, MessageRule> makeRules()
 {
     const Claim none = Claim::NONE;
     const MessageRule rules[] = {
-        {0, from(Claim::SELF, false, StageNeed::ANY, Limit::ONCE_PER_ADMISSION), from(none)},
-        {1, DROP, from(none)},
-        {3, from(Claim::SELF, false, StageNeed::ANY, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {4, from(none, false, StageNeed::ANY, Limit::RATE, 5), from(none)},
-        {5, from(none, true, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {6, DROP, from(none, true)},
-        {7, DROP, from(none)},
-        {9, DROP, from(none, true, StageNeed::NOT_LOADED)},
-        {10, DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, STAGE_STATE_REQUEST)},
-        {11, from(none, false, STAGE, Limit::ONCE_PER_STAGE_LOAD), DROP},
-        {12, from(Claim::SELF, false, STAGE, Limit::ONCE_PER_STAGE_LOAD), from(none, false, STAGE)},
-        {13, DROP, from(none, false, STAGE)},
-        {14, DROP, from(none, false, STAGE)},
-        {15, DROP, from(none, false, STAGE)},
-        {17, from(Claim::ROW, false, STAGE, Limit::RATE, 60), DROP},
-        {18, from(Claim::MONSTER, false, STAGE, Limit::RATE, 60), DROP},
-        {19, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {20, DROP, from(none, false, STAGE)},
-        {21, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {22, DROP, from(none, false, STAGE)},
-        {23, DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, PLAYER_JOINED_GAME)},
-        {24, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {25, DROP, from(none, false, STAGE)},
-        {26, from(Claim::OWNER, false, STAGE, Limit::RATE, 60), DROP},
-        {27, from(Claim::OWNER, false, STAGE), DROP},
-        {28, from(Claim::MONSTER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {29, DROP, from(none, false, STAGE)},
-        {30, DROP, from(none, false, STAGE)},
-        {31, from(Claim::MONSTER, false, STAGE, Limit::RATE, 2), DROP},
-        {32, DROP, from(none, false, STAGE)},
-        {33, from(Claim::MONSTER, false, STAGE, Limit::RATE, SWINGS_PER_SECOND), DROP},
-        {34, DROP, from(none, false, STAGE)},
-        {35, DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, PLAYER_JOINED_GAME)},
-        {36, from(Claim::MONSTER, false, STAGE, Limit::TRAP_CREDIT), DROP},
-        {37, DROP, from(none, true, STAGE)},
-        {38, DROP, from(none, true, STAGE, Limit::ONCE_PER_OWN_REQUEST, STAGE_STATE_REQUEST)},
-        {39, DROP, from(none, true, STAGE)},
-        {40, DROP, from(none, true, STAGE)},
-        {41, DROP, from(none, false, STAGE)},
-        {42, DROP, from(none, false, STAGE)},
-        {43, from(Claim::MONSTER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
-        {44, from(Claim::SELF, true, StageNeed::ANY, Limit::RATE, 100), DROP},
-        {45, DROP, from(none, true)},
-        {46, DROP, from(none, true)},
-        {47, DROP, from(none, false, STAGE)},
-        {48, DROP, from(none, false, STAGE)},
-        {406, DROP, from(none, true)},
-        {410, from(Claim::SELF, true), DROP},
+        {tolvek::Greetings::LABEL, from(Claim::SELF, false, StageNeed::ANY, Limit::ONCE_PER_ADMISSION), from(none)},
+        {tolvek::PlayersState::LABEL, DROP, from(none)},
+        {tolvek::CharSelectionRequest::LABEL,
+         from(Claim::SELF, false, StageNeed::ANY, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::ChatMessage::LABEL, from(none, false, StageNeed::ANY, Limit::RATE, 5), from(none)},
+        {tolvek::PlayersPingRequest::LABEL, from(none, true, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::PlayersPing::LABEL, DROP, from(none, true)},
+        {tolvek::GameSettings::LABEL, DROP, from(none)},
+        {tolvek::StageInfo::LABEL, DROP, from(none, true, StageNeed::NOT_LOADED)},
+        {tolvek::StageState::LABEL,
+         DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, tolvek::StageStateRequest::LABEL)},
+        {tolvek::StageStateRequest::LABEL, from(none, false, STAGE, Limit::ONCE_PER_STAGE_LOAD), DROP},
+        {tolvek::PlayerJoinedGame::LABEL,
+         from(Claim::SELF, false, STAGE, Limit::ONCE_PER_STAGE_LOAD), from(none, false, STAGE)},
+        {tolvek::CharactersGameState::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::ObjectsGameState::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::DestroyedObjectsGameState::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::HumanInfo::LABEL, from(Claim::ROW, false, STAGE, Limit::RATE, 60), DROP},
+        {tolvek::MonsterActionRequest::LABEL, from(Claim::MONSTER, false, STAGE, Limit::RATE, 60), DROP},
+        {tolvek::AddItemRequest::LABEL, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::AddItem::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::AddDeadItemsRequest::LABEL, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::AddDeadItems::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::CharactersItems::LABEL,
+         DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, tolvek::PlayerJoinedGame::LABEL)},
+        {tolvek::GrabObjectRequest::LABEL, from(Claim::OWNER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::GrabObjectResponse::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::ManipulateObjectRequest::LABEL, from(Claim::OWNER, false, STAGE, Limit::RATE, 60), DROP},
+        {tolvek::ReleaseObjectRequest::LABEL, from(Claim::OWNER, false, STAGE), DROP},
+        {tolvek::ArmScareTrapRequest::LABEL, from(Claim::MONSTER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::ArmScareTrap::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::TriggerScareTrap::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::ResetScareTrapRequest::LABEL, from(Claim::MONSTER, false, STAGE, Limit::RATE, 2), DROP},
+        {tolvek::ResetScareTrap::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::KillCharacterRequest::LABEL, from(Claim::MONSTER, false, STAGE, Limit::RATE, SWINGS_PER_SECOND), DROP},
+        {tolvek::KillCharacter::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::DeadCharacters::LABEL,
+         DROP, from(none, false, STAGE, Limit::ONCE_PER_OWN_REQUEST, tolvek::PlayerJoinedGame::LABEL)},
+        {tolvek::SpawnStatueCloneRequest::LABEL, from(Claim::MONSTER, false, STAGE, Limit::TRAP_CREDIT), DROP},
+        {tolvek::SpawnStatueClone::LABEL, DROP, from(none, true, STAGE)},
+        {tolvek::SpawnStatueClones::LABEL,
+         DROP, from(none, true, STAGE, Limit::ONCE_PER_OWN_REQUEST, tolvek::StageStateRequest::LABEL)},
+        {tolvek::RemoveStatueClone::LABEL, DROP, from(none, true, STAGE)},
+        {tolvek::StatueCloneLifeUpdate::LABEL, DROP, from(none, true, STAGE)},
+        {tolvek::BlindMonsterHears::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::BerserkerMonsterTeleport::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::BerserkerMonsterTeleportRequest::LABEL,
+         from(Claim::MONSTER, false, STAGE, Limit::RATE, PRESSES_PER_SECOND), DROP},
+        {tolvek::VoiceChatChunk::LABEL, from(Claim::SELF, true, StageNeed::ANY, Limit::RATE, 100), DROP},
+        {tolvek::VoiceChatChunkVector::LABEL, DROP, from(none, true)},
+        {tolvek::KickPlayer::LABEL, DROP, from(none, true)},
+        {tolvek::StartGame::LABEL, DROP, from(none, false, STAGE)},
+        {tolvek::EndGame::LABEL, DROP, from(none, false, STAGE)},
+        {JoinAccepted::LABEL, DROP, from(none, true)},
+        {PlayerId::LABEL, from(Claim::SELF, true), DROP},
         // Ping answers: the players' statistics on the host, the session browser anywhere.
-        {-6, from(none), from(none)},
+        {network::PingResponse::LABEL, from(none), from(none)},
     };
     std::map<int, MessageRule> table;
     for (const MessageRule& rule : rules)

@@ -1,12 +1,12 @@
 #include "game/session/PlayersStateReceiver.h"
 
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
 
 PlayersStateReceiver::PlayersStateReceiver(boost::shared_ptr<PlayersState> players)
-    : NetworkObserver(tolvek_network::ObserverPlace::CHARACTER_SELECTION_WINDOW_HANDLER, false), players(players)
+    : NetworkObserver(false), players(players)
 {
 }
 

@@ -13,10 +13,10 @@
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/TimedLock.h"
 #include "game/session/RecordChecks.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinAccepted.h"
-#include "game/session/messages/JoinInfo.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/JoinInfo.h"
+#include "game/protocol/RemovePlayer.h"
 
 namespace tolvek_network
 {
@@ -66,12 +66,10 @@ TolvekClient::~TolvekClient()
     lifeToken.reset();
 }
 
-void TolvekClient::addObserver(boost::shared_ptr<NetworkObserver> observer)
+void TolvekClient::addObserver(boost::shared_ptr<NetworkObserver> observer, int place)
 {
-    auto later = observers.begin();
-    while (later != observers.end() && (*later)->getPlace() <= observer->getPlace())
-        ++later;
-    observers.insert(later, observer);
+    // A multimap puts a new entry after those of the same place.
+    observers.emplace(place, observer);
 }
 
 void TolvekClient::releaseObservers()
@@ -523,17 +521,18 @@ bool TolvekClient::handle(float /*elapsed*/)
     // Taken before the packets are handed out: those that came before the loss go first.
     const bool lost = masterLost.exchange(false);
     // A copy kept, so an observer may register another while it runs.
-    const utils::PointerList<NetworkObserver> current = observers;
-    for (const boost::shared_ptr<NetworkObserver>& observer : current)
+    const std::multimap<int, boost::shared_ptr<NetworkObserver>> current = observers;
+    for (const auto& placed : current)
     {
+        const boost::shared_ptr<NetworkObserver>& observer = placed.second;
         // Checked for each observer: one of them may end the session mid-tick.
         if (observer->isSessionOnly() && localPlayerId() == -1)
             continue;
         deliver(*observer, masterPackets, accepted);
     }
     if (lost)
-        for (const boost::shared_ptr<NetworkObserver>& observer : current)
-            tellMasterLost(*observer);
+        for (const auto& placed : current)
+            tellMasterLost(*placed.second);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/Sender.h"
-#include "game/session/messages/PlayerId.h"
+#include "game/protocol/PlayerId.h"
 
 namespace tolvek_network
 {
@@ -41,8 +42,9 @@ public:
     TolvekClient(const TolvekClient&) = delete;
     TolvekClient& operator=(const TolvekClient&) = delete;
 
-    // At start-up, on the main thread.
-    void addObserver(boost::shared_ptr<NetworkObserver> observer);
+    // At start-up, on the main thread. Each tick's messages reach the
+    // observers by ascending place, those of one place in the order registered.
+    void addObserver(boost::shared_ptr<NetworkObserver> observer, int place);
     // At shutdown, on the main thread: most observers hold this client, so
     // they are let go here for both to be freed.
     void releaseObservers();
@@ -114,7 +116,7 @@ private:
                  const std::vector<PeerEntry>& peerPackets);
 
     boost::shared_ptr<game_network::UdpPunchThroughClient> punchThroughClient;
-    utils::PointerList<NetworkObserver> observers;
+    std::multimap<int, boost::shared_ptr<NetworkObserver>> observers;
     utils::PointerList<network::TcpPacket> masterQueue;
     std::vector<PeerEntry> peerQueue;
     boost::shared_ptr<boost::timed_mutex> queueMutex;

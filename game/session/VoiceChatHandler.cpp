@@ -9,8 +9,8 @@
 #include <SFML/System/Err.hpp>
 
 #include "game/session/VoicePayload.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameSettingsModes.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameSettingsModes.h"
 
 namespace tolvek
 {
@@ -57,7 +57,7 @@ VoiceChatHandler::VoiceChatHandler(boost::shared_ptr<const tolvek_network::Sessi
                                    boost::shared_ptr<tolvek_network::TolvekClient> client,
                                    boost::shared_ptr<VoiceChatOutbox> outbox)
     : events::EventHandler(FREQUENCY),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::VOICE_CHAT_HANDLER, true),
+      tolvek_network::NetworkObserver(true),
       facts(facts),
       characters(characters),
       controls(controls),
@@ -98,7 +98,7 @@ void VoiceChatHandler::release()
     stopLocalPlayback();
     std::lock_guard<std::mutex> lock(pendingMutex);
     for (auto& chunk : pendingChunks->chunks)
-        chunk->chunk = boost::make_shared<audio::PackedSoundChunk>();
+        chunk->chunk = boost::make_shared<PackedVoice>();
 }
 
 void VoiceChatHandler::addAttenuator(boost::shared_ptr<audio::SoundAttenuator> attenuator)
@@ -125,7 +125,7 @@ bool VoiceChatHandler::handle(float /*elapsed*/)
         {
             boost::shared_ptr<VoiceChatChunk> sent = boost::make_shared<VoiceChatChunk>(*chunk);
             bundle->chunks.push_back(sent);
-            chunk->chunk = boost::make_shared<audio::PackedSoundChunk>();
+            chunk->chunk = boost::make_shared<PackedVoice>();
         }
     }
     outbox->sendToAll(bundle);
@@ -189,7 +189,7 @@ void VoiceChatHandler::refuse()
     ++refusedChunks;
 }
 
-void VoiceChatHandler::keep(int playerId, boost::shared_ptr<audio::PackedSoundChunk> packed, float pitch)
+void VoiceChatHandler::keep(int playerId, boost::shared_ptr<PackedVoice> packed, float pitch)
 {
     std::lock_guard<std::mutex> lock(pendingMutex);
     VoiceChatChunk& pending = *pendingChunks->chunks[playerId];
@@ -215,13 +215,13 @@ void VoiceChatHandler::playChunk(boost::shared_ptr<VoiceChatChunk> chunk)
         boost::shared_ptr<VoiceChatStream> stream = streamOf(speaker);
         stream->setPositional(position);
         stream->setPitch(chunk->pitch);
-        stream->push(chunk->chunk);
+        stream->push(fromWire(*chunk->chunk));
         return;
     }
     boost::shared_ptr<VoiceChatStream> stream = streamOf(speaker);
     stream->setNonPositional();
     stream->setPitch(chunk->pitch);
-    stream->push(chunk->chunk);
+    stream->push(fromWire(*chunk->chunk));
 }
 
 boost::shared_ptr<VoiceChatStream> VoiceChatHandler::streamOf(int playerId)
@@ -347,11 +347,11 @@ bool VoiceChatHandler::processSamples(boost::shared_ptr<audio::SoundChunk> chunk
             return true;
         if (current.host)
         {
-            keep(current.localPlayerId, packed, current.sendPitch);
+            keep(current.localPlayerId, toWire(*packed), current.sendPitch);
             return true;
         }
         boost::shared_ptr<VoiceChatChunk> sent = boost::make_shared<VoiceChatChunk>();
-        sent->chunk = packed;
+        sent->chunk = toWire(*packed);
         sent->pitch = current.sendPitch;
         sent->playerId = current.localPlayerId;
         outbox->sendToHost(sent);
@@ -422,7 +422,7 @@ VoiceChatChunk VoiceChatHandler::getPendingChunk(int playerId) const
 {
     std::lock_guard<std::mutex> lock(pendingMutex);
     VoiceChatChunk copy;
-    copy.chunk = boost::make_shared<audio::PackedSoundChunk>(*pendingChunks->chunks.at(playerId)->chunk);
+    copy.chunk = boost::make_shared<PackedVoice>(*pendingChunks->chunks.at(playerId)->chunk);
     copy.pitch = pendingChunks->chunks.at(playerId)->pitch;
     copy.playerId = playerId;
     return copy;

@@ -19,8 +19,8 @@
 #include "game/session/TolvekClient.h"
 #include "game/session/VoiceChatCharacters.h"
 #include "game/session/VoiceChatStream.h"
-#include "game/session/messages/VoiceChatChunk.h"
-#include "game/session/messages/VoiceChatChunkVector.h"
+#include "game/protocol/VoiceChatChunk.h"
+#include "game/protocol/VoiceChatChunkVector.h"
 
 namespace tolvek
 {
@@ -127,7 +127,7 @@ private:
     void refuse();
     boost::shared_ptr<VoiceChatStream> streamOf(int playerId);
     void playLocally(boost::shared_ptr<audio::PackedSoundChunk> packed, float pitch);
-    void keep(int playerId, boost::shared_ptr<audio::PackedSoundChunk> packed, float pitch);
+    void keep(int playerId, boost::shared_ptr<PackedVoice> packed, float pitch);
 
     boost::shared_ptr<const tolvek_network::SessionFacts> facts;
     boost::shared_ptr<const VoiceChatCharacters> characters;

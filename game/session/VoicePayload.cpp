@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <boost/make_shared.hpp>
+
 #include "engine/media/audio/VoiceFrame.h"
 
 namespace tolvek
@@ -24,7 +26,7 @@ bool opensWithKnownMode(unsigned char first)
 
 } // namespace
 
-bool isPlayableVoice(const audio::PackedSoundChunk& packed)
+bool isPlayableVoice(const PackedVoice& packed)
 {
     if (packed.frameSizes.size() > MAX_FRAMES)
         return false;
@@ -38,6 +40,22 @@ bool isPlayableVoice(const audio::PackedSoundChunk& packed)
         offset += size;
     }
     return offset == packed.data.size();
+}
+
+boost::shared_ptr<PackedVoice> toWire(const audio::PackedSoundChunk& packed)
+{
+    boost::shared_ptr<PackedVoice> voice = boost::make_shared<PackedVoice>();
+    voice->data = packed.data;
+    voice->frameSizes = packed.frameSizes;
+    return voice;
+}
+
+boost::shared_ptr<audio::PackedSoundChunk> fromWire(const PackedVoice& voice)
+{
+    boost::shared_ptr<audio::PackedSoundChunk> packed = boost::make_shared<audio::PackedSoundChunk>();
+    packed->data = voice.data;
+    packed->frameSizes = voice.frameSizes;
+    return packed;
 }
 
 } // namespace tolvek

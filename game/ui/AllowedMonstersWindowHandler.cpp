@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/LobbyNames.h"
 
 namespace tolvek

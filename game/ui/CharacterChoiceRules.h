@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

@@ -6,14 +6,14 @@
 
 #include "engine/media/gui/MouseCursor.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/CharSelectionRequest.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinAccepted.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/CharSelectionRequest.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
 #include "game/ui/CharacterChoiceRules.h"
 
 namespace tolvek
@@ -30,7 +30,7 @@ const char* const NO_LIVING_CHARACTER = "No living character left, you'll have t
 } // namespace
 
 CharacterSelectionWindowHandler::CharacterSelectionWindowHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::CHARACTER_SELECTION_WINDOW_HANDLER, false), parts(parts),
+    : NetworkObserver(false), parts(parts),
       players(PlayersState::getInstance()), settings(GameSettings::getInstance())
 {
     gui::GuiLayout& layout = *parts.characterSelectionLayout;
@@ -115,7 +115,7 @@ void CharacterSelectionWindowHandler::onCharacterButtonClick(MyGUI::Widget* widg
     if (isMonsterType(own->character))
         enableAllowedMonsters();
     own->character = static_cast<CharacterType>(code);
-    own->refreshWidgets();
+    players->refreshRow(*own);
     setButton(code, false);
     sendPlayers(true);
 }
@@ -158,7 +158,7 @@ void CharacterSelectionWindowHandler::onSettingsChanged()
             if (!player->name.empty())
             {
                 player->character = RANDOM_CHARACTER;
-                player->refreshWidgets();
+                players->refreshRow(*player);
             }
         return;
     }
@@ -168,7 +168,7 @@ void CharacterSelectionWindowHandler::onSettingsChanged()
     if (!settings->allowedMonsters.at(monster->character - 4))
     {
         monster->character = RANDOM_CHARACTER;
-        monster->refreshWidgets();
+        players->refreshRow(*monster);
     }
 }
 
@@ -211,7 +211,7 @@ void CharacterSelectionWindowHandler::onStageUnloaded()
         if (!player->name.empty())
         {
             player->character = RANDOM_CHARACTER;
-            player->refreshWidgets();
+            players->refreshRow(*player);
         }
     players->deadSurvivors.clear();
     sendPlayers(true);
@@ -233,7 +233,7 @@ void CharacterSelectionWindowHandler::onHostInfo()
     own->name = parts.profile->userName + HOST_SUFFIX;
     if (own->character == NO_CHARACTER)
         own->character = RANDOM_CHARACTER;
-    own->refreshWidgets();
+    players->refreshRow(*own);
 }
 
 void CharacterSelectionWindowHandler::onRemovePlayer(const network::TcpPacket& packet)
@@ -257,7 +257,7 @@ void CharacterSelectionWindowHandler::onRemovePlayer(const network::TcpPacket& p
     entry->character = NO_CHARACTER;
     entry->spawnSlot = 0;
     entry->clearAddress();
-    entry->refreshWidgets();
+    players->refreshRow(*entry);
     // The others learn of a kicked player from the host only.
     if (parts.outbox->isHost())
         sendPlayers(true);
@@ -309,7 +309,7 @@ void CharacterSelectionWindowHandler::onGreetings(const network::UdpPacket& pack
     entry->setAddress(sender.address);
     if (entry->character == NO_CHARACTER)
         entry->character = RANDOM_CHARACTER;
-    entry->refreshWidgets();
+    players->refreshRow(*entry);
     sendPlayers(true);
 }
 
@@ -362,7 +362,7 @@ void CharacterSelectionWindowHandler::onCharSelectionRequest(const network::UdpP
     }
     boost::shared_ptr<PlayerInfo> entry = players->getPlayer(requester);
     entry->character = request->character;
-    entry->refreshWidgets();
+    players->refreshRow(*entry);
     refreshButtons();
     if (inGame)
     {

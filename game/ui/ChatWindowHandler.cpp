@@ -2,8 +2,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/messages/ChatMessage.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/ChatLine.h"
 
 namespace tolvek
@@ -13,7 +13,7 @@ ChatWindowHandler::ChatWindowHandler(boost::shared_ptr<gui::GuiLayout> chatLayou
                                      boost::shared_ptr<SessionOutbox> outbox,
                                      boost::shared_ptr<PauseControl> pauseHandler,
                                      boost::shared_ptr<TolvekSave> settings, boost::shared_ptr<AppStates> states)
-    : NetworkObserver(tolvek_network::ObserverPlace::CHAT_WINDOW_HANDLER, false), chatLayout(chatLayout),
+    : NetworkObserver(false), chatLayout(chatLayout),
       outbox(outbox), pauseHandler(pauseHandler), settings(settings), states(states),
       chatEditbox(chatLayout->findWidget("ChatEditbox")->castType<MyGUI::EditBox>()),
       chatWindow(chatLayout->findWidget("ChatWindow")->castType<MyGUI::TextBox>())

@@ -51,7 +51,6 @@ public:
 private:
     void onTextChange(MyGUI::EditBox*) { onEditChanged(); }
     void onAccept(MyGUI::EditBox*) { sendLine(); }
-    bool isMonster(int code) const { return code >= 4 && code <= 7; }
     void typeLine();
     void endTyping();
     // Lines a client sent come back with its own colour and name, whatever it wrote.

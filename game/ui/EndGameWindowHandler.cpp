@@ -6,8 +6,8 @@
 #include "engine/media/gui/MouseCursor.h"
 #include "game/rules/Stage.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {
@@ -37,7 +37,7 @@ void EndGameWindowHandler::onGameEnded(const EndGame& message)
         break;
     case SURVIVORS_ESCAPED:
         // Neither a monster nor a copy without a character escaped.
-        if (local < SPECTRUM)
+        if (isSurvivor(local))
             awardEndOfGameAchievements(SURVIVORS_ESCAPED);
         resultText = SURVIVORS_ESCAPED_TEXT;
         break;

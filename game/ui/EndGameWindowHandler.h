@@ -9,7 +9,7 @@
 #include "engine/media/gui/GuiLayout.h"
 #include "engine/media/input/InputHandler.h"
 #include "game/accounts/EndOfGameAchievements.h"
-#include "game/session/messages/EndGame.h"
+#include "game/protocol/EndGame.h"
 #include "game/ui/LoadingScreen.h"
 
 namespace steam

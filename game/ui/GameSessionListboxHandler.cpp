@@ -9,7 +9,7 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "game/accounts/MasterAnswers.h"
-#include "game/session/messages/GameSessionListRequest.h"
+#include "game/protocol/GameSessionListRequest.h"
 #include "game/ui/SessionRows.h"
 
 namespace tolvek
@@ -30,7 +30,7 @@ std::int64_t steadyNanoseconds()
 GameSessionListboxHandler::GameSessionListboxHandler(MyGUI::Widget* refreshButton, MyGUI::MultiListBox* sessionList,
                                                      boost::shared_ptr<tolvek_network::TolvekClient> client)
     : gui::ButtonHandler(refreshButton),
-      tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::GAME_SESSION_LISTBOX_HANDLER, false),
+      tolvek_network::NetworkObserver(false),
       sessionList(sessionList), client(client), clock(steadyNanoseconds)
 {
 }

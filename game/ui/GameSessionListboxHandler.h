@@ -11,7 +11,7 @@
 #include "engine/network/network/UdpAddress.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GameSessionList.h"
+#include "game/protocol/GameSessionList.h"
 
 namespace tolvek
 {

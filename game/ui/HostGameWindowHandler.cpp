@@ -4,8 +4,8 @@
 
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/session/messages/GameCreationRequest.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameCreationRequest.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

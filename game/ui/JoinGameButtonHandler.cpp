@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "game/accounts/MasterAnswers.h"
-#include "game/session/messages/JoinGameRequest.h"
+#include "game/protocol/JoinGameRequest.h"
 #include "game/ui/GameSessionListboxHandler.h"
 #include "game/ui/SessionRows.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/accounts/MasterAnswers.h"
 #include "game/accounts/WindowWidgets.h"
-#include "game/session/messages/JoinGameRequest.h"
+#include "game/protocol/JoinGameRequest.h"
 
 namespace tolvek
 {

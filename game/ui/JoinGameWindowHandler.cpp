@@ -4,9 +4,9 @@
 
 #include "game/accounts/MasterAnswers.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/GameSessionListRequest.h"
-#include "game/session/messages/JoinErrorResponse.h"
-#include "game/session/messages/JoinInfo.h"
+#include "game/protocol/GameSessionListRequest.h"
+#include "game/protocol/JoinErrorResponse.h"
+#include "game/protocol/JoinInfo.h"
 
 namespace tolvek
 {
@@ -38,7 +38,7 @@ JoinGameWindowHandler::JoinGameWindowHandler(boost::shared_ptr<gui::GuiLayout> j
                                              boost::shared_ptr<gui::GuiLayout> lobbyLayout,
                                              boost::shared_ptr<tolvek_network::TolvekClient> client,
                                              boost::shared_ptr<GuiReturnBinding> bindings)
-    : tolvek_network::NetworkObserver(tolvek_network::ObserverPlace::JOIN_GAME_WINDOW_HANDLER, false),
+    : tolvek_network::NetworkObserver(false),
       joinLayout(joinLayout), lobbyLayout(lobbyLayout), sessionList(findSessionList(*joinLayout)),
       selectHostButton(joinLayout->findWidget("SelectHostButton")), client(client), bindings(bindings)
 {

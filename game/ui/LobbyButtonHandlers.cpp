@@ -9,13 +9,13 @@
 #include "game/accounts/MasterAnswers.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/KickPlayer.h"
-#include "game/session/messages/LeaveGameRequest.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
-#include "game/session/messages/StageInfo.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/KickPlayer.h"
+#include "game/protocol/LeaveGameRequest.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
+#include "game/protocol/StageInfo.h"
 #include "game/ui/LoadingScreen.h"
 
 namespace tolvek
@@ -89,7 +89,7 @@ void LeaveLobbyButtonHandler::onClick()
 }
 
 KickHandler::KickHandler(boost::shared_ptr<tolvek_network::TolvekClient> client)
-    : NetworkObserver(tolvek_network::ObserverPlace::KICK_HANDLER, true), client(client)
+    : NetworkObserver(true), client(client)
 {
 }
 

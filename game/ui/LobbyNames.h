@@ -21,7 +21,4 @@ int monsterIndexFromName(const std::string& name);
 // leaves the row's picture as it is.
 std::string characterImage(int code);
 
-// False for the monster kinds, the random choice and the free row.
-bool isSurvivor(int code);
-
 } // namespace tolvek

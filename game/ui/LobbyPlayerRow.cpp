@@ -1,6 +1,6 @@
 #include "game/ui/LobbyPlayerRow.h"
 
-#include "game/session/messages/PlayerInfo.h"
+#include "game/protocol/PlayerInfo.h"
 #include "game/ui/LobbyNames.h"
 
 namespace tolvek

@@ -2,18 +2,19 @@
 
 #include <MyGUI.h>
 
-#include "game/session/PlayerRowWidgets.h"
-
 namespace tolvek
 {
 
+class PlayerInfo;
+
 // One of the lobby's five rows: the picture of the chosen character and the name.
-class LobbyPlayerRow : public PlayerRowWidgets
+class LobbyPlayerRow
 {
 public:
     LobbyPlayerRow(MyGUI::ImageBox* imageBox, MyGUI::TextBox* nameTextBox);
 
-    void refresh(const PlayerInfo& row) override;
+    // Shows the row's current name and character.
+    void refresh(const PlayerInfo& row);
 
 private:
     MyGUI::ImageBox* imageBox;

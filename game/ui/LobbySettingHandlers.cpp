@@ -5,7 +5,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "game/rules/StageDatabase.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/LobbyNames.h"
 #include "game/ui/StageSelectionWindowHandler.h"
 

@@ -8,13 +8,12 @@
 #include "engine/media/gui/MouseCursor.h"
 #include "game/accounts/MasterAnswers.h"
 #include "game/rules/StageDatabase.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/LeaveGameRequest.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/LeaveGameRequest.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/LobbyNames.h"
-#include "game/ui/LobbyPlayerRow.h"
 
 namespace tolvek
 {
@@ -49,7 +48,7 @@ T* as(MyGUI::Widget* widget)
 } // namespace
 
 LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(parts.client),
+    : NetworkObserver(false), client(parts.client),
       publisher(parts.publisher), stages(parts.stages), guiReturn(parts.guiReturn), lobbyLayout(parts.lobbyLayout),
       stageSelectionLayout(parts.stageSelectionLayout), loadingLayout(parts.loadingLayout),
       kickHandler(parts.kickHandler)
@@ -76,6 +75,11 @@ LobbyWindowHandler::LobbyWindowHandler(const Parts& parts)
     lobbyLayout->connectHidden([closedOnLeave, hideAll] { hideAll(closedOnLeave); });
     buildHandlers(parts);
     addPlayerRows(parts);
+}
+
+LobbyWindowHandler::~LobbyWindowHandler()
+{
+    PlayersState::getInstance()->setRowDisplay(PlayersState::RowDisplay());
 }
 
 void LobbyWindowHandler::buildHandlers(const Parts& parts)
@@ -116,20 +120,30 @@ void LobbyWindowHandler::buildHandlers(const Parts& parts)
     leaveButton = boost::make_shared<LeaveLobbyButtonHandler>(widget("BackButton"), lobbyLayout, client);
 }
 
-// The players' list gets its five rows here, once: the row index is the player id.
+// The players' list gets its five rows here, once: the row index is the player
+// id, and the lobby shows each row on the widgets it keeps under that id.
 void LobbyWindowHandler::addPlayerRows(const Parts& parts)
 {
     boost::shared_ptr<PlayersState> players = PlayersState::getInstance();
     for (int row = 0; row < ROWS; ++row)
     {
-        boost::shared_ptr<PlayerInfo> player = boost::make_shared<PlayerInfo>(boost::make_shared<LobbyPlayerRow>(
-            as<MyGUI::ImageBox>(widget(rowWidget(row, "Imagebox"))),
-            textBox(rowWidget(row, "NameTextbox"))));
-        player->refreshWidgets();
+        boost::shared_ptr<PlayerInfo> player = boost::make_shared<PlayerInfo>();
+        const int id = static_cast<int>(players->players.size());
+        LobbyPlayerRow& shown =
+            playerRows
+                .emplace(id, LobbyPlayerRow(as<MyGUI::ImageBox>(widget(rowWidget(row, "Imagebox"))),
+                                            textBox(rowWidget(row, "NameTextbox"))))
+                .first->second;
+        shown.refresh(*player);
         players->addPlayer(player);
         kickButtons[row] =
             boost::make_shared<KickButtonHandler>(widget(rowWidget(row, "KickButton")), client, parts.kickHandler, row);
     }
+    players->setRowDisplay([this](int id, const PlayerInfo& player) {
+        auto found = playerRows.find(id);
+        if (found != playerRows.end())
+            found->second.refresh(player);
+    });
 }
 
 void LobbyWindowHandler::showLobby(boost::shared_ptr<gui::GuiLayout> from)

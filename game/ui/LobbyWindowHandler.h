@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -13,6 +14,7 @@
 #include "game/session/NetworkObserver.h"
 #include "game/session/TolvekClient.h"
 #include "game/ui/LobbyButtonHandlers.h"
+#include "game/ui/LobbyPlayerRow.h"
 #include "game/ui/LobbySettingHandlers.h"
 #include "game/ui/SettingsPublisher.h"
 
@@ -50,6 +52,7 @@ public:
     };
 
     explicit LobbyWindowHandler(const Parts& parts);
+    ~LobbyWindowHandler() override;
 
     // The host and join windows leave for the lobby; leaving it brings the
     // title window back.
@@ -103,6 +106,8 @@ private:
     boost::shared_ptr<LeaveLobbyButtonHandler> leaveButton;
     boost::shared_ptr<RandomCharacterSelectionCheckboxHandler> randomCharacterCheckbox;
     std::array<boost::shared_ptr<KickButtonHandler>, ROWS> kickButtons;
+    // The rows on screen, by player id.
+    std::map<int, LobbyPlayerRow> playerRows;
     boost::shared_ptr<AllowSpectatorCheckboxHandler> allowSpectatorCheckbox;
     boost::shared_ptr<AllowInsanityCheckboxHandler> allowInsanityCheckbox;
     boost::shared_ptr<StageSelectionComboboxHandler> stageSelectionCombobox;

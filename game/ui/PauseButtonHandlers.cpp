@@ -3,7 +3,7 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/media/gui/MouseCursor.h"
-#include "game/session/messages/LeaveGameRequest.h"
+#include "game/protocol/LeaveGameRequest.h"
 
 namespace tolvek
 {

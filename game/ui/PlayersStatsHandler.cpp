@@ -7,8 +7,8 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/PlayersPingRequest.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersPingRequest.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/SessionRows.h"
 
@@ -36,7 +36,7 @@ std::int64_t steadyNanoseconds()
 std::string characterText(CharacterType type)
 {
     static const char* const SURVIVORS[] = {"Mia", "Scott", "Jacob", "Father John"};
-    if (type >= SURVIVOR_0 && type <= SURVIVOR_3)
+    if (isSurvivor(type))
         return SURVIVORS[type];
     return isMonster(type) ? MONSTER : "";
 }
@@ -53,7 +53,7 @@ boost::shared_ptr<PlayerInfo> playerAt(int index)
 PlayersStatsHandler::PlayersStatsHandler(gui::GuiSystem& guiSystem, boost::shared_ptr<KickHandler> kickHandler,
                                          boost::shared_ptr<SessionOutbox> outbox,
                                          boost::shared_ptr<TolvekSave> settings)
-    : NetworkObserver(tolvek_network::ObserverPlace::PLAYERS_STATS_HANDLER, true), kickHandler(kickHandler),
+    : NetworkObserver(true), kickHandler(kickHandler),
       layout(guiSystem.loadLayout(LAYOUT)), outbox(outbox), settings(settings),
       list(layout->findWidget(LIST)->castType<MyGUI::MultiListBox>()), pings(boost::make_shared<PlayersPing>()),
       clock(steadyNanoseconds)

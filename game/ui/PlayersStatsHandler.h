@@ -12,7 +12,7 @@
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/media/input/InputHandler.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/PlayersPing.h"
+#include "game/protocol/PlayersPing.h"
 #include "game/ui/SessionOutbox.h"
 
 namespace tolvek

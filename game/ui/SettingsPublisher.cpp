@@ -1,6 +1,6 @@
 #include "game/ui/SettingsPublisher.h"
 
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

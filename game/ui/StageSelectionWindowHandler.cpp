@@ -6,7 +6,7 @@
 #include <boost/make_shared.hpp>
 
 #include "game/rules/StageDatabase.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

@@ -3,15 +3,15 @@
 #include <boost/make_shared.hpp>
 
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/StartGame.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/StartGame.h"
 
 namespace tolvek
 {
 
 StartGameHandler::StartGameHandler(const Parts& parts)
-    : NetworkObserver(tolvek_network::ObserverPlace::START_GAME_HANDLER, false), parts(parts),
+    : NetworkObserver(false), parts(parts),
       messageTextbox(parts.startGameLayout->findWidget("MessageTextbox")->castType<MyGUI::TextBox>())
 {
     parts.startGameLayout->connectShown([this] { onShown(); });

@@ -2,7 +2,6 @@
 // player types and clicks through the X test extension, at the widgets'
 // rectangles read from the layout files.
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
-#include "PasswordHasher.h"
 #include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
@@ -57,8 +55,7 @@ protected:
     void SetUp() override
     {
         fs::create_directories(folder);
-        std::ofstream(store.string()) << NAME << '\t' << EMAIL << '\t'
-                                      << master_server::PasswordHasher::hashNow(PASSWORD) << '\n';
+        program_test::writeAccounts(store, {{NAME, EMAIL, PASSWORD}});
         startMaster();
     }
 

@@ -20,14 +20,14 @@
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/NoSurvivorActions.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/GameModeSystem.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "harness/RenderHarness.h"
 
 namespace

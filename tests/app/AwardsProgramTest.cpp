@@ -2,7 +2,6 @@
 // scripts the game, the program joins it through its windows as the local
 // Steam stand-in's user, and the stand-in's file shows what was counted.
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
-#include "PasswordHasher.h"
 #include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
@@ -81,12 +79,8 @@ class AwardsProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fs::create_directories(folder);
-        std::ofstream accounts(store.string());
-        accounts << PLAYER_NAME << '\t' << PLAYER_NAME << "@example.org\t"
-                 << master_server::PasswordHasher::hashNow(PASSWORD) << '\n';
-        accounts.close();
-        masterPort = startMasterDouble(master, {"127.0.0.1", store.string()}, folder);
+        masterPort =
+            program_test::startMasterOnAccounts(master, folder, program_test::playerAccounts({PLAYER_NAME}, PASSWORD));
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
@@ -222,7 +216,6 @@ protected:
     }
 
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-awards-%%%%-%%%%");
-    const fs::path store = folder / "accounts.txt";
     std::unique_ptr<ProgramRun> master;
     int masterPort = 0;
     std::unique_ptr<PeerProcess> host;

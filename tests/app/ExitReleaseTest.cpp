@@ -17,6 +17,7 @@
 #include "app/tolvek/GameSystemsWiring.h"
 #include "app/tolvek/GameWindowsWiring.h"
 #include "app/tolvek/LobbyWiring.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "app/tolvek/PauseHandler.h"
 #include "app/tolvek/PlayersStatsWiring.h"
 #include "app/tolvek/VoiceChatWiring.h"
@@ -28,15 +29,15 @@
 #include "game/accounts/GuiReturnBinding.h"
 #include "game/accounts/HeldSteam.h"
 #include "game/accounts/PlayerProfile.h"
-#include "game/characters/BerserkerTeleportSystem.h"
-#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/berserker/BerserkerSetup.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/InsanitySystem.h"
-#include "game/characters/MonsterArmsEffect.h"
-#include "game/characters/RemotePlayerHumanController.h"
-#include "game/characters/SpectrumAndBerserker.h"
-#include "game/characters/StatueClonesSystem.h"
+#include "game/characters/insanity/InsanitySystem.h"
+#include "game/characters/monsters/MonsterArmsEffect.h"
+#include "game/characters/survivors/RemotePlayerHumanController.h"
+#include "game/characters/statue/StatueClonesSystem.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/GameEndingRoomSystem.h"
@@ -49,16 +50,16 @@
 #include "game/rules/StageDatabase.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameNetworkHandler.h"
-#include "game/session/GameStateHandler.h"
+#include "game/match/GameNetworkHandler.h"
+#include "game/match/GameStateHandler.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/VoiceChatHandler.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/ParticleFxHandler.h"
@@ -154,7 +155,7 @@ protected:
     // killed and the monster when the program lets go.
     void wireAndRun(Watched& watched, const ExitCase& exit)
     {
-        client->addObserver(stageHandler);
+        client->addObserver(stageHandler, tolvek::observer_place::STAGE_HANDLER);
         engine->addEventHandler(stageHandler, core::Core::DEFAULT);
         const auto facts = boost::make_shared<tolvek_network::LobbyFacts>(
             players, tolvek::GameSettings::getInstance(), boost::make_shared<tolvek::StageFacts>(stageHandler));
@@ -191,10 +192,11 @@ protected:
         watched.add("grabs", systems.manipulation);
         watched.add("spectator", systems.spectator);
         watched.add("scare traps", systems.scareTraps);
-        watched.add("Blind's hearing", systems.blindAndStatue.hearing);
-        watched.add("Statue's clones", systems.blindAndStatue.clones);
-        watched.add("Spectrum and Berserker", systems.spectrumAndBerserker);
-        watched.add("Berserker's teleports", systems.spectrumAndBerserker->teleports);
+        watched.add("Blind's hearing", systems.blindHearing);
+        watched.add("Statue's clones", systems.statueClones);
+        watched.add("Berserker's systems", systems.berserker);
+        watched.add("Berserker's set-up", systems.berserker->setup);
+        watched.add("Berserker's teleports", systems.berserker->teleports);
         watched.add("ending rooms", systems.endingRooms);
         watched.add("insanity", systems.insanity);
         watched.add("monster's arms", systems.arms);

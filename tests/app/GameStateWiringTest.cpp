@@ -21,13 +21,13 @@
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/NoSurvivorActions.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameStateHandler.h"
+#include "game/match/GameStateHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "harness/RenderHarness.h"
 
 namespace

@@ -41,25 +41,25 @@
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/Blind.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/blind/Blind.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/CloneParts.h"
-#include "game/characters/DestroyerLogicComponent.h"
-#include "game/characters/HumanController.h"
-#include "game/characters/Human.h"
-#include "game/characters/LocalPlayerStatueController.h"
-#include "game/characters/MonsterController.h"
-#include "game/characters/ObjectCloneFigure.h"
-#include "game/characters/RemotePlayerHumanController.h"
-#include "game/characters/Spectrum.h"
-#include "game/characters/Statue.h"
-#include "game/characters/StatueClonesSystem.h"
-#include "game/characters/StatueModes.h"
-#include "game/characters/StatueSpeedComponent.h"
+#include "game/characters/statue/CloneParts.h"
+#include "game/characters/statue/DestroyerLogicComponent.h"
+#include "game/characters/survivors/HumanController.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/statue/LocalPlayerStatueController.h"
+#include "game/characters/monsters/MonsterController.h"
+#include "game/characters/statue/ObjectCloneFigure.h"
+#include "game/characters/survivors/RemotePlayerHumanController.h"
+#include "game/characters/spectrum/Spectrum.h"
+#include "game/characters/statue/Statue.h"
+#include "game/characters/statue/StatueClonesSystem.h"
+#include "game/characters/statue/StatueModes.h"
+#include "game/characters/statue/StatueSpeedComponent.h"
 #include "game/rules/EndGameHandler.h"
-#include "game/characters/ItemActions.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/DeathSystem.h"
@@ -70,18 +70,18 @@
 #include "game/rules/SpectatorCameraSystem.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
-#include "game/session/GameStateHandler.h"
+#include "game/match/GameStateHandler.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/VoiceChatHandler.h"
 #include "game/session/VoiceDoubles.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/SpawnStatueClone.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/SpawnStatueClone.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "harness/RenderHarness.h"
@@ -793,7 +793,7 @@ TEST_F(StatueWiringTest, EachSurvivorWearsClonesDownOnceHoweverOftenTheMonsterCh
     // A monster player joins, then leaves again.
     systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToRemote());
     systems.state.stateHandler->setMonsterController(systems.state.loader->switchMonsterToAi());
-    const utils::PointerList<tolvek::Human>& witnesses = systems.blindAndStatue.clones->getSurvivors();
+    const utils::PointerList<tolvek::Human>& witnesses = systems.statueClones->getSurvivors();
     EXPECT_EQ(1, std::count(witnesses.begin(), witnesses.end(), survivor));
     EXPECT_EQ(1u, witnesses.size());
 }
@@ -821,7 +821,7 @@ TEST_F(StatueWiringTest, ANewHostNumbersItsClonesAfterThoseItHeldAndClearsThemAl
     stageHandler->requestStageLoad("Factory");
     tick();
     ASSERT_TRUE(stageHandler->getStage());
-    const boost::shared_ptr<tolvek::StatueClonesSystem> clones = systems.blindAndStatue.clones;
+    const boost::shared_ptr<tolvek::StatueClonesSystem> clones = systems.statueClones;
     for (int id : {0, 1})
     {
         auto spawned = boost::make_shared<tolvek::SpawnStatueClone>();

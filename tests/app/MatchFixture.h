@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,7 +18,6 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
-#include "PasswordHasher.h"
 #include "app/GameCopy.h"
 #include "app/HeldKey.h"
 #include "app/LayoutRectangles.h"
@@ -130,16 +128,8 @@ class MatchFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fs::create_directories(folder);
-        std::ofstream accounts(store.string());
-        for (const std::string& name : PLAYER_NAMES)
-            accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
-                     << '\n';
-        accounts.close();
-        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
-        if (overSteam)
-            arguments.push_back("steam-only");
-        masterPort = startMasterDouble(master, arguments, folder);
+        masterPort = program_test::startMasterOnAccounts(
+            master, folder, program_test::playerAccounts(PLAYER_NAMES, PASSWORD), overSteam);
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
@@ -495,7 +485,6 @@ protected:
     // The test stage the host chooses.
     std::string stage = PLAY_STAGE;
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-matches-%%%%-%%%%");
-    const fs::path store = folder / "accounts.txt";
     std::unique_ptr<program_test::ProgramRun> master;
     int masterPort = 0;
     std::unique_ptr<Player> host;

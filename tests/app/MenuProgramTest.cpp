@@ -2,7 +2,6 @@
 // cellar is drawn where no window covers it, and a picture of the whole
 // screen is kept beside the tests.
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,6 @@ using program_test::waitFor;
 namespace menu_program_test
 {
 
-
-const double ANSWER_SECONDS = 30;
 // Right of the login window and below the message log: the cellar's lit wall.
 const Rectangle BESIDE_THE_WINDOWS{1000, 250, 300, 350};
 
@@ -31,15 +28,8 @@ class MenuProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fs::create_directories(folder);
-        std::ofstream(store.string());
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, {"0", "127.0.0.1", store.string()}, folder, {},
-                                    "master.txt"));
-        const std::string listening = "TCP and UDP port ";
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterOutput().find(listening) != std::string::npos; }))
-            << masterOutput();
-        const std::string output = masterOutput();
-        masterPort = std::stoi(output.substr(output.find(listening) + listening.size()));
+        masterPort = program_test::startMasterOnAccounts(master, folder, {});
+        ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
     void TearDown() override
@@ -52,7 +42,6 @@ protected:
     std::string masterOutput() const { return readFile(folder / "master.txt"); }
 
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-menu-%%%%-%%%%");
-    const fs::path store = folder / "accounts.txt";
     std::unique_ptr<ProgramRun> master;
     int masterPort = 0;
     std::unique_ptr<program_test::GameCopy> player;

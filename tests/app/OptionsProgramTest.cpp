@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include <OISKeyboard.h>
 #include <X11/keysym.h>
 
-#include "PasswordHasher.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
 #include "game/session/TolvekSave.h"
@@ -67,9 +65,7 @@ protected:
         fs::create_directories(work);
         fs::create_directories(programData);
         fs::create_symlink(OMBRIX_GAME_DATA, work / "OmbrixData");
-        std::ofstream(store.string()) << NAME << "\ttester.one@example.org\t"
-                                      << master_server::PasswordHasher::hashNow(PASSWORD) << '\n';
-        masterPort = startMasterDouble(master, {"127.0.0.1", store.string()}, folder);
+        masterPort = program_test::startMasterOnAccounts(master, folder, {{NAME, "tester.one@example.org", PASSWORD}});
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
@@ -255,7 +251,6 @@ protected:
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-options-%%%%-%%%%");
     const fs::path work = folder / "work";
     const fs::path programData = folder / "programdata";
-    const fs::path store = folder / "accounts.txt";
     std::unique_ptr<ProgramRun> master;
     int masterPort = 0;
     PrivateDisplay display;

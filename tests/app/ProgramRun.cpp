@@ -1,5 +1,6 @@
 #include "app/ProgramRun.h"
 
+#include "PasswordHasher.h"
 #include "harness/EndWithParent.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -434,6 +435,34 @@ int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std
         if (port != probePort)
             return port;
     }
+}
+
+std::vector<Account> playerAccounts(const std::vector<std::string>& names, const std::string& password)
+{
+    std::vector<Account> accounts;
+    for (const std::string& name : names)
+        accounts.push_back({name, name + "@example.org", password});
+    return accounts;
+}
+
+void writeAccounts(const boost::filesystem::path& store, const std::vector<Account>& accounts)
+{
+    std::ofstream file(store.string());
+    for (const Account& account : accounts)
+        file << account.name << '\t' << account.email << '\t'
+             << master_server::PasswordHasher::hashNow(account.password) << '\n';
+}
+
+int startMasterOnAccounts(std::unique_ptr<ProgramRun>& master, const boost::filesystem::path& folder,
+                          const std::vector<Account>& accounts, bool steamOnly)
+{
+    boost::filesystem::create_directories(folder);
+    const boost::filesystem::path store = folder / "accounts.txt";
+    writeAccounts(store, accounts);
+    std::vector<std::string> arguments = {"127.0.0.1", store.string()};
+    if (steamOnly)
+        arguments.push_back("steam-only");
+    return startMasterDouble(master, arguments, folder);
 }
 
 } // namespace program_test

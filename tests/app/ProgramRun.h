@@ -149,4 +149,23 @@ int markContrast(const std::vector<unsigned char>& pixels);
 int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std::string>& arguments,
                       const boost::filesystem::path& folder, const std::string& outputFile = "master.txt");
 
+// An account of the double's store.
+struct Account
+{
+    std::string name;
+    std::string email;
+    std::string password;
+};
+
+// The players' accounts, each with the e-mail "<name>@example.org" and the one password.
+std::vector<Account> playerAccounts(const std::vector<std::string>& names, const std::string& password);
+
+// The double's store: one line an account, its password hashed as the double keeps it.
+void writeAccounts(const boost::filesystem::path& store, const std::vector<Account>& accounts);
+
+// The double on a new store of these accounts, "accounts.txt" in the folder,
+// started as startMasterDouble starts it; steamOnly admits Steam users alone.
+int startMasterOnAccounts(std::unique_ptr<ProgramRun>& master, const boost::filesystem::path& folder,
+                          const std::vector<Account>& accounts, bool steamOnly = false);
+
 } // namespace program_test

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
 
-#include "PasswordHasher.h"
 #include "app/GameCopy.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
@@ -24,7 +23,7 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/TcpClient.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/JoinGameRequest.h"
+#include "game/protocol/JoinGameRequest.h"
 
 namespace fs = boost::filesystem;
 using program_test::PrivateDisplay;
@@ -315,16 +314,8 @@ class SessionProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fs::create_directories(folder);
-        std::ofstream accounts(store.string());
-        for (const std::string& name : {HOST_NAME, JOINER_NAME})
-            accounts << name << '\t' << name << "@example.org\t" << master_server::PasswordHasher::hashNow(PASSWORD)
-                     << '\n';
-        accounts.close();
-        std::vector<std::string> arguments = {"127.0.0.1", store.string()};
-        if (overSteam)
-            arguments.push_back("steam-only");
-        masterPort = startMasterDouble(master, arguments, folder);
+        masterPort = program_test::startMasterOnAccounts(
+            master, folder, program_test::playerAccounts({HOST_NAME, JOINER_NAME}, PASSWORD), overSteam);
         ASSERT_NE(-1, masterPort) << masterOutput();
     }
 
@@ -457,7 +448,6 @@ protected:
     }
 
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-sessions-%%%%-%%%%");
-    const fs::path store = folder / "accounts.txt";
     std::unique_ptr<ProgramRun> master;
     int masterPort = 0;
     std::unique_ptr<Player> host;

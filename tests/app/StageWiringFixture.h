@@ -14,8 +14,8 @@
 #include "game/rules/MenuBackground.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 

@@ -4,22 +4,23 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/UdpPacket.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/CharactersGameState.h"
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HumanInfo.h"
-#include "game/session/messages/KillCharacter.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/PlayersPing.h"
-#include "game/session/messages/PlayersPingRequest.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/StageInfo.h"
-#include "game/session/messages/StageState.h"
-#include "game/session/messages/StageStateRequest.h"
-#include "game/session/messages/StartGame.h"
+#include "game/protocol/CharactersGameState.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HumanInfo.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/PlayersPing.h"
+#include "game/protocol/PlayersPingRequest.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/StageInfo.h"
+#include "game/protocol/StageState.h"
+#include "game/protocol/StageStateRequest.h"
+#include "game/protocol/StartGame.h"
 
 namespace session_peer
 {
@@ -62,7 +63,7 @@ void runAwardsCommand(const boost::shared_ptr<tolvek_network::TolvekClient>& cli
     {
         mode = boost::make_shared<AwardsHostMode>(client);
         mode->layFacts(below);
-        client->addObserver(mode);
+        client->addObserver(mode, tolvek::observer_place::START_GAME_HANDLER);
         running = mode;
     }
     mode->run(words);
@@ -75,7 +76,7 @@ void tickAwards()
 }
 
 AwardsHostMode::AwardsHostMode(const boost::shared_ptr<tolvek_network::TolvekClient>& client)
-    : NetworkObserver(tolvek_network::ObserverPlace::START_GAME_HANDLER, true), client(client)
+    : NetworkObserver(true), client(client)
 {
 }
 

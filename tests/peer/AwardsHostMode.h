@@ -18,7 +18,7 @@
 
 #include "game/session/LayeredSessionFacts.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/messages/CharacterType.h"
+#include "game/protocol/CharacterType.h"
 
 namespace tolvek_network
 {

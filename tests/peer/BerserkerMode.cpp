@@ -1,28 +1,30 @@
 #include "BerserkerMode.h"
+#include "MonsterStageFacts.h"
 #include "PeerEngine.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterData.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/BerserkerControllers.h"
-#include "game/characters/BerserkerFacts.h"
-#include "game/characters/BerserkerTeleportSystem.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/berserker/BerserkerControllers.h"
+#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
+#include "game/characters/berserker/BerserkerFacts.h"
+#include "game/characters/berserker/BerserkerSetup.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/Energy.h"
-#include "game/characters/MonsterBuilder.h"
-#include "game/characters/MonsterController.h"
-#include "game/characters/MonsterPlayerServices.h"
+#include "game/characters/monsters/MonsterBuilder.h"
+#include "game/characters/monsters/MonsterController.h"
+#include "game/characters/monsters/MonsterPlayerServices.h"
 #include "game/characters/RuleServices.h"
-#include "game/characters/SpectrumAndBerserker.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
 
 namespace session_peer
@@ -34,24 +36,6 @@ namespace
 const int SPAWN_POINTS = 7;
 const int START_POINT = 0;
 const int NOWHERE = -1;
-
-// A stage in play with the Berserker of one player.
-class BerserkerStageFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit BerserkerStageFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    int spawnPointCount() const override { return SPAWN_POINTS; }
-    int rowCharacter(int playerId) const override { return playerId == monsterPlayer ? tolvek::BERSERKER : 0; }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return tolvek::BERSERKER; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return tolvek::BERSERKER; }
-
-private:
-    int monsterPlayer;
-};
 
 // Ten metres between neighbours along x, so a place names its point.
 tolvek::BerserkerTeleportSystem::SpawnPoints makeSpawnPoints()
@@ -102,7 +86,7 @@ struct BerserkerMode::Parts
     PeerEngine world;
     const boost::shared_ptr<tolvek::Controls> controls = boost::make_shared<tolvek::Controls>();
     const tolvek::BerserkerTeleportSystem::SpawnPoints spawnPoints = makeSpawnPoints();
-    boost::shared_ptr<tolvek::SpectrumAndBerserker> kinds;
+    boost::shared_ptr<tolvek::BerserkerSystems> kinds;
     boost::shared_ptr<tolvek::MonsterController> controller;
     boost::signals2::scoped_connection teleported;
 };
@@ -118,11 +102,15 @@ BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> cli
     services.spectator = boost::make_shared<tolvek::NoSpectatingStop>();
     services.camera = engine->getGraphicsSystem()->getCamera();
     services.controls = made.controls;
-    made.kinds = tolvek::registerSpectrumAndBerserker(engine, made.world.loader, made.world.characters, client,
-                                                      engine->getGraphicsSystem()->getPostProcessingSystem(),
-                                                      services);
-    client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(
-        boost::make_shared<BerserkerStageFacts>(monsterPlayer), made.kinds->teleports));
+    made.kinds = tolvek::registerBerserker(engine, made.world.loader, made.world.characters, client,
+                                           engine->getGraphicsSystem()->getPostProcessingSystem(), services);
+    // Registered as the program registers them.
+    engine->addEventHandler(made.kinds->regeneration, "Ingame");
+    client->addObserver(made.kinds->teleports, tolvek::observer_place::BERSERKER_TELEPORT_SYSTEM);
+    engine->addEventHandler(made.kinds->teleports, "Ingame");
+    auto stageFacts = peer_facts::monsterStageFacts(tolvek::BERSERKER, monsterPlayer, 0);
+    stageFacts->spawnPoints = SPAWN_POINTS;
+    client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(stageFacts, made.kinds->teleports));
     made.createBerserker(client->localPlayerId() == monsterPlayer);
 
     Parts* held = parts.get();

@@ -1,25 +1,26 @@
 #include "BlindMode.h"
+#include "MonsterStageFacts.h"
 #include "PeerEngine.h"
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/generic_character/CharacterData.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/Blind.h"
-#include "game/characters/BlindMonsterHearingSystem.h"
+#include "game/characters/blind/Blind.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/ClientMonsterLink.h"
-#include "game/characters/Flashlight.h"
-#include "game/characters/Human.h"
-#include "game/characters/HumanHearingStage.h"
-#include "game/characters/InsanityEffects.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/MonsterBuilder.h"
+#include "game/characters/monsters/ClientMonsterLink.h"
+#include "game/characters/survivors/Flashlight.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/HumanHearingStage.h"
+#include "game/characters/insanity/InsanityEffects.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/monsters/MonsterBuilder.h"
 #include "game/characters/NamedSound.h"
 #include "game/session/Controls.h"
-#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace session_peer
 {
@@ -30,27 +31,6 @@ namespace
 const float STEP = 1.0f / 20;
 // Inside the reach of a switched flashlight, outside that of a survivor standing still.
 const float SURVIVOR_DISTANCE = 3.0f;
-
-// A stage in play with the Blind of one player.
-class BlindStageFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit BlindStageFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    int rowCharacter(int playerId) const override
-    {
-        return playerId == monsterPlayer ? tolvek::BLIND : tolvek::SURVIVOR_1;
-    }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return tolvek::BLIND; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return tolvek::BLIND; }
-    bool survivorAlive(int type) const override { return type == tolvek::SURVIVOR_1; }
-
-private:
-    int monsterPlayer;
-};
 
 class TheSurvivor : public tolvek::LocalSurvivor
 {
@@ -100,7 +80,7 @@ struct BlindMode::Parts
             boost::make_shared<tolvek::HumanHearingStage>(world.characters, tolvek::HumanHearingStage::Sounds(),
                                                           nullptr));
         hearing->onStageLoaded(PEER_STAGE);
-        client->addObserver(hearing);
+        client->addObserver(hearing, tolvek::observer_place::BLIND_MONSTER_HEARING_SYSTEM);
         flicker = boost::make_shared<tolvek::FlashlightFlashingEffect>(
             tolvek::namedSound(*world.engine, "flashlight_switch.ogg", tolvek::CharacterLoader::DEFAULT, false),
             boost::make_shared<TheSurvivor>(human()));
@@ -143,7 +123,9 @@ struct BlindMode::Parts
 BlindMode::BlindMode(boost::shared_ptr<tolvek_network::TolvekClient> client, int monsterPlayer, Say say)
     : say(say)
 {
-    client->setSessionFacts(boost::make_shared<BlindStageFacts>(monsterPlayer));
+    auto facts = peer_facts::monsterStageFacts(tolvek::BLIND, monsterPlayer, tolvek::SURVIVOR_1);
+    facts->alive = {tolvek::SURVIVOR_1};
+    client->setSessionFacts(facts);
     if (client->localPlayerId() != monsterPlayer)
         parts.reset(new Parts(client));
     say("blind on");

@@ -4,23 +4,24 @@
 
 #include <boost/make_shared.hpp>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/AsioUdpAddress.h"
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/SessionFacts.h"
-#include "game/session/messages/AddDeadItems.h"
-#include "game/session/messages/AddDeadItemsRequest.h"
-#include "game/session/messages/AddItem.h"
-#include "game/session/messages/AddItemRequest.h"
-#include "game/session/messages/ArmScareTrap.h"
-#include "game/session/messages/ArmScareTrapRequest.h"
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/GrabObjectRequest.h"
-#include "game/session/messages/GrabObjectResponse.h"
-#include "game/session/messages/KillCharacter.h"
-#include "game/session/messages/KillCharacterRequest.h"
-#include "game/session/messages/ResetScareTrapRequest.h"
-#include "game/session/messages/TriggerScareTrap.h"
+#include "game/protocol/AddDeadItems.h"
+#include "game/protocol/AddDeadItemsRequest.h"
+#include "game/protocol/AddItem.h"
+#include "game/protocol/AddItemRequest.h"
+#include "game/protocol/ArmScareTrap.h"
+#include "game/protocol/ArmScareTrapRequest.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/GrabObjectRequest.h"
+#include "game/protocol/GrabObjectResponse.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/KillCharacterRequest.h"
+#include "game/protocol/ResetScareTrapRequest.h"
+#include "game/protocol/TriggerScareTrap.h"
+#include "harness/FakeSessionFacts.h"
 
 namespace items_mode
 {
@@ -63,68 +64,39 @@ const std::map<int, Placed>& objects()
     return placed;
 }
 
-class ItemsStageFacts : public tolvek_network::SessionFacts
+// A stage in play with the Spectrum of player 3 among survivors 0 to 2;
+// survivor 3 fell beside survivor 1 and is not looted yet.
+boost::shared_ptr<harness::FakeSessionFacts> itemsStageFacts()
 {
-public:
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    bool inGame() const override { return true; }
-    bool entityMask(int id, int& mask) const override
+    auto facts = boost::make_shared<harness::FakeSessionFacts>();
+    facts->stage = true;
+    facts->loads = 1;
+    facts->game = true;
+    for (const auto& object : objects())
     {
-        auto found = objects().find(id);
-        if (found == objects().end())
-            return false;
-        mask = found->second.mask;
-        return true;
+        facts->masks[object.first] = object.second.mask;
+        facts->positions[object.first] = object.second.position;
     }
-    bool entityPosition(int id, Vector3d& position) const override
-    {
-        auto found = objects().find(id);
-        if (found == objects().end())
-            return false;
-        position = found->second.position;
-        return true;
-    }
-    // Survivor 3 fell beside survivor 1 and is not looted yet.
-    bool bodyMask(int id, int& mask) const override
-    {
-        mask = -1;
-        return id == BODY;
-    }
-    bool bodyPosition(int id, Vector3d& position) const override
-    {
-        position = Vector3d(10, 0, -1);
-        return id == BODY;
-    }
-    int entityCount() const override { return static_cast<int>(objects().size()); }
-    bool isScareTrap(int id) const override { return id == 300; }
-    bool isItem(int id) const override { return id >= 1 && id <= 183 && id != 20; }
-    int rowCharacter(int playerId) const override
-    {
-        return playerId >= 0 && playerId <= 2 ? playerId : playerId == 3 ? SPECTRUM : -1;
-    }
-    int monsterPlayerIndex() const override { return 3; }
-    int listedMonsterType() const override { return SPECTRUM; }
-    bool isDeadSurvivor(int type) const override { return type == 3; }
-    bool survivorAlive(int type) const override { return type >= 0 && type <= 2; }
-    int monsterKind() const override { return SPECTRUM; }
-    int monsterControllerKind() const override { return 2; }
-    bool characterPosition(int type, Vector3d& position) const override
-    {
-        auto found = characters().find(type);
-        if (found == characters().end())
-            return false;
-        position = found->second;
-        return true;
-    }
-};
+    facts->bodies[BODY] = Vector3d(10, 0, -1);
+    facts->traps = {300};
+    facts->itemTable = true;
+    facts->rows = {{0, 0}, {1, 1}, {2, 2}, {3, SPECTRUM}};
+    facts->monsterPlayer = 3;
+    facts->listedMonster = SPECTRUM;
+    facts->deadSurvivors = {3};
+    facts->alive = {0, 1, 2};
+    facts->monster = SPECTRUM;
+    facts->monsterController = 2;
+    facts->characters = characters();
+    return facts;
+}
 
 // Counts the game messages that get past the rules to the game.
 class ReachCounter : public tolvek_network::NetworkObserver
 {
 public:
     explicit ReachCounter(boost::shared_ptr<std::map<int, int>> reached)
-        : NetworkObserver(tolvek_network::ObserverPlace::ITEM_SYSTEM, true), reached(reached)
+        : NetworkObserver(true), reached(reached)
     {
     }
     void onPeerPacket(boost::shared_ptr<network::UdpPacket> packet, const tolvek_network::Sender&) override
@@ -158,15 +130,15 @@ ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client)
     : client(client), reached(boost::make_shared<std::map<int, int>>())
 {
     targets.position = [](int id) { return objects().at(id).position; };
-    client->setSessionFacts(boost::make_shared<ItemsStageFacts>());
-    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    client->setSessionFacts(itemsStageFacts());
+    client->addObserver(boost::make_shared<ReachCounter>(reached), tolvek::observer_place::ITEM_SYSTEM);
     say("items on");
 }
 
 ItemsMode::ItemsMode(boost::shared_ptr<tolvek_network::TolvekClient> client, const Targets& targets)
     : client(client), reached(boost::make_shared<std::map<int, int>>()), targets(targets)
 {
-    client->addObserver(boost::make_shared<ReachCounter>(reached));
+    client->addObserver(boost::make_shared<ReachCounter>(reached), tolvek::observer_place::ITEM_SYSTEM);
     say("items on stage");
 }
 

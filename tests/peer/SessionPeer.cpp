@@ -54,6 +54,7 @@
 #include "AwardsHostMode.h"
 #include "BerserkerMode.h"
 #include "BlindMode.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/network/game_network/ConnectionClient.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -66,35 +67,37 @@
 #include "engine/network/network/UpnpGateway.h"
 #include "engine/world/core/Core.h"
 #include "ItemsMode.h"
-#include "game/characters/ClientMonsterLink.h"
-#include "game/characters/CloneParts.h"
-#include "game/characters/StatueClonesSystem.h"
+#include "MonsterStageFacts.h"
+#include "game/characters/monsters/ClientMonsterLink.h"
+#include "game/characters/statue/CloneParts.h"
+#include "game/characters/statue/StatueClonesSystem.h"
 #include "game/rules/ObjectMasks.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/LayeredSessionFacts.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/ArmScareTrapRequest.h"
+#include "game/protocol/ArmScareTrapRequest.h"
 #include "game/session/VoiceChatHandler.h"
-#include "game/session/messages/ChatMessage.h"
-#include "game/session/messages/CharSelectionRequest.h"
-#include "game/session/messages/KickPlayer.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/StartGame.h"
-#include "game/session/messages/GameCreationRequest.h"
-#include "game/session/messages/GameSessionList.h"
-#include "game/session/messages/GameSessionListRequest.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinAccepted.h"
-#include "game/session/messages/JoinErrorResponse.h"
-#include "game/session/messages/JoinGameRequest.h"
-#include "game/session/messages/JoinInfo.h"
-#include "game/session/messages/LeaveGameRequest.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
-#include "game/session/messages/StageInfo.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/CharSelectionRequest.h"
+#include "game/protocol/KickPlayer.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/StartGame.h"
+#include "game/protocol/GameCreationRequest.h"
+#include "game/protocol/GameSessionList.h"
+#include "game/protocol/GameSessionListRequest.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinAccepted.h"
+#include "game/protocol/JoinErrorResponse.h"
+#include "game/protocol/JoinGameRequest.h"
+#include "game/protocol/JoinInfo.h"
+#include "game/protocol/LeaveGameRequest.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
+#include "game/protocol/StageInfo.h"
+#include "harness/FakeSessionFacts.h"
 #include "StageMode.h"
 
 namespace
@@ -121,7 +124,7 @@ class Printer : public tolvek_network::NetworkObserver
 {
 public:
     Printer(tolvek_network::TolvekClient& client, const std::string& name)
-        : NetworkObserver(tolvek_network::ObserverPlace::LOBBY_WINDOW_HANDLER, false), client(client), name(name)
+        : NetworkObserver(false), client(client), name(name)
     {
     }
 
@@ -314,16 +317,16 @@ private:
 };
 
 // The game data's stages, which the host's settings name by id.
-class StageListFacts : public tolvek_network::SessionFacts
+boost::shared_ptr<harness::FakeSessionFacts> stageListFacts(const std::string& gameData)
 {
-public:
-    explicit StageListFacts(const std::string& gameData) : stages(gameData + "/Resources/Stages") {}
-    int stageId(const std::string& name) const override { return stages.getStageId(name); }
-    int stageCount() const override { return stages.getStageCount(); }
-
-private:
-    tolvek::StageDatabase stages;
-};
+    const tolvek::StageDatabase stages(gameData + "/Resources/Stages");
+    auto facts = boost::make_shared<harness::FakeSessionFacts>();
+    const auto names = stages.getStageNames();
+    for (const std::string& name : *names)
+        facts->stageIds[name] = stages.getStageId(name);
+    facts->stages = stages.getStageCount();
+    return facts;
+}
 
 // In the lobby every player has a row and voice chat is on.
 class LobbyVoiceFacts : public tolvek_network::LayeredSessionFacts
@@ -335,41 +338,6 @@ public:
     }
     int rowCharacter(int playerId) const override { return playerId >= 0 && playerId <= 4 ? 0 : -1; }
     int voiceChatMode() const override { return 1; }
-};
-
-// A stage with the Statue (type 7) of one player, standing at the origin
-// beside every trap.
-class StatueFacts : public tolvek_network::SessionFacts
-{
-public:
-    explicit StatueFacts(int monsterPlayer) : monsterPlayer(monsterPlayer) {}
-    bool stageLoaded() const override { return true; }
-    int stageLoadCount() const override { return 1; }
-    bool isScareTrap(int) const override { return true; }
-    bool entityMask(int, int& mask) const override
-    {
-        mask = 500;
-        return true;
-    }
-    bool entityPosition(int, algebra::Vector3d& position) const override
-    {
-        position = algebra::Vector3d();
-        return true;
-    }
-    int rowCharacter(int playerId) const override { return playerId == monsterPlayer ? STATUE : 0; }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    int listedMonsterType() const override { return STATUE; }
-    bool inGame() const override { return true; }
-    int monsterKind() const override { return STATUE; }
-    bool characterPosition(int type, algebra::Vector3d& position) const override
-    {
-        position = algebra::Vector3d();
-        return type == STATUE;
-    }
-
-private:
-    static const int STATUE = 7;
-    int monsterPlayer;
 };
 
 const std::size_t BLOCK_SAMPLES = 1600;
@@ -468,7 +436,7 @@ void startVoice(Copy& copy)
     copy.client->setSessionFacts(facts);
     copy.voice = boost::make_shared<tolvek::VoiceChatHandler>(facts, boost::make_shared<tolvek::VoiceChatCharacters>(),
                                                               boost::make_shared<tolvek::Controls>(), copy.client);
-    copy.client->addObserver(copy.voice);
+    copy.client->addObserver(copy.voice, tolvek::observer_place::VOICE_CHAT_HANDLER);
     say("voice on");
 }
 
@@ -505,11 +473,17 @@ void startStatue(Copy& copy, int monsterPlayer)
 {
     if (copy.clones)
         return;
-    copy.client->setSessionFacts(boost::make_shared<StatueFacts>(monsterPlayer));
+    // The Statue stands at the origin beside every trap.
+    const int statue = 7;
+    auto facts = peer_facts::monsterStageFacts(statue, monsterPlayer, 0);
+    facts->everyTrap = true;
+    facts->everyMask = 500;
+    facts->characters[statue] = algebra::Vector3d();
+    copy.client->setSessionFacts(facts);
     auto link = boost::make_shared<tolvek::ClientMonsterLink>(copy.client, boost::make_shared<tolvek::PlayersState>());
     copy.clones = boost::make_shared<tolvek::StatueClonesSystem>(
         link, &bareClone, [](const tolvek::CloneWitness&, const algebra::Vector3d&, const btCollisionObject*) { return true; });
-    copy.client->addObserver(copy.clones);
+    copy.client->addObserver(copy.clones, tolvek::observer_place::STATUE_CLONES_SYSTEM);
     say("statue on");
 }
 
@@ -674,10 +648,11 @@ int main(int argc, char** argv)
         Copy copy(std::atoi(argv[1]));
         if (argc > 3)
         {
-            copy.stageFacts = boost::make_shared<StageListFacts>(argv[3]);
+            copy.stageFacts = stageListFacts(argv[3]);
             copy.client->setSessionFacts(copy.stageFacts);
         }
-        copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name));
+        copy.client->addObserver(boost::make_shared<Printer>(*copy.client, name),
+                                  tolvek::observer_place::LOBBY_WINDOW_HANDLER);
         if (argc > 3)
             copy.stage.reset(new stage_peer::StageMode(copy.client, argv[3]));
         say("ready " + std::to_string(copy.udp->localPort()));

@@ -12,6 +12,7 @@
 #include <OgreFrameListener.h>
 
 #include "app/tolvek/GameSystemsWiring.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/core/CoreState.h"
 #include "engine/world/old_entities/Actor.h"
@@ -21,12 +22,12 @@
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/accounts/SteamStats.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/Human.h"
-#include "game/characters/HumanController.h"
-#include "game/characters/ItemActions.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterController.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/HumanController.h"
+#include "game/characters/survivors/ItemActions.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterController.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/GameModeSystem.h"
 #include "game/rules/Item.h"
@@ -41,13 +42,13 @@
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/Controls.h"
-#include "game/session/GameStateHandler.h"
+#include "game/match/GameStateHandler.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/ParticleFxHandler.h"
 #include "harness/RenderHarness.h"
 
@@ -206,7 +207,7 @@ void StageMode::start()
         core, boost::make_shared<scenes::SceneBuilder>(core->getSceneManager(), core::Core::DEFAULT, ""),
         boost::make_shared<scenes::SceneFactory>(core->getSceneManager()), boost::make_shared<tolvek::MenuBackground>(),
         client);
-    client->addObserver(engine->stageHandler);
+    client->addObserver(engine->stageHandler, tolvek::observer_place::STAGE_HANDLER);
     core->addEventHandler(engine->stageHandler, core::Core::DEFAULT);
     // As the entry gives them: the rows and settings over the stage.
     boost::shared_ptr<const tolvek_network::SessionFacts> facts = boost::make_shared<tolvek_network::LobbyFacts>(

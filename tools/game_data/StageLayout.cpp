@@ -463,6 +463,10 @@ StageLayout readStageLayout(std::istream& input, const std::string& source)
             words >> layout.name;
         else if (key == "traps")
             words >> layout.traps;
+        else if (key == "battery_threshold")
+            words >> layout.batteryThreshold;
+        else if (key == "black_lake_woods")
+            words >> std::boolalpha >> layout.blackLakeWoods;
         else if (key == "trap_ring")
         {
             TrapRing ring;
@@ -643,6 +647,8 @@ std::string stageScript(const StageLayout& layout)
 {
     std::ostringstream text;
     text << "// Generated from the stage's layout.\nstage " << layout.name << "\n{\n    scene " << layout.name << "\n";
+    text << "    battery_threshold " << layout.batteryThreshold << "\n    black_lake_woods "
+         << (layout.blackLakeWoods ? "true" : "false") << "\n";
 
     text << "    groups\n    {\n";
     for (std::size_t index = 0; index < layout.locks.size(); ++index)

@@ -56,6 +56,12 @@ struct Colour
 struct StageLayout
 {
     std::string name;
+    // The stage's own tuning, written into the stage file: a free object
+    // spawn point's battery draw (1 to 100) must be above the threshold, and
+    // the forest's grass and monster tuning ("battery_threshold 75",
+    // "black_lake_woods true").
+    int batteryThreshold = 80;
+    bool blackLakeWoods = false;
     // Spread along the walls of the whole level, after the rings' traps.
     int traps = 32;
     std::vector<TrapRing> trapRings;

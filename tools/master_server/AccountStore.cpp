@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/utils/PrivateFile.h"
-#include "game/accounts/AccountRules.h"
+#include "game/protocol/AccountRules.h"
 
 namespace master_server
 {

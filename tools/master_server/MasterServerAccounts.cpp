@@ -7,15 +7,15 @@
 
 #include "MasterServerDouble.h"
 #include "engine/core/utils/PrivateFile.h"
-#include "game/accounts/messages/AccountUpdateRequest.h"
-#include "game/accounts/messages/AccountUpdateResponse.h"
-#include "game/accounts/messages/LoginRequest.h"
-#include "game/accounts/messages/LoginResponse.h"
-#include "game/accounts/messages/LogoffRequest.h"
-#include "game/accounts/messages/RegistrationRequest.h"
-#include "game/accounts/messages/RegistrationResponse.h"
-#include "game/accounts/messages/ResetPasswordRequest.h"
-#include "game/accounts/messages/ResetPasswordResponse.h"
+#include "game/protocol/AccountUpdateRequest.h"
+#include "game/protocol/AccountUpdateResponse.h"
+#include "game/protocol/LoginRequest.h"
+#include "game/protocol/LoginResponse.h"
+#include "game/protocol/LogoffRequest.h"
+#include "game/protocol/RegistrationRequest.h"
+#include "game/protocol/RegistrationResponse.h"
+#include "game/protocol/ResetPasswordRequest.h"
+#include "game/protocol/ResetPasswordResponse.h"
 
 namespace master_server
 {

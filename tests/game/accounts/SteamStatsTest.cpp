@@ -11,7 +11,7 @@
 
 #include "game/accounts/EndOfGameAchievements.h"
 #include "game/accounts/HeldSteam.h"
-#include "game/accounts/SteamStatNames.h"
+#include "game/session/SteamStatNames.h"
 #include "game/accounts/SteamStats.h"
 
 namespace

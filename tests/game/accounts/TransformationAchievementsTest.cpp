@@ -12,7 +12,7 @@
 
 #include "game/accounts/HeldSteam.h"
 #include "game/accounts/SteamTransformationAchievementsSystem.h"
-#include "game/characters/Ghost.h"
+#include "game/characters/spectrum/Ghost.h"
 
 namespace
 {

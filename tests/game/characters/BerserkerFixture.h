@@ -11,13 +11,14 @@
 
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/physics/PhysicsSystem.h"
-#include "game/characters/Berserker.h"
-#include "game/characters/BerserkerSight.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/berserker/BerserkerSight.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterNames.h"
-#include "game/characters/MonsterActions.h"
-#include "game/characters/Spectrum.h"
+#include "game/characters/monsters/MonsterActions.h"
+#include "game/characters/spectrum/Spectrum.h"
 #include "game/characters/SurvivorFixture.h"
+#include "harness/FakeSound.h"
 
 namespace berserker_test
 {
@@ -95,9 +96,9 @@ protected:
     }
 
     boost::shared_ptr<tolvek::CharacterHandler> characters = boost::make_shared<tolvek::CharacterHandler>();
-    boost::shared_ptr<survivor_test::CountingSound> scream = boost::make_shared<survivor_test::CountingSound>();
-    boost::shared_ptr<survivor_test::CountingSound> cry = boost::make_shared<survivor_test::CountingSound>();
-    boost::shared_ptr<survivor_test::CountingSound> formSound = boost::make_shared<survivor_test::CountingSound>();
+    boost::shared_ptr<harness::FakeSound> scream = boost::make_shared<harness::FakeSound>();
+    boost::shared_ptr<harness::FakeSound> cry = boost::make_shared<harness::FakeSound>();
+    boost::shared_ptr<harness::FakeSound> formSound = boost::make_shared<harness::FakeSound>();
     // The trap, grab and attack actions the next monster made gets.
     boost::shared_ptr<tolvek::MonsterActions> kindActions = boost::make_shared<tolvek::MonsterActions>();
     boost::shared_ptr<tolvek::Berserker> berserker;

@@ -17,14 +17,14 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CreationFixture.h"
-#include "game/characters/Human.h"
-#include "game/characters/LocalAiMonsterController.h"
-#include "game/characters/LocalPlayerHumanController.h"
-#include "game/characters/LocalPlayerMonsterController.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterController.h"
-#include "game/characters/RemotePlayerHumanController.h"
-#include "game/session/messages/DeadHumanData.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
+#include "game/characters/monsters/LocalPlayerMonsterController.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterController.h"
+#include "game/characters/survivors/RemotePlayerHumanController.h"
+#include "game/protocol/DeadHumanData.h"
 
 using tolvek::CharacterType;
 using tolvek::Monster;

@@ -19,7 +19,7 @@
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/NoSurvivorActions.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
 #include "harness/RenderHarness.h"
 
 namespace creation_test

@@ -5,7 +5,7 @@
 
 #include "game/characters/Energy.h"
 #include "game/characters/Interpolator.h"
-#include "game/characters/Stamina.h"
+#include "game/characters/survivors/Stamina.h"
 
 namespace
 {

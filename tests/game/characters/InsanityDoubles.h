@@ -7,10 +7,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "engine/media/audio/Sound.h"
-#include "game/characters/InsanityEffect.h"
-#include "game/characters/InsanityEffects.h"
-#include "game/characters/InsanityWorld.h"
+#include "game/characters/insanity/InsanityEffect.h"
+#include "game/characters/insanity/InsanityEffects.h"
+#include "game/characters/insanity/InsanityWorld.h"
 
 namespace insanity_test
 {
@@ -62,29 +61,6 @@ protected:
 private:
     std::vector<std::string>* log;
     std::string name;
-};
-
-class FakeSound : public audio::Sound
-{
-public:
-    void setVolume(float value) override { volume = value; }
-    void setLoop(bool value) override { loop = value; }
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return false; }
-    void play() override
-    {
-        playing = true;
-        ++plays;
-    }
-    void pause() override {}
-    void stop() override { playing = false; }
-    bool isPlaying() override { return playing; }
-
-    float volume = -1;
-    bool loop = false;
-    bool playing = false;
-    int plays = 0;
 };
 
 class FakeLocalSurvivor : public tolvek::LocalSurvivor

@@ -10,8 +10,8 @@
 
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/AsioUdpPacket.h"
-#include "game/characters/CloneFigure.h"
-#include "game/characters/MonsterLink.h"
+#include "game/characters/statue/CloneFigure.h"
+#include "game/characters/monsters/MonsterLink.h"
 
 namespace monster_doubles
 {

@@ -25,8 +25,8 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/Monster.h"
-#include "game/characters/MonsterActions.h"
+#include "game/characters/monsters/Monster.h"
+#include "game/characters/monsters/MonsterActions.h"
 #include "harness/RenderHarness.h"
 
 namespace fixtures

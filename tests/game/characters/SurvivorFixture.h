@@ -14,7 +14,6 @@
 #include <OgreSceneManager.h>
 #include <gtest/gtest.h>
 
-#include "engine/media/audio/Sound.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterActionsFactory.h"
@@ -24,32 +23,18 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "game/rules/Item.h"
 #include "game/characters/CharacterNames.h"
-#include "game/characters/Die.h"
-#include "game/characters/Flashlight.h"
-#include "game/characters/Human.h"
-#include "game/characters/HumanActions.h"
-#include "game/characters/ItemActions.h"
-#include "game/characters/Sprint.h"
+#include "game/characters/survivors/Die.h"
+#include "game/characters/survivors/Flashlight.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/HumanActions.h"
+#include "game/characters/survivors/ItemActions.h"
+#include "game/characters/survivors/Sprint.h"
+#include "harness/FakeSound.h"
 #include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 
 namespace survivor_test
 {
-
-class CountingSound : public audio::Sound
-{
-public:
-    void setVolume(float) override {}
-    void setLoop(bool) override {}
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return false; }
-    void play() override { ++plays; }
-    void pause() override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    int plays = 0;
-};
 
 class FakePick : public tolvek::PickItem, public tolvek::PickDead
 {
@@ -99,9 +84,9 @@ struct Survivor
 {
     boost::shared_ptr<tolvek::Human> human;
     boost::shared_ptr<generic_character::CharacterData> data;
-    boost::shared_ptr<CountingSound> gasp = boost::make_shared<CountingSound>();
-    boost::shared_ptr<CountingSound> scream = boost::make_shared<CountingSound>();
-    boost::shared_ptr<CountingSound> click = boost::make_shared<CountingSound>();
+    boost::shared_ptr<harness::FakeSound> gasp = boost::make_shared<harness::FakeSound>();
+    boost::shared_ptr<harness::FakeSound> scream = boost::make_shared<harness::FakeSound>();
+    boost::shared_ptr<harness::FakeSound> click = boost::make_shared<harness::FakeSound>();
     boost::shared_ptr<FakePick> pickItem = boost::make_shared<FakePick>();
     boost::shared_ptr<FakePick> pickBattery = boost::make_shared<FakePick>();
     boost::shared_ptr<FakePick> pickDead = boost::make_shared<FakePick>();

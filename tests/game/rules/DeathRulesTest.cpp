@@ -4,9 +4,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/KillCharacter.h"
-#include "game/session/messages/KillCharacterRequest.h"
+#include "app/tolvek/ObserverPlaces.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/KillCharacter.h"
+#include "game/protocol/KillCharacterRequest.h"
 #include "rules/RulesFixture.h"
 
 namespace
@@ -22,8 +23,8 @@ protected:
         facts->monster = tolvek::SPECTRUM;
         facts->monsterController = 2;
         client->setSessionFacts(facts);
-        client->addObserver(endGame);
-        client->addObserver(death);
+        client->addObserver(endGame, tolvek::observer_place::END_GAME_HANDLER);
+        client->addObserver(death, tolvek::observer_place::DEATH_SYSTEM);
         hostSession();
         loadStage();
         addSurvivor(tolvek::SURVIVOR_0, 0);

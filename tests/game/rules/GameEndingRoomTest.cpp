@@ -10,7 +10,7 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/rules/GameEndingRoomSystem.h"
-#include "game/session/messages/GameEnded.h"
+#include "game/protocol/GameEnded.h"
 #include "rules/RulesFixture.h"
 
 namespace

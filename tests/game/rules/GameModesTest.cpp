@@ -4,8 +4,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "game/session/messages/EndGame.h"
-#include "game/session/messages/GameEnded.h"
+#include "game/protocol/EndGame.h"
+#include "game/protocol/GameEnded.h"
 #include "rules/RulesFixture.h"
 
 namespace

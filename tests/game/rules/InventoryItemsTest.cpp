@@ -11,6 +11,7 @@
 #include "game/rules/InventoryItems.h"
 #include "game/rules/Item.h"
 #include "game/rules/ItemDatabase.h"
+#include "harness/FakeSound.h"
 
 namespace
 {
@@ -35,14 +36,14 @@ protected:
         tolvek::ItemDatabase::getInstance()->load([this](const std::string& name) {
             auto& sound = sounds[name];
             if (!sound)
-                sound = boost::make_shared<survivor_test::CountingSound>();
+                sound = boost::make_shared<harness::FakeSound>();
             return sound;
         });
     }
 
     int plays(const std::string& name) { return sounds[name] ? sounds[name]->plays : 0; }
 
-    std::map<std::string, boost::shared_ptr<survivor_test::CountingSound>> sounds;
+    std::map<std::string, boost::shared_ptr<harness::FakeSound>> sounds;
     boost::shared_ptr<RecordingWindow> window = boost::make_shared<RecordingWindow>();
 };
 

@@ -22,7 +22,8 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
+#include "harness/FakeSound.h"
 
 namespace rules_test
 {
@@ -50,7 +51,7 @@ protected:
         engine->addResourceFolder(harness::gameDataFolder() + core::Core::RESOURCES_FOLDER);
         engine->initialiseResourceGroups();
         tolvek::ItemDatabase::getInstance()->load(
-            [](const std::string&) { return boost::make_shared<survivor_test::CountingSound>(); });
+            [](const std::string&) { return boost::make_shared<harness::FakeSound>(); });
         stage = boost::make_shared<tolvek::Stage>(boost::make_shared<tolvek::StageData>(), nullptr,
                                                   engine->getPhysicsSystem());
         client = boost::make_shared<tolvek_network::TolvekClient>(

@@ -9,10 +9,10 @@
 
 #include "game/rules/BodyFacts.h"
 #include "game/rules/ItemRules.h"
-#include "game/session/messages/AddDeadItems.h"
-#include "game/session/messages/AddItem.h"
-#include "game/session/messages/CharacterItems.h"
-#include "game/session/messages/CharactersItems.h"
+#include "game/protocol/AddDeadItems.h"
+#include "game/protocol/AddItem.h"
+#include "game/protocol/CharacterItems.h"
+#include "game/protocol/CharactersItems.h"
 #include "rules/ItemFixture.h"
 
 namespace

@@ -9,7 +9,7 @@
 
 #include "engine/world/physics/PhysicsSystem.h"
 #include "game/rules/ManipulationSystem.h"
-#include "game/session/messages/GrabObjectResponse.h"
+#include "game/protocol/GrabObjectResponse.h"
 #include "rules/ItemFixture.h"
 
 namespace

@@ -25,6 +25,9 @@ TEST_F(PopulationTest, TheFileIsReadIntoTheRecord)
 {
     boost::shared_ptr<tolvek::StageData> data = stageData();
     EXPECT_EQ("rules_fixture", data->name);
+    // A file that names no tuning of its own takes the plain stage's.
+    EXPECT_EQ(80, data->batteryThreshold);
+    EXPECT_FALSE(data->blackLakeWoods);
     EXPECT_EQ(5u, data->groups.size());
     EXPECT_EQ(2u, data->groups.at(2)->size());
     EXPECT_TRUE(data->groups.at(3)->empty());

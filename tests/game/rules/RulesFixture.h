@@ -28,9 +28,9 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/PlayerInfo.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 
 namespace rules_test
 {

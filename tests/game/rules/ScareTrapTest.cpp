@@ -14,9 +14,9 @@
 #include "engine/world/old_entities/Actor.h"
 #include "game/rules/ScareTrap.h"
 #include "game/rules/ScareTrapSystem.h"
-#include "game/session/messages/ArmScareTrap.h"
-#include "game/session/messages/ResetScareTrap.h"
-#include "game/session/messages/TriggerScareTrap.h"
+#include "game/protocol/ArmScareTrap.h"
+#include "game/protocol/ResetScareTrap.h"
+#include "game/protocol/TriggerScareTrap.h"
 #include "rules/ItemFixture.h"
 
 namespace
@@ -47,10 +47,11 @@ protected:
     }
 
     // Traps a metre apart along z, far from where the survivors stand.
-    void load(int count, const std::string& name = "Factory")
+    void load(int count, const std::string& name = "Factory", bool blackLakeWoods = false)
     {
         auto data = boost::make_shared<tolvek::StageData>();
         data->name = name;
+        data->blackLakeWoods = blackLakeWoods;
         stage = boost::make_shared<tolvek::Stage>(data, nullptr, engine->getPhysicsSystem());
         for (int i = 0; i < count; ++i)
             object(tolvek::ScareTrapSystem::ARMABLE_MASK, "rules_trap")
@@ -115,6 +116,7 @@ TEST_F(ScareTrapTest, AShareDrawsTheSameTrapsForTheSameSeed)
 struct RepeatCase
 {
     const char* stage;
+    bool blackLakeWoods;
     int draws;
 };
 
@@ -126,7 +128,7 @@ class RepeatDrawTest : public ScareTrapTest, public ::testing::WithParamInterfac
 // trap drawn twice counts twice.
 TEST_P(RepeatDrawTest, TheRepeatModeArmsAFifthOrThreeTenthsOfTheTraps)
 {
-    load(10, GetParam().stage);
+    load(10, GetParam().stage, GetParam().blackLakeWoods);
     const int seed = 4242;
     receive(session_harness::udp(boost::make_shared<tolvek::ResetScareTrap>(seed, 0.9f, true, 200.0f),
                                  session_harness::address(HOST_PORT)));
@@ -139,7 +141,7 @@ TEST_P(RepeatDrawTest, TheRepeatModeArmsAFifthOrThreeTenthsOfTheTraps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, RepeatDrawTest,
-                         ::testing::Values(RepeatCase{"Factory", 2}, RepeatCase{"Black_Lake_Woods", 3}));
+                         ::testing::Values(RepeatCase{"Factory", false, 2}, RepeatCase{"Black_Lake_Woods", true, 3}));
 
 struct RangeCase
 {
@@ -293,7 +295,7 @@ TEST_F(ScareTrapTest, AHighlightedTrapWearsTheHighlightAndGetsItsOwnBack)
 
 TEST_F(ScareTrapTest, TheWoodsWidenTheArmingRadiusButNotTheTrapsAndUnloadForgetsAll)
 {
-    load(2, tolvek::ScareTrapSystem::FOREST_STAGE);
+    load(2, "Black_Lake_Woods", true);
     for (const auto& trap : system->getTraps())
         EXPECT_FLOAT_EQ(tolvek::ScareTrapSystem::RADIUS, trap->getRange());
     system->onStageUnloaded();

@@ -26,14 +26,11 @@
 #include "engine/world/physics/KinematicCharacterController.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/scenes/Scene.h"
-#include "engine/world/scenes/SceneBuilder.h"
-#include "engine/world/scenes/SceneFactory.h"
 #include "game/rules/ItemData.h"
 #include "game/rules/ItemDatabase.h"
 #include "game/rules/Stage.h"
-#include "game/rules/StageBuilder.h"
 #include "game/rules/StageDatabase.h"
-#include "game/rules/StageFactory.h"
+#include "game/rules/StageFixture.h"
 #include "harness/RenderHarness.h"
 
 namespace
@@ -46,14 +43,23 @@ struct ShippedStage
     const char* name;
     // Scare traps the Statue needs to ever leave trapper mode here.
     int traps;
+    // A free object spawn point's battery draw must pass this.
+    int batteryThreshold;
+    bool blackLakeWoods;
 };
 
 // In the byte order of their file names, which gives their ids.
-const ShippedStage STAGES[] = {
-    {"Black_Lake_Asylum", 32}, {"Black_Lake_Woods", 32},  {"Bodom_Hotel", 32},
-    {"Bright_Hotel", 32},      {"Factory", 27},           {"Hund_Hills_Asylum", 32},
-    {"Pines_Grill_Restaurant", 32}, {"Pog_Champ_Hotel", 54}, {"Rose_Crimson_Hotel", 54},
-    {"Serenity_Asylum", 32},   {"Warehouse", 64}};
+const ShippedStage STAGES[] = {{"Black_Lake_Asylum", 32, 80, false},
+                               {"Black_Lake_Woods", 32, 75, true},
+                               {"Bodom_Hotel", 32, 80, false},
+                               {"Bright_Hotel", 32, 80, false},
+                               {"Factory", 27, 70, false},
+                               {"Hund_Hills_Asylum", 32, 80, false},
+                               {"Pines_Grill_Restaurant", 32, 80, false},
+                               {"Pog_Champ_Hotel", 54, 80, false},
+                               {"Rose_Crimson_Hotel", 54, 90, false},
+                               {"Serenity_Asylum", 32, 80, false},
+                               {"Warehouse", 64, 80, false}};
 
 void PrintTo(const ShippedStage& stage, std::ostream* out)
 {
@@ -151,12 +157,8 @@ protected:
     void SetUp() override
     {
         ContentFixture::SetUp();
-        auto sceneBuilder = boost::make_shared<scenes::SceneBuilder>(engine->getSceneManager(), core::Core::DEFAULT, "");
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        data = builder.build(engine->getParseTree(std::string(GetParam().name) + ".stage")->getChild("stage", true));
-        tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine->getSceneManager()),
-                                     engine->getPhysicsSystem());
-        stage = factory.create(data, SEED);
+        data = fixtures::buildStageData(*engine, GetParam().name);
+        stage = fixtures::createStage(*engine, data, SEED);
     }
 
     void TearDown() override
@@ -190,6 +192,8 @@ protected:
 void StageContentTest::checkRules()
 {
     EXPECT_EQ(GetParam().name, stage->getName());
+    EXPECT_EQ(GetParam().batteryThreshold, data->batteryThreshold);
+    EXPECT_EQ(GetParam().blackLakeWoods, stage->isBlackLakeWoods());
     for (int index = 0; index <= 6; ++index)
         EXPECT_TRUE(stage->getScene()->getSpawnPoint(index)) << "spawn point " << index;
     EXPECT_FALSE(objectsWithMask(EXIT_MASK).empty());

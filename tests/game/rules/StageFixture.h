@@ -1,7 +1,8 @@
 #pragma once
 
 // The engine root started on the generated game data and the stage tests'
-// own scripts, with a stage builder and factory made as the handler makes them.
+// own scripts, with a stage builder and factory made as the handler makes them;
+// and the loading of a named stage with a seed, for every test that plays on one.
 
 #include <cstdlib>
 #include <string>
@@ -14,12 +15,37 @@
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/physics/PhysicsSystem.h"
+#include "engine/world/scenes/SceneBuilder.h"
+#include "engine/world/scenes/SceneFactory.h"
+#include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
 #include "harness/RenderHarness.h"
 
 namespace fixtures
 {
+
+// The data of the named stage ("<name>.stage" among the engine's resources).
+inline boost::shared_ptr<tolvek::StageData> buildStageData(core::Core& engine, const std::string& name)
+{
+    auto sceneBuilder = boost::make_shared<scenes::SceneBuilder>(engine.getSceneManager(), core::Core::DEFAULT, "");
+    tolvek::StageBuilder builder(engine.getParseTreeFactory(), sceneBuilder);
+    return builder.build(engine.getParseTree(name + ".stage")->getChild("stage", true));
+}
+
+// The stage made from its data as the handler makes it.
+inline boost::shared_ptr<tolvek::Stage> createStage(core::Core& engine, boost::shared_ptr<tolvek::StageData> data,
+                                                    int seed)
+{
+    tolvek::StageFactory factory(boost::make_shared<scenes::SceneFactory>(engine.getSceneManager()),
+                                 engine.getPhysicsSystem());
+    return factory.create(data, seed);
+}
+
+inline boost::shared_ptr<tolvek::Stage> loadStage(core::Core& engine, const std::string& name, int seed)
+{
+    return createStage(engine, buildStageData(engine, name), seed);
+}
 
 class StageFixture : public ::testing::Test
 {
@@ -56,8 +82,7 @@ protected:
 
     boost::shared_ptr<tolvek::StageData> stageData(const std::string& name = FIXTURE_STAGE)
     {
-        tolvek::StageBuilder builder(engine->getParseTreeFactory(), sceneBuilder);
-        return builder.build(engine->getParseTree(name + ".stage")->getChild("stage", true));
+        return buildStageData(*engine, name);
     }
 
     // As the handler loads: ids start again at 0 for every stage.
@@ -67,8 +92,7 @@ protected:
         if (stage)
             stage->clear();
         entities->destroyAllObjects();
-        tolvek::StageFactory factory(sceneFactory, engine->getPhysicsSystem());
-        stage = factory.create(data, seed);
+        stage = createStage(*engine, data, seed);
         return stage;
     }
 

@@ -6,11 +6,12 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/CoreState.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/StageState.h"
+#include "game/protocol/StageState.h"
 #include "rules/StageFixture.h"
 
 namespace
@@ -200,7 +201,7 @@ namespace
 TEST_F(StageHandlerTest, TheClientRefusesAStageStateThatDestroysADoor)
 {
     client->setSessionFacts(boost::make_shared<tolvek::StageFacts>(handler));
-    client->addObserver(handler);
+    client->addObserver(handler, tolvek::observer_place::STAGE_HANDLER);
     session_harness::join(*client, 1, 40000);
     auto fromHost = [this](auto message) {
         client->onPeerPacket(session_harness::udp(message, session_harness::address(40000)));
@@ -271,7 +272,7 @@ TEST_P(NextStageTest, TheHostsNextStageWaitsForTheUnload)
 {
     const NextStageCase& row = GetParam();
     client->setSessionFacts(boost::make_shared<FixtureStageFacts>(handler));
-    client->addObserver(handler);
+    client->addObserver(handler, tolvek::observer_place::STAGE_HANDLER);
     session_harness::join(*client, 1, 40000);
     auto fromHost = [this](auto message) {
         client->onPeerPacket(session_harness::udp(message, session_harness::address(40000)));

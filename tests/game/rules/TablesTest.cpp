@@ -13,6 +13,7 @@
 #include "game/rules/ObjectMasks.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageDatabase.h"
+#include "harness/FakeSound.h"
 
 namespace
 {
@@ -109,28 +110,14 @@ TEST_F(StageDatabaseTest, AMissingFolderFails)
     EXPECT_ANY_THROW(tolvek::StageDatabase((folder / "none").string()));
 }
 
-// A sound that only remembers its looping.
-class QuietSound : public audio::Sound
-{
-public:
-    explicit QuietSound(const std::string& name) : name(name) {}
-    void setVolume(float) override {}
-    void setLoop(bool value) override { loop = value; }
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return true; }
-    void play() override {}
-    void pause() override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-
-    std::string name;
-    bool loop = true;
-};
-
+// A streamed sound that loops until the table says otherwise.
 boost::shared_ptr<audio::Sound> quietSound(const std::string& name)
 {
-    return boost::make_shared<QuietSound>(name);
+    auto sound = boost::make_shared<harness::FakeSound>();
+    sound->name = name;
+    sound->streamed = true;
+    sound->loop = true;
+    return sound;
 }
 
 struct ItemCase
@@ -154,7 +141,7 @@ TEST_P(ItemTableTest, EveryIdHasItsNameIconAndSound)
     ASSERT_TRUE(item);
     EXPECT_EQ(row.name, item->getName());
     EXPECT_EQ(row.icon, item->getIcon());
-    auto sound = boost::dynamic_pointer_cast<QuietSound>(item->getSound());
+    auto sound = boost::dynamic_pointer_cast<harness::FakeSound>(item->getSound());
     ASSERT_TRUE(sound);
     EXPECT_EQ(row.sound, sound->name);
     EXPECT_FALSE(sound->loop);

@@ -8,7 +8,7 @@
 
 #include "engine/network/network/Serialization.h"
 #include "engine/network/network/TcpPacket.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 using tolvek::GameSettings;
 

@@ -10,8 +10,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "game/session/PlayerRowWidgets.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 
 namespace lobby_doubles
 {
@@ -45,10 +44,11 @@ inline void useScript(tolvek::PlayersState& players, const boost::shared_ptr<Scr
     players.setRandomSource([random](int min, int max) { return (*random)(min, max); });
 }
 
-class CountingWidgets : public tolvek::PlayerRowWidgets
+// One lobby row on screen: counts what the list asks it to show.
+class CountingWidgets
 {
 public:
-    void refresh(const tolvek::PlayerInfo& row) override
+    void refresh(const tolvek::PlayerInfo& row)
     {
         ++refreshes;
         shownName = row.name;
@@ -58,20 +58,26 @@ public:
     std::string shownName;
 };
 
-// A list whose rows hold these characters, in order, each on counting widgets.
+// A list whose rows hold these characters, in order, each shown on counting
+// widgets kept by row id, as the lobby keeps its rows.
 inline boost::shared_ptr<tolvek::PlayersState> listOf(
     const std::vector<int>& characters, std::vector<boost::shared_ptr<CountingWidgets>>* widgets = nullptr)
 {
     auto players = boost::make_shared<tolvek::PlayersState>();
+    auto shownRows = boost::make_shared<std::vector<boost::shared_ptr<CountingWidgets>>>();
     for (int character : characters)
     {
-        auto shown = boost::make_shared<CountingWidgets>();
-        auto row = boost::make_shared<tolvek::PlayerInfo>(shown);
+        auto row = boost::make_shared<tolvek::PlayerInfo>();
         row->character = static_cast<tolvek::CharacterType>(character);
         players->addPlayer(row);
-        if (widgets)
-            widgets->push_back(shown);
+        shownRows->push_back(boost::make_shared<CountingWidgets>());
     }
+    players->setRowDisplay([shownRows](int id, const tolvek::PlayerInfo& row) {
+        if (static_cast<std::size_t>(id) < shownRows->size())
+            (*shownRows)[id]->refresh(row);
+    });
+    if (widgets)
+        *widgets = *shownRows;
     return players;
 }
 

@@ -7,10 +7,11 @@
 
 #include "LobbyDoubles.h"
 #include "SessionHarness.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "game/session/GameSettingsReceiver.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/PlayersStateReceiver.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 using tolvek::GameSettings;
 using tolvek::PlayerInfo;
@@ -101,8 +102,10 @@ protected:
             row->setAddress(address(PEER_PORT));
         settings->connectChanged([this] { ++changes; });
         client.setSessionFacts(boost::make_shared<tolvek_network::LobbyFacts>(players, settings, stage));
-        client.addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(players));
-        client.addObserver(boost::make_shared<tolvek::GameSettingsReceiver>(settings));
+        client.addObserver(boost::make_shared<tolvek::PlayersStateReceiver>(players),
+                           tolvek::observer_place::CHARACTER_SELECTION_WINDOW_HANDLER);
+        client.addObserver(boost::make_shared<tolvek::GameSettingsReceiver>(settings),
+                           tolvek::observer_place::LOBBY_WINDOW_HANDLER);
     }
 
     template <class T>

@@ -6,7 +6,7 @@
 
 #include "LobbyDoubles.h"
 #include "engine/network/network/AsioUdpAddress.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 
 using tolvek::CharacterType;
 using tolvek::GameSettings;

@@ -14,11 +14,11 @@
 #include "engine/network/network/AsioUdpPacket.h"
 #include "engine/network/network/TcpPacket.h"
 #include "game/session/NetworkObserver.h"
-#include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/JoinInfo.h"
-#include "game/session/messages/PlayerId.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/JoinInfo.h"
+#include "game/protocol/PlayerId.h"
+#include "harness/FakeSessionFacts.h"
 
 namespace session_harness
 {
@@ -45,82 +45,35 @@ boost::shared_ptr<network::TcpPacket> tcp(boost::shared_ptr<T> record)
     return packet;
 }
 
-// Facts that say yes to whatever a test sets up.
-class FakeFacts : public tolvek_network::SessionFacts
+// Facts that say yes to whatever a test sets up: a stage loaded once with
+// eight spawn points, three stages of which "Old Asylum" is the first, the
+// item table, rows named "Player<id>", voice chat on and every monster kind
+// allowed; bodies share the objects' table, and the survivors alive and the
+// monster stand at the origin.
+struct FakeFacts : harness::FakeSessionFacts
 {
-public:
-    bool stageLoaded() const override { return stage; }
-    int stageLoadCount() const override { return loads; }
-    bool entityMask(int id, int& mask) const override
+    FakeFacts()
     {
-        auto found = masks.find(id);
-        if (found == masks.end())
-            return false;
-        mask = found->second;
-        return true;
+        stage = true;
+        loads = 1;
+        bodiesAmongObjects = true;
+        spawnPoints = 8;
+        stageIds = {{"Old Asylum", 0}};
+        stages = 3;
+        itemTable = true;
+        rowNamePrefix = "Player";
+        inPlayAtOrigin = true;
+        voice = 1;
+        everyMonsterAllowed = true;
     }
-    bool entityPosition(int id, algebra::Vector3d& position) const override
-    {
-        if (!masks.count(id))
-            return false;
-        auto placed = positions.find(id);
-        position = placed == positions.end() ? algebra::Vector3d() : placed->second;
-        return true;
-    }
-    // Bodies share the objects' table here.
-    bool bodyMask(int id, int& mask) const override { return entityMask(id, mask); }
-    bool bodyPosition(int id, algebra::Vector3d& position) const override { return entityPosition(id, position); }
-    int entityCount() const override { return static_cast<int>(masks.size()); }
-    int spawnPointCount() const override { return spawnPoints; }
-    bool isScareTrap(int id) const override { return traps.count(id) != 0; }
-    int stageId(const std::string& name) const override { return name == "Old Asylum" ? 0 : -1; }
-    int stageCount() const override { return 3; }
-    bool isItem(int id) const override { return id >= 1 && id <= 183 && id != 20; }
-    std::string rowName(int playerId) const override { return "Player" + std::to_string(playerId); }
-    int rowCharacter(int playerId) const override
-    {
-        auto found = rows.find(playerId);
-        return found == rows.end() ? -1 : found->second;
-    }
-    int monsterPlayerIndex() const override { return monsterPlayer; }
-    bool inGame() const override { return game; }
-    bool survivorAlive(int type) const override { return alive.count(type) != 0; }
-    int monsterKind() const override { return monster; }
-    int monsterControllerKind() const override { return monsterController; }
-    float monsterEnergy() const override { return energy; }
-    bool characterPosition(int type, algebra::Vector3d& position) const override
-    {
-        if (!alive.count(type) && type != monster)
-            return false;
-        position = algebra::Vector3d();
-        return true;
-    }
-    int voiceChatMode() const override { return voice; }
-    bool monsterAllowed(int) const override { return true; }
-
-    bool stage = true;
-    int loads = 1;
-    std::map<int, int> masks;
-    std::map<int, algebra::Vector3d> positions; // the origin unless given
-    std::set<int> traps;
-    int spawnPoints = 8;
-    std::map<int, int> rows;
-    int monsterPlayer = -1;
-    bool game = false;
-    std::set<int> alive;
-    int monster = -1;
-    int monsterController = -1;
-    float energy = 0;
-    int voice = 1;
 };
 
 // Remembers what reached it, as "master <label>" and "peer <label> from <id>".
 class Recorder : public tolvek_network::NetworkObserver
 {
 public:
-    explicit Recorder(tolvek_network::ObserverPlace place = tolvek_network::ObserverPlace::STAGE_HANDLER,
-                      bool sessionOnly = false, std::vector<std::string>* shared = nullptr)
-        : NetworkObserver(place, sessionOnly), lines(shared ? shared : &own)
+    explicit Recorder(bool sessionOnly = false, std::vector<std::string>* shared = nullptr)
+        : NetworkObserver(sessionOnly), lines(shared ? shared : &own)
     {
     }
     void onMasterPacket(boost::shared_ptr<network::TcpPacket> packet) override

@@ -18,11 +18,11 @@
 #include "engine/network/network/TcpClient.h"
 #include "engine/network/network/UdpPeer.h"
 #include "engine/network/network/UpnpGateway.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/JoinGameRequest.h"
-#include "game/session/messages/PlayerId.h"
-#include "game/session/messages/StageInfo.h"
-#include "game/session/messages/StageStateRequest.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/JoinGameRequest.h"
+#include "game/protocol/PlayerId.h"
+#include "game/protocol/StageInfo.h"
+#include "game/protocol/StageStateRequest.h"
 
 using master_server::MasterServerDouble;
 using session_processes::PeerProcess;

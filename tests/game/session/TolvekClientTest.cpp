@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "SessionHarness.h"
-#include "game/session/messages/ChatMessage.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "app/tolvek/ObserverPlaces.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/RemovePlayer.h"
 
 using tolvek_network::DropReason;
-using tolvek_network::ObserverPlace;
+namespace observer_place = tolvek::observer_place;
 using tolvek_network::TolvekClient;
 using Lines = std::vector<std::string>;
 
@@ -32,7 +33,7 @@ boost::shared_ptr<tolvek::ChatMessage> chat()
 class TolvekClientTest : public ::testing::Test
 {
 protected:
-    TolvekClientTest() : recorder(boost::make_shared<Recorder>()) { client.addObserver(recorder); }
+    TolvekClientTest() : recorder(boost::make_shared<Recorder>()) { client.addObserver(recorder, observer_place::STAGE_HANDLER); }
 
     Lines delivered()
     {
@@ -71,8 +72,8 @@ TEST_F(TolvekClientTest, HostInfoMakesThisCopyHostAsPlayerZeroOrKeepsTheIdItHold
 
 TEST_F(TolvekClientTest, AnIdToRemoveReachesEveryObserverAsARemovePlayerJustBefore)
 {
-    auto second = boost::make_shared<Recorder>(ObserverPlace::PLAYERS_STATS_HANDLER);
-    client.addObserver(second);
+    auto second = boost::make_shared<Recorder>();
+    client.addObserver(second, observer_place::PLAYERS_STATS_HANDLER);
     client.onMasterPacket(tcp(boost::make_shared<tolvek_network::JoinInfo>(1, 7, 3)));
     auto info = boost::make_shared<tolvek_network::HostInfo>();
     info->idToRemove = 2;
@@ -197,16 +198,16 @@ TEST_F(TolvekClientTest, AGreetingThatOutrunsTheHostsOwnPunchIsAdmittedWhenThatP
 TEST_F(TolvekClientTest, ObserversHearInTheirFixedOrderMasterPacketsFirst)
 {
     Lines lines;
-    auto chatWindow = boost::make_shared<Recorder>(ObserverPlace::CHAT_WINDOW_HANDLER, false, &lines);
-    auto stage = boost::make_shared<Recorder>(ObserverPlace::STAGE_HANDLER, false, &lines);
-    auto voice = boost::make_shared<Recorder>(ObserverPlace::VOICE_CHAT_HANDLER, true, &lines);
+    auto chatWindow = boost::make_shared<Recorder>(false, &lines);
+    auto stage = boost::make_shared<Recorder>(false, &lines);
+    auto voice = boost::make_shared<Recorder>(true, &lines);
     chatWindow->name = "chat";
     stage->name = "stage";
     voice->name = "voice";
     TolvekClient ordered{boost::shared_ptr<game_network::UdpPunchThroughClient>()};
-    ordered.addObserver(chatWindow);
-    ordered.addObserver(voice);
-    ordered.addObserver(stage);
+    ordered.addObserver(chatWindow, observer_place::CHAT_WINDOW_HANDLER);
+    ordered.addObserver(voice, observer_place::VOICE_CHAT_HANDLER);
+    ordered.addObserver(stage, observer_place::STAGE_HANDLER);
 
     // Outside a session the session-only voice handler hears nothing.
     ordered.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
@@ -227,10 +228,10 @@ TEST_F(TolvekClientTest, AnObserverThatThrowsKeepsNothingFromTheOthers)
     class Failing : public tolvek_network::NetworkObserver
     {
     public:
-        Failing() : NetworkObserver(ObserverPlace::STAGE_HANDLER, false) {}
+        Failing() : NetworkObserver(false) {}
         void onMasterPacket(boost::shared_ptr<network::TcpPacket>) override { throw std::runtime_error("broken"); }
     };
-    client.addObserver(boost::make_shared<Failing>());
+    client.addObserver(boost::make_shared<Failing>(), observer_place::STAGE_HANDLER);
     client.onMasterPacket(tcp(boost::make_shared<tolvek_network::HostInfo>()));
     EXPECT_EQ(Lines{"master 401"}, delivered());
     EXPECT_EQ(client.getAuthority().dropCount(401, DropReason::OBSERVER_FAILED), 1);

@@ -6,11 +6,12 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "game/session/Controls.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/VoiceChatHandler.h"
-#include "game/session/messages/CharacterType.h"
-#include "game/session/messages/GameSettingsModes.h"
+#include "game/protocol/CharacterType.h"
+#include "game/protocol/GameSettingsModes.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/VoiceDoubles.h"
 
@@ -68,7 +69,7 @@ public:
         facts->monsterPlayer = SPECTRUM_PLAYER;
         facts->voice = tolvek::NORMAL_VOICE_CHAT;
         client->setSessionFacts(facts);
-        client->addObserver(handler);
+        client->addObserver(handler, tolvek::observer_place::VOICE_CHAT_HANDLER);
     }
 
     void asHost()

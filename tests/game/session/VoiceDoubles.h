@@ -14,6 +14,7 @@
 #include "game/session/VoiceChatCharacters.h"
 #include "game/session/VoiceChatHandler.h"
 #include "game/session/VoiceChatStream.h"
+#include "game/session/VoicePayload.h"
 
 namespace voice_doubles
 {
@@ -27,10 +28,11 @@ inline boost::shared_ptr<audio::SoundChunk> tone(float frequency, std::size_t sa
     return block;
 }
 
-inline boost::shared_ptr<audio::PackedSoundChunk> encodedTone(float frequency = 440)
+// The tone encoded, as a peer sends it.
+inline boost::shared_ptr<tolvek::PackedVoice> encodedTone(float frequency = 440)
 {
     audio::SoundEncoder encoder(16000, 5);
-    return encoder.encode(tone(frequency));
+    return tolvek::toWire(*encoder.encode(tone(frequency)));
 }
 
 // The voice streams play into the "VoiceChat" sound system's volume.

@@ -17,7 +17,7 @@ TEST(VoicePayloadTest, OurOwnEncoderMakesOnlyPlayableVoice)
     for (float frequency : {0.0f, 120.0f, 440.0f, 3000.0f})
     {
         boost::shared_ptr<audio::PackedSoundChunk> packed = encoder.encode(voice_doubles::tone(frequency, 16000));
-        EXPECT_TRUE(tolvek::isPlayableVoice(*packed)) << frequency;
+        EXPECT_TRUE(tolvek::isPlayableVoice(*tolvek::toWire(*packed))) << frequency;
     }
 }
 
@@ -34,7 +34,7 @@ TEST(VoicePayloadTest, RandomFramesThatPassDecodeWithoutAWordAndTheOthersWouldNo
     int passed = 0;
     for (int i = 0; i < 400; ++i)
     {
-        auto packed = boost::make_shared<audio::PackedSoundChunk>();
+        auto packed = boost::make_shared<tolvek::PackedVoice>();
         const int size = length(random);
         for (int b = 0; b < size; ++b)
             packed->data.push_back(static_cast<char>(byte(random)));
@@ -42,7 +42,7 @@ TEST(VoicePayloadTest, RandomFramesThatPassDecodeWithoutAWordAndTheOthersWouldNo
         const bool playable = tolvek::isPlayableVoice(*packed);
         passed += playable;
         ::testing::internal::CaptureStderr();
-        decoder.decode(packed);
+        decoder.decode(tolvek::fromWire(*packed));
         (playable ? passedOutput : refusedOutput) += ::testing::internal::GetCapturedStderr();
     }
     EXPECT_GT(passed, 100);
@@ -52,7 +52,7 @@ TEST(VoicePayloadTest, RandomFramesThatPassDecodeWithoutAWordAndTheOthersWouldNo
 
 TEST(VoicePayloadTest, SizesMustFitTheData)
 {
-    audio::PackedSoundChunk packed;
+    tolvek::PackedVoice packed;
     EXPECT_TRUE(tolvek::isPlayableVoice(packed));
     packed.data = std::string(20, '\x08');
     packed.frameSizes = {10, 10};

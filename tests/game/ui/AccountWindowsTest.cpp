@@ -14,6 +14,7 @@
 #include <MyGUI.h>
 
 #include "MasterServerDouble.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/TcpClient.h"
@@ -55,11 +56,11 @@ protected:
         layouts["Title.layout"]->disable();
         layouts["Login.layout"]->show();
         buildWindows();
-        client->addObserver(automaticLogin);
-        client->addObserver(loginWindow);
-        client->addObserver(registerWindow);
-        client->addObserver(resetWindow);
-        client->addObserver(profileWindow);
+        client->addObserver(automaticLogin, tolvek::observer_place::AUTOMATIC_LOGIN_HANDLER);
+        client->addObserver(loginWindow, tolvek::observer_place::LOGIN_WINDOW_HANDLER);
+        client->addObserver(registerWindow, tolvek::observer_place::REGISTER_WINDOW_HANDLER);
+        client->addObserver(resetWindow, tolvek::observer_place::RESET_PASSWORD_WINDOW_HANDLER);
+        client->addObserver(profileWindow, tolvek::observer_place::PROFILE_WINDOW_HANDLER);
     }
 
     void TearDown() override

@@ -14,15 +14,16 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/CharSelectionRequest.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
+#include "game/protocol/CharSelectionRequest.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
 #include "game/ui/CharacterChoiceRules.h"
 #include "game/ui/CharacterSelectionWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"
+#include "harness/FakeSound.h"
 
 namespace
 {
@@ -179,7 +180,7 @@ protected:
         gameState = boost::make_shared<FakeGameState>();
         profile = boost::make_shared<tolvek::PlayerProfile>();
         profile->userName = "Anna";
-        sound = boost::make_shared<CountingSound>();
+        sound = boost::make_shared<harness::FakeSound>();
         rows.reset(new FiveRows());
         tolvek::CharacterSelectionWindowHandler::Parts parts{lobbyLayout, selectionLayout, outbox, gameState, profile,
                                                               sound};
@@ -223,7 +224,7 @@ protected:
     SentLog sent;
     boost::shared_ptr<FakeGameState> gameState;
     boost::shared_ptr<tolvek::PlayerProfile> profile;
-    boost::shared_ptr<CountingSound> sound;
+    boost::shared_ptr<harness::FakeSound> sound;
     std::unique_ptr<FiveRows> rows;
     boost::shared_ptr<tolvek::CharacterSelectionWindowHandler> window;
     std::vector<std::string> messages;

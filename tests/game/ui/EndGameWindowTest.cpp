@@ -17,7 +17,7 @@
 #include "game/accounts/HeldSteam.h"
 #include "game/rules/Stage.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/GameSettings.h"
+#include "game/protocol/GameSettings.h"
 #include "game/ui/EndGameWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"
 

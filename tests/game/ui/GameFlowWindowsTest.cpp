@@ -15,17 +15,18 @@
 #include "game/rules/ItemData.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/KickPlayer.h"
-#include "game/session/messages/PlayerJoinedGame.h"
-#include "game/session/messages/StageInfo.h"
-#include "game/session/messages/StartGame.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/KickPlayer.h"
+#include "game/protocol/PlayerJoinedGame.h"
+#include "game/protocol/StageInfo.h"
+#include "game/protocol/StartGame.h"
 #include "game/ui/CreditsWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"
 #include "game/ui/InventorySlotsWindow.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/PauseWindowHandler.h"
 #include "game/ui/StartGameHandler.h"
+#include "harness/FakeSound.h"
 
 namespace game_flow_windows_test
 {
@@ -58,7 +59,7 @@ protected:
         pause = boost::make_shared<FakePause>(states);
         settings = boost::make_shared<tolvek::TolvekSave>("/nonexistent/tolvek.save");
         settings->resetDefaults();
-        gameStartSound = boost::make_shared<CountingSound>();
+        gameStartSound = boost::make_shared<harness::FakeSound>();
         tolvek::StartGameHandler::Parts startParts{layout("StartGame.layout"), layout("Pause.layout"),
                                                    gameStartSound, pause, outbox, settings,
                                                    boost::make_shared<input::ButtonTranslator>(&keyboard), states};
@@ -132,7 +133,7 @@ protected:
     boost::shared_ptr<FakeStates> states;
     boost::shared_ptr<FakePause> pause;
     boost::shared_ptr<tolvek::TolvekSave> settings;
-    boost::shared_ptr<CountingSound> gameStartSound;
+    boost::shared_ptr<harness::FakeSound> gameStartSound;
     boost::shared_ptr<tolvek::StartGameHandler> startGame;
     boost::shared_ptr<tolvek::PauseWindowHandler> pauseWindow;
     std::unique_ptr<FiveRows> rows;
@@ -361,7 +362,7 @@ TEST_F(GameFlowWindowsTest, InventorySlotsShowTheirItemsAndSurviveClosing)
 TEST_F(GameFlowWindowsTest, AStageAnnouncementShowsItsPictureOverTheLobby)
 {
     session_harness::join(*client, 1, 40000);
-    auto startSound = boost::make_shared<CountingSound>();
+    auto startSound = boost::make_shared<harness::FakeSound>();
     tolvek::StartGameButtonHandler button(layout("Lobby.layout")->findWidget("StartGameButton"),
                                           layout("Lobby.layout"), layout("Loading.layout"), client,
                                           boost::shared_ptr<const tolvek::StageDatabase>(), nullptr);

@@ -1,16 +1,14 @@
 #pragma once
 
 // Stand-ins for what the game's windows drive: the pause handler with the
-// application state it switches, sounds that count their plays, and the
-// players' list with five bare rows.
+// application state it switches and the players' list with five bare rows.
 
 #include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
-#include "engine/media/audio/Sound.h"
-#include "game/session/messages/PlayersState.h"
+#include "game/protocol/PlayersState.h"
 #include "game/ui/PauseControl.h"
 #include "game/ui/SessionOutbox.h"
 
@@ -55,23 +53,6 @@ public:
     boost::shared_ptr<FakeStates> states;
     bool enabled = false;
     bool paused = false;
-};
-
-class CountingSound : public audio::Sound
-{
-public:
-    void setVolume(float) override {}
-    void setLoop(bool) override {}
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return false; }
-    void play() override { ++plays; }
-    void pause() override {}
-    void stop() override { ++stops; }
-    bool isPlaying() override { return false; }
-
-    int plays = 0;
-    int stops = 0;
 };
 
 // The process-wide list with five free rows; emptied again by the destructor.

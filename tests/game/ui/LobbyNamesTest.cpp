@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/protocol/CharacterType.h"
 #include "game/ui/LobbyNames.h"
 
 namespace
@@ -51,7 +52,7 @@ TEST(LobbyNamesTest, ReadingANameBackIsExactAndCaseSensitive)
     EXPECT_THROW(tolvek::monsterIndexFromName("Unknown"), std::runtime_error);
 }
 
-TEST(LobbyNamesTest, EachCodeHasItsPictureAndSurvivorsAreAllButFourToNine)
+TEST(LobbyNamesTest, EachCodeHasItsPictureAndOnlyZeroToThreeAreSurvivors)
 {
     const std::pair<int, const char*> pictures[] = {
         {0, "char_0.png"},         {3, "char_3.png"},         {4, "char_monster_0.png"}, {6, "char_monster_2.png"},
@@ -60,7 +61,7 @@ TEST(LobbyNamesTest, EachCodeHasItsPictureAndSurvivorsAreAllButFourToNine)
     for (const auto& picture : pictures)
         EXPECT_EQ(tolvek::characterImage(picture.first), picture.second) << picture.first;
     for (int code = -2; code <= 11; ++code)
-        EXPECT_EQ(tolvek::isSurvivor(code), code < 4 || code > 9) << code;
+        EXPECT_EQ(tolvek::isSurvivor(tolvek::CharacterType(code)), code >= 0 && code <= 3) << code;
 }
 
 } // namespace

@@ -10,18 +10,19 @@
 #include <boost/make_shared.hpp>
 #include <MyGUI.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "game/rules/StageDatabase.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/Greetings.h"
-#include "game/session/messages/HostInfo.h"
-#include "game/session/messages/PlayersState.h"
-#include "game/session/messages/RemovePlayer.h"
-#include "game/session/messages/StageInfo.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/Greetings.h"
+#include "game/protocol/HostInfo.h"
+#include "game/protocol/PlayersState.h"
+#include "game/protocol/RemovePlayer.h"
+#include "game/protocol/StageInfo.h"
 #include "game/ui/AllowedMonstersWindowHandler.h"
 #include "game/ui/LobbyWindowHandler.h"
 #include "game/ui/StageSelectionWindowHandler.h"
@@ -451,7 +452,7 @@ TEST_F(LobbyWindowTest, RowsShowTheirPlayersPictureAndTheLobbyIsKeptAsAScreensho
     boost::shared_ptr<tolvek::PlayerInfo> row = players->getPlayer(3);
     row->name = "Ann";
     row->character = tolvek::SURVIVOR_3;
-    row->refreshWidgets();
+    players->refreshRow(*row);
     EXPECT_EQ(caption("Player3NameTextbox"), "Ann");
     EXPECT_EQ(caption("Player1NameTextbox"), "");
 
@@ -502,7 +503,7 @@ TEST_F(LobbyWindowTest, AHostilePeerChangesNeitherTheHostsSettingsNorItsStage)
     // client's rules let through.
     const int peerPort = 40002;
     client->setSessionFacts(boost::make_shared<session_harness::FakeFacts>());
-    client->addObserver(lobby);
+    client->addObserver(lobby, tolvek::observer_place::LOBBY_WINDOW_HANDLER);
     session_harness::host(*client, {{2, peerPort}});
     client->handle(1 / 60.0f);
     lobby->showLobby(layout("Title.layout"));

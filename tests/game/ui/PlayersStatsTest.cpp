@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 #include <MyGUI.h>
 
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
@@ -18,8 +19,8 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
-#include "game/session/messages/PlayersPing.h"
-#include "game/session/messages/PlayersPingRequest.h"
+#include "game/protocol/PlayersPing.h"
+#include "game/protocol/PlayersPingRequest.h"
 #include "game/ui/GameWindowDoubles.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/PlayersStatsFacts.h"
@@ -60,7 +61,7 @@ protected:
         rows.reset(new FiveRows());
         stats = boost::make_shared<tolvek::PlayersStatsHandler>(*guiSystem, kick, outbox, settings);
         stats->setClock([this] { return now; });
-        client->addObserver(stats);
+        client->addObserver(stats, tolvek::observer_place::PLAYERS_STATS_HANDLER);
         auto facts = boost::make_shared<session_harness::FakeFacts>();
         client->setSessionFacts(boost::make_shared<tolvek::PlayersStatsFacts>(facts, stats));
         tolvek::setMessageSink([this](const std::string& text) { messages.push_back(text); });

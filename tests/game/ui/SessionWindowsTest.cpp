@@ -12,6 +12,7 @@
 #include <MyGUI.h>
 
 #include "MasterServerDouble.h"
+#include "app/tolvek/ObserverPlaces.h"
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/AsioUdpPacket.h"
@@ -20,10 +21,10 @@
 #include "engine/network/network/TcpPacket.h"
 #include "game/accounts/WindowWidgets.h"
 #include "game/session/MessageSystem.h"
-#include "game/session/messages/GameSessionList.h"
-#include "game/session/messages/GameSettings.h"
-#include "game/session/messages/JoinErrorResponse.h"
-#include "game/session/messages/JoinInfo.h"
+#include "game/protocol/GameSessionList.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/JoinErrorResponse.h"
+#include "game/protocol/JoinInfo.h"
 #include "game/ui/GameSessionListboxHandler.h"
 #include "game/ui/HostGameWindowHandler.h"
 #include "game/ui/JoinGameWindowHandler.h"
@@ -104,8 +105,8 @@ protected:
                                                                        layouts["GamePassword.layout"], lobby, client,
                                                                        bindings);
         hostWindow = boost::make_shared<tolvek::HostGameWindowHandler>(layouts["Host.layout"], lobby, client, bindings);
-        client->addObserver(listbox);
-        client->addObserver(joinWindow);
+        client->addObserver(listbox, tolvek::observer_place::GAME_SESSION_LISTBOX_HANDLER);
+        client->addObserver(joinWindow, tolvek::observer_place::JOIN_GAME_WINDOW_HANDLER);
         tolvek::setMessageSink([this](const std::string& text) { messages.push_back(text); });
     }
 

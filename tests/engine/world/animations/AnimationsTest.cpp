@@ -137,12 +137,12 @@ TEST_F(AnimationsTest, OneShotsEndOnceInEitherDirectionAndLoopsNever)
 TEST_F(AnimationsTest, TurningRoundStopsTheSoundAndHidingSilencesIt)
 {
     boost::shared_ptr<animations::Animation> walk = make("walk", "walk", 0, true);
-    auto sound = boost::make_shared<FakeSound>();
+    auto sound = boost::make_shared<harness::FakeSound>();
     walk->setSound(sound);
     walk->start();
-    EXPECT_EQ(1, sound->plays);
+    EXPECT_EQ(1, sound->starts);
     walk->setSpeed(2, true);
-    EXPECT_EQ(1, sound->plays); // still playing, so not started again
+    EXPECT_EQ(1, sound->starts); // still playing, so not started again
     walk->setSpeed(-1, false);
     EXPECT_FALSE(sound->playing);
 

@@ -13,6 +13,7 @@
 #include "engine/media/audio/SoundFactory.h"
 #include "engine/media/audio/SoundSource.h"
 #include "engine/world/graphics/MeshesInCode.h"
+#include "harness/FakeSound.h"
 
 // The generated puppet (clips "idle", "walk", "wave"; "dance" in a second
 // skeleton) on a renderer without a window.
@@ -45,39 +46,4 @@ protected:
     static HeadlessOgre* ogre;
     Ogre::Entity* entity;
     boost::shared_ptr<audio::SoundSource> soundSource;
-};
-
-// Remembers what was asked of it.
-class FakeSound : public audio::Sound
-{
-public:
-    void setVolume(float) override {}
-    void setLoop(bool value) override { loop = value; }
-    void setPitch(float) override {}
-    void setPosition(const algebra::Vector3d&) override {}
-    bool isStreamed() override { return false; }
-    // Like a real sound, one that plays is not started again.
-    void play() override
-    {
-        if (!playing)
-            ++plays;
-        playing = true;
-    }
-    void pause() override
-    {
-        ++pauses;
-        playing = false;
-    }
-    void stop() override
-    {
-        ++stops;
-        playing = false;
-    }
-    bool isPlaying() override { return playing; }
-
-    int plays = 0;
-    int pauses = 0;
-    int stops = 0;
-    bool playing = false;
-    bool loop = false;
 };
