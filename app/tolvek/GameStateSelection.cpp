@@ -8,11 +8,11 @@
 #include "engine/world/scenes/Scene.h"
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/characters/monsters/MonsterBuilder.h"
 #include "game/characters/monsters/MonsterController.h"
-#include "game/rules/Stage.h"
+#include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/match/GameStateHandler.h"
+#include "game/rules/Stage.h"
 
 namespace tolvek
 {

@@ -8,15 +8,15 @@
 #include "game/characters/CharacterFacts.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/characters/RuleServices.h"
-#include "game/rules/StageHandler.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
 #include "game/match/GameNetworkHandler.h"
 #include "game/match/GameStateHandler.h"
 #include "game/match/GameStateOutbox.h"
 #include "game/match/MonsterKindViews.h"
+#include "game/rules/StageHandler.h"
 #include "game/session/TolvekClient.h"
 
 namespace tolvek

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/steam/SteamSystem.h"
-#include "game/session/SteamStatNames.h"
 #include "game/accounts/SteamStats.h"
 #include "game/rules/EndGameHandler.h"
+#include "game/session/SteamStatNames.h"
 
 namespace tolvek
 {

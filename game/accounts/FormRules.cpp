@@ -1,8 +1,8 @@
 #include "game/accounts/FormRules.h"
 
-#include "game/protocol/AccountRules.h"
 #include "game/accounts/AccountTexts.h"
 #include "game/accounts/Validators.h"
+#include "game/protocol/AccountRules.h"
 
 namespace tolvek
 {

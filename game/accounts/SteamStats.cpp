@@ -2,8 +2,8 @@
 
 #include "engine/core/steam/SteamStat.h"
 #include "engine/core/steam/SteamSystem.h"
-#include "game/session/SteamStatNames.h"
 #include "game/characters/CharacterNames.h"
+#include "game/session/SteamStatNames.h"
 
 namespace tolvek
 {

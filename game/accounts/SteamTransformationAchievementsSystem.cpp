@@ -3,9 +3,9 @@
 #include <boost/pointer_cast.hpp>
 
 #include "engine/core/steam/SteamSystem.h"
-#include "game/session/SteamStatNames.h"
 #include "game/characters/berserker/Berserker.h"
 #include "game/characters/spectrum/Spectrum.h"
+#include "game/session/SteamStatNames.h"
 
 namespace tolvek
 {

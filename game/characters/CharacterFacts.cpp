@@ -3,10 +3,10 @@
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterLoader.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterController.h"
 #include "game/characters/statue/Statue.h"
+#include "game/characters/survivors/Human.h"
 #include "game/protocol/CharacterType.h"
 
 namespace tolvek

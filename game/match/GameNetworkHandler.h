@@ -6,8 +6,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "engine/core/events/EventHandler.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/CharacterType.h"
+#include "game/session/NetworkObserver.h"
 
 namespace audio
 {

@@ -10,8 +10,8 @@
 #include "engine/core/utils/PointerList.h"
 #include "game/match/MonsterKindViews.h"
 #include "game/match/MovedObjects.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/CharacterType.h"
+#include "game/session/NetworkObserver.h"
 
 namespace algebra
 {

@@ -2,13 +2,13 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/TolvekClient.h"
 #include "game/protocol/CharactersGameState.h"
 #include "game/protocol/DestroyedObjectsGameState.h"
 #include "game/protocol/HumanInfo.h"
 #include "game/protocol/MonsterActionRequest.h"
 #include "game/protocol/ObjectsGameState.h"
 #include "game/protocol/PlayerJoinedGame.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

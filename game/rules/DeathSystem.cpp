@@ -6,18 +6,12 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/characters/monsters/Attack.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/survivors/Human.h"
-#include "game/characters/survivors/ItemActions.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterActions.h"
-#include "game/rules/GameModeSystem.h"
-#include "game/rules/Item.h"
-#include "game/rules/KillStatistics.h"
-#include "game/rules/LifeMode.h"
-#include "game/session/MessageSystem.h"
-#include "game/session/TolvekClient.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/protocol/CharacterStateInfo.h"
 #include "game/protocol/DeadCharacters.h"
 #include "game/protocol/GameSettings.h"
@@ -28,6 +22,12 @@
 #include "game/protocol/PlayerInfo.h"
 #include "game/protocol/PlayerJoinedGame.h"
 #include "game/protocol/PlayersState.h"
+#include "game/rules/GameModeSystem.h"
+#include "game/rules/Item.h"
+#include "game/rules/KillStatistics.h"
+#include "game/rules/LifeMode.h"
+#include "game/session/MessageSystem.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

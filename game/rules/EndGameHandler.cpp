@@ -4,10 +4,10 @@
 
 #include "engine/world/core/Core.h"
 #include "game/characters/CharacterNames.h"
-#include "game/rules/StageHandler.h"
-#include "game/session/TolvekClient.h"
 #include "game/protocol/CharacterType.h"
 #include "game/protocol/GameEnded.h"
+#include "game/rules/StageHandler.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

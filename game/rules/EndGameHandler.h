@@ -6,8 +6,8 @@
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/EndGame.h"
+#include "game/session/NetworkObserver.h"
 
 namespace tolvek_network
 {

@@ -1,9 +1,9 @@
 #include "game/rules/GameModeSystem.h"
 
+#include "game/protocol/GameSettings.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/LifeMode.h"
 #include "game/rules/NormalMode.h"
-#include "game/protocol/GameSettings.h"
 
 namespace tolvek
 {

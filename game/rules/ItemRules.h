@@ -7,8 +7,8 @@
 
 #include "game/characters/RuleServices.h"
 #include "game/characters/survivors/SurvivorServices.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/CharacterType.h"
+#include "game/session/NetworkObserver.h"
 
 namespace tolvek_network
 {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "game/characters/survivors/Human.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/NormalMode.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
-#include "game/protocol/GameSettings.h"
-#include "game/protocol/PlayerInfo.h"
-#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

@@ -2,8 +2,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/session/TolvekClient.h"
 #include "game/protocol/PlayersState.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

@@ -5,8 +5,8 @@
 
 #include "engine/core/algebra/Vector3d.h"
 #include "game/characters/survivors/ItemActions.h"
-#include "game/rules/Aim.h"
 #include "game/protocol/CharacterType.h"
+#include "game/rules/Aim.h"
 
 namespace generic_character
 {

@@ -8,8 +8,8 @@
 
 #include "engine/core/algebra/Vector3d.h"
 #include "game/characters/RuleServices.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/CharacterType.h"
+#include "game/session/NetworkObserver.h"
 
 class btPoint2PointConstraint;
 class btRigidBody;

@@ -8,13 +8,13 @@
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/survivors/Human.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/TolvekSave.h"
-#include "game/protocol/GameSettings.h"
-#include "game/protocol/PlayerInfo.h"
-#include "game/protocol/PlayersState.h"
 
 namespace tolvek
 {

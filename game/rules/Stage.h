@@ -11,8 +11,8 @@
 #include "engine/core/utils/PointerList.h"
 #include "engine/world/old_entities/Object.h"
 #include "engine/world/scenes/Scene.h"
-#include "game/rules/StageData.h"
 #include "game/protocol/StageState.h"
+#include "game/rules/StageData.h"
 
 class btRigidBody;
 class btTypedConstraint;

@@ -10,13 +10,13 @@
 #include "engine/world/core/Core.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/protocol/StageInfo.h"
 #include "game/rules/MenuBackground.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageBuilder.h"
 #include "game/rules/StageFactory.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/TolvekClient.h"
-#include "game/protocol/StageInfo.h"
 
 namespace tolvek
 {

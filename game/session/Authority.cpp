@@ -7,8 +7,8 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/network/network/PingResponse.h"
-#include "game/session/RecordChecks.h"
 #include "game/protocol/CharacterType.h"
+#include "game/session/RecordChecks.h"
 
 namespace tolvek_network
 {

@@ -12,11 +12,11 @@
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/TimedLock.h"
-#include "game/session/RecordChecks.h"
 #include "game/protocol/HostInfo.h"
 #include "game/protocol/JoinAccepted.h"
 #include "game/protocol/JoinInfo.h"
 #include "game/protocol/RemovePlayer.h"
+#include "game/session/RecordChecks.h"
 
 namespace tolvek_network
 {

@@ -16,10 +16,10 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/network/network/TcpPacketObserver.h"
 #include "engine/network/network/UdpPacketObserver.h"
+#include "game/protocol/PlayerId.h"
 #include "game/session/Authority.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/Sender.h"
-#include "game/protocol/PlayerId.h"
 
 namespace tolvek_network
 {

@@ -8,9 +8,9 @@
 
 #include <SFML/System/Err.hpp>
 
-#include "game/session/VoicePayload.h"
 #include "game/protocol/CharacterType.h"
 #include "game/protocol/GameSettingsModes.h"
+#include "game/session/VoicePayload.h"
 
 namespace tolvek
 {

@@ -13,14 +13,14 @@
 #include "engine/media/audio/SoundEncoder.h"
 #include "engine/media/audio/SoundRecorder.h"
 #include "engine/media/input/InputHandler.h"
+#include "game/protocol/VoiceChatChunk.h"
+#include "game/protocol/VoiceChatChunkVector.h"
 #include "game/session/Controls.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/SessionFacts.h"
 #include "game/session/TolvekClient.h"
 #include "game/session/VoiceChatCharacters.h"
 #include "game/session/VoiceChatStream.h"
-#include "game/protocol/VoiceChatChunk.h"
-#include "game/protocol/VoiceChatChunkVector.h"
 
 namespace tolvek
 {

@@ -2,8 +2,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/MessageSystem.h"
 #include "game/protocol/GameSettings.h"
+#include "game/session/MessageSystem.h"
 #include "game/ui/LobbyNames.h"
 
 namespace tolvek

@@ -5,7 +5,6 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/media/gui/MouseCursor.h"
-#include "game/session/MessageSystem.h"
 #include "game/protocol/CharSelectionRequest.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/Greetings.h"
@@ -14,6 +13,7 @@
 #include "game/protocol/PlayerJoinedGame.h"
 #include "game/protocol/PlayersState.h"
 #include "game/protocol/RemovePlayer.h"
+#include "game/session/MessageSystem.h"
 #include "game/ui/CharacterChoiceRules.h"
 
 namespace tolvek

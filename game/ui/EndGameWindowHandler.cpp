@@ -4,10 +4,10 @@
 
 #include "engine/core/steam/SteamSystem.h"
 #include "engine/media/gui/MouseCursor.h"
-#include "game/rules/Stage.h"
-#include "game/session/TolvekClient.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/PlayersState.h"
+#include "game/rules/Stage.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

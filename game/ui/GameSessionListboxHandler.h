@@ -9,9 +9,9 @@
 
 #include "engine/media/gui/ButtonHandler.h"
 #include "engine/network/network/UdpAddress.h"
+#include "game/protocol/GameSessionList.h"
 #include "game/session/NetworkObserver.h"
 #include "game/session/TolvekClient.h"
-#include "game/protocol/GameSessionList.h"
 
 namespace tolvek
 {

@@ -3,10 +3,10 @@
 #include <boost/make_shared.hpp>
 
 #include "game/accounts/MasterAnswers.h"
-#include "game/session/MessageSystem.h"
 #include "game/protocol/GameSessionListRequest.h"
 #include "game/protocol/JoinErrorResponse.h"
 #include "game/protocol/JoinInfo.h"
+#include "game/session/MessageSystem.h"
 
 namespace tolvek
 {

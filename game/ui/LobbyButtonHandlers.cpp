@@ -7,8 +7,6 @@
 #include "engine/core/boost_wrapper/Random.h"
 #include "engine/media/gui/MouseCursor.h"
 #include "game/accounts/MasterAnswers.h"
-#include "game/rules/StageDatabase.h"
-#include "game/session/MessageSystem.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/Greetings.h"
 #include "game/protocol/KickPlayer.h"
@@ -16,6 +14,8 @@
 #include "game/protocol/PlayersState.h"
 #include "game/protocol/RemovePlayer.h"
 #include "game/protocol/StageInfo.h"
+#include "game/rules/StageDatabase.h"
+#include "game/session/MessageSystem.h"
 #include "game/ui/LoadingScreen.h"
 
 namespace tolvek

@@ -4,8 +4,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "game/rules/StageDatabase.h"
 #include "game/protocol/GameSettings.h"
+#include "game/rules/StageDatabase.h"
 #include "game/ui/LobbyNames.h"
 #include "game/ui/StageSelectionWindowHandler.h"
 

@@ -7,12 +7,12 @@
 
 #include "engine/media/gui/MouseCursor.h"
 #include "game/accounts/MasterAnswers.h"
-#include "game/rules/StageDatabase.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/Greetings.h"
 #include "game/protocol/HostInfo.h"
 #include "game/protocol/LeaveGameRequest.h"
 #include "game/protocol/PlayersState.h"
+#include "game/rules/StageDatabase.h"
 #include "game/ui/LobbyNames.h"
 
 namespace tolvek

@@ -6,9 +6,9 @@
 
 #include "engine/network/network/PingRequest.h"
 #include "engine/network/network/PingResponse.h"
-#include "game/session/TolvekSave.h"
 #include "game/protocol/PlayersPingRequest.h"
 #include "game/protocol/PlayersState.h"
+#include "game/session/TolvekSave.h"
 #include "game/ui/LobbyButtonHandlers.h"
 #include "game/ui/SessionRows.h"
 

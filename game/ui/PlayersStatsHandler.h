@@ -11,8 +11,8 @@
 #include "engine/media/gui/GuiLayout.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/media/input/InputHandler.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/PlayersPing.h"
+#include "game/session/NetworkObserver.h"
 #include "game/ui/SessionOutbox.h"
 
 namespace tolvek

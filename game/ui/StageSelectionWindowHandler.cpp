@@ -5,8 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/rules/StageDatabase.h"
 #include "game/protocol/GameSettings.h"
+#include "game/rules/StageDatabase.h"
 
 namespace tolvek
 {

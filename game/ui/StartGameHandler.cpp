@@ -2,10 +2,10 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/MessageSystem.h"
 #include "game/protocol/PlayerJoinedGame.h"
 #include "game/protocol/PlayersState.h"
 #include "game/protocol/StartGame.h"
+#include "game/session/MessageSystem.h"
 
 namespace tolvek
 {

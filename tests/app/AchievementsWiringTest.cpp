@@ -21,13 +21,13 @@
 #include "game/characters/CharacterLoader.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/survivors/NoSurvivorActions.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/GameModeSystem.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/protocol/PlayerInfo.h"
-#include "game/protocol/PlayersState.h"
 #include "harness/RenderHarness.h"
 
 namespace

@@ -11,11 +11,11 @@
 #include "engine/world/old_entities/EntitySystem.h"
 #include "engine/world/scenes/SceneBuilder.h"
 #include "engine/world/scenes/SceneFactory.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/MenuBackground.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/protocol/PlayerInfo.h"
-#include "game/protocol/PlayersState.h"
 #include "harness/GameDataEngine.h"
 #include "harness/RenderHarness.h"
 

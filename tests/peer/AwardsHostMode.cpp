@@ -6,7 +6,6 @@
 
 #include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/UdpPacket.h"
-#include "game/session/TolvekClient.h"
 #include "game/protocol/CharactersGameState.h"
 #include "game/protocol/EndGame.h"
 #include "game/protocol/Greetings.h"
@@ -21,6 +20,7 @@
 #include "game/protocol/StageState.h"
 #include "game/protocol/StageStateRequest.h"
 #include "game/protocol/StartGame.h"
+#include "game/session/TolvekClient.h"
 
 namespace session_peer
 {

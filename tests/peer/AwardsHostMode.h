@@ -16,9 +16,9 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "game/protocol/CharacterType.h"
 #include "game/session/LayeredSessionFacts.h"
 #include "game/session/NetworkObserver.h"
-#include "game/protocol/CharacterType.h"
 
 namespace tolvek_network
 {

@@ -6,8 +6,6 @@
 
 #include "app/tolvek/ObserverPlaces.h"
 #include "engine/network/network/AsioUdpAddress.h"
-#include "game/session/Authority.h"
-#include "game/session/NetworkObserver.h"
 #include "game/protocol/AddDeadItems.h"
 #include "game/protocol/AddDeadItemsRequest.h"
 #include "game/protocol/AddItem.h"
@@ -21,6 +19,8 @@
 #include "game/protocol/KillCharacterRequest.h"
 #include "game/protocol/ResetScareTrapRequest.h"
 #include "game/protocol/TriggerScareTrap.h"
+#include "game/session/Authority.h"
+#include "game/session/NetworkObserver.h"
 #include "harness/FakeSessionFacts.h"
 
 namespace items_mode

@@ -22,10 +22,6 @@
 #include "engine/network/network/PingResponse.h"
 #include "engine/network/network/SteamUdpAddress.h"
 #include "game/protocol/AccountUpdateRequest.h"
-#include "game/protocol/LoginRequest.h"
-#include "game/protocol/LogoffRequest.h"
-#include "game/protocol/RegistrationRequest.h"
-#include "game/protocol/ResetPasswordRequest.h"
 #include "game/protocol/GameCreationRequest.h"
 #include "game/protocol/GameEnded.h"
 #include "game/protocol/GameSessionList.h"
@@ -36,7 +32,11 @@
 #include "game/protocol/JoinGameRequest.h"
 #include "game/protocol/JoinInfo.h"
 #include "game/protocol/LeaveGameRequest.h"
+#include "game/protocol/LoginRequest.h"
+#include "game/protocol/LogoffRequest.h"
+#include "game/protocol/RegistrationRequest.h"
 #include "game/protocol/RemovePlayer.h"
+#include "game/protocol/ResetPasswordRequest.h"
 
 namespace master_server
 {

@@ -6,8 +6,8 @@
 #include "engine/world/animations/Animation.h"
 #include "engine/world/generic_character/CharacterActions.h"
 #include "engine/world/generic_character/Move.h"
-#include "game/characters/monsters/Attack.h"
 #include "game/characters/Energy.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/MonsterActions.h"
 #include "game/protocol/CharacterStateInfo.h"
 

@@ -1,18 +1,18 @@
 #include "game/characters/berserker/BerserkerControllers.h"
 
 #include "engine/world/generic_character/Idle.h"
-#include "game/characters/monsters/Attack.h"
+#include "game/characters/Energy.h"
+#include "game/characters/RuleServices.h"
 #include "game/characters/berserker/Berserker.h"
 #include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/berserker/BerserkerTeleportSystem.h"
-#include "game/characters/Energy.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/berserker/LocalPlayerBerserkerEffects.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/MonsterActions.h"
-#include "game/characters/RuleServices.h"
+#include "game/characters/survivors/ItemActions.h"
+#include "game/protocol/MonsterActionRequest.h"
 #include "game/session/Controls.h"
 #include "game/session/MessageSystem.h"
-#include "game/protocol/MonsterActionRequest.h"
 
 namespace tolvek
 {

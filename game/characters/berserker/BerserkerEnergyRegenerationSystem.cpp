@@ -3,12 +3,12 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/berserker/Berserker.h"
-#include "game/characters/berserker/BerserkerSight.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/Energy.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/Interpolator.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/berserker/BerserkerSight.h"
+#include "game/characters/survivors/Human.h"
 
 namespace tolvek
 {

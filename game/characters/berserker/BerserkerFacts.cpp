@@ -1,8 +1,8 @@
 #include "game/characters/berserker/BerserkerFacts.h"
 
+#include "game/characters/Energy.h"
 #include "game/characters/berserker/Berserker.h"
 #include "game/characters/berserker/BerserkerTeleportSystem.h"
-#include "game/characters/Energy.h"
 
 namespace tolvek
 {

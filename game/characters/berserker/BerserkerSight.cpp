@@ -9,8 +9,8 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/physics/CollisionTester.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/monsters/Monster.h"
+#include "game/characters/survivors/Human.h"
 
 namespace tolvek
 {

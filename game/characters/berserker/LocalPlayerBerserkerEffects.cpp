@@ -4,8 +4,8 @@
 
 #include "engine/media/audio/Sound.h"
 #include "engine/media/input/ButtonTranslator.h"
-#include "game/characters/berserker/BerserkerGhostViewLogic.h"
 #include "game/characters/Energy.h"
+#include "game/characters/berserker/BerserkerGhostViewLogic.h"
 #include "game/characters/monsters/MonsterLight.h"
 #include "game/characters/monsters/MonsterViews.h"
 #include "game/session/Controls.h"

@@ -2,9 +2,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "game/session/TolvekClient.h"
 #include "game/protocol/BerserkerMonsterTeleport.h"
 #include "game/protocol/BerserkerMonsterTeleportRequest.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

@@ -10,12 +10,12 @@
 #include "engine/media/audio/SoundSource.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/monsters/MonsterLink.h"
 #include "game/characters/survivors/Flashlight.h"
 #include "game/characters/survivors/Human.h"
 #include "game/characters/survivors/LocalPlayerHumanController.h"
-#include "game/characters/monsters/MonsterLink.h"
-#include "game/session/TolvekSave.h"
 #include "game/protocol/HumanInfo.h"
+#include "game/session/TolvekSave.h"
 
 namespace tolvek
 {

@@ -3,9 +3,9 @@
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/characters/Energy.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/insanity/InsanityEffect.h"
 #include "game/characters/insanity/InsanityWorld.h"
+#include "game/characters/survivors/Human.h"
 #include "game/protocol/GameSettings.h"
 
 namespace tolvek

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "game/session/TolvekClient.h"
 #include "game/protocol/BlindMonsterHears.h"
 #include "game/protocol/PlayersState.h"
 #include "game/protocol/RemoveStatueClone.h"
@@ -10,6 +9,7 @@
 #include "game/protocol/SpawnStatueCloneRequest.h"
 #include "game/protocol/SpawnStatueClones.h"
 #include "game/protocol/StatueCloneLifeUpdate.h"
+#include "game/session/TolvekClient.h"
 
 namespace tolvek
 {

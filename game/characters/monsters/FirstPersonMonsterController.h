@@ -2,8 +2,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/characters/monsters/LocalPlayerMonsterController.h"
 #include "game/characters/LookSettings.h"
+#include "game/characters/monsters/LocalPlayerMonsterController.h"
 #include "game/characters/monsters/MonsterPlayerServices.h"
 
 namespace generic_game

@@ -1,9 +1,9 @@
 #include "game/characters/monsters/LocalPlayerMonsterController.h"
 
 #include "game/characters/monsters/Attack.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterActions.h"
+#include "game/characters/survivors/ItemActions.h"
 
 namespace tolvek
 {

@@ -12,13 +12,13 @@
 #include "engine/world/generic_game/CameraController.h"
 #include "engine/world/generic_game/CameraRotator.h"
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/LookInput.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterActions.h"
-#include "game/session/Controls.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/protocol/CharacterStateInfo.h"
 #include "game/protocol/MonsterActionRequest.h"
+#include "game/session/Controls.h"
 
 namespace tolvek
 {

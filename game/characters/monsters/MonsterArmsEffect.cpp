@@ -13,9 +13,9 @@
 #include "engine/world/physics/ClosestConvexResultCallback.h"
 #include "engine/world/physics/CollisionTester.h"
 #include "engine/world/physics/Conversions.h"
+#include "game/characters/insanity/InsanityEffects.h"
 #include "game/characters/survivors/Human.h"
 #include "game/characters/survivors/HumanActions.h"
-#include "game/characters/insanity/InsanityEffects.h"
 #include "game/characters/survivors/Sprint.h"
 
 namespace tolvek

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/characters/spectrum/Ghost.h"
 #include "game/characters/monsters/Monster.h"
+#include "game/characters/spectrum/Ghost.h"
 
 namespace tolvek
 {

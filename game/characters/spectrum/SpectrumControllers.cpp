@@ -3,14 +3,14 @@
 #include "game/characters/Targets.h"
 
 #include "engine/world/old_entities/Entity.h"
-#include "game/characters/monsters/Attack.h"
-#include "game/characters/survivors/ItemActions.h"
-#include "game/characters/spectrum/LocalPlayerSpectrumEffects.h"
-#include "game/characters/monsters/MonsterActions.h"
 #include "game/characters/RuleServices.h"
+#include "game/characters/monsters/Attack.h"
+#include "game/characters/monsters/MonsterActions.h"
+#include "game/characters/spectrum/LocalPlayerSpectrumEffects.h"
 #include "game/characters/spectrum/Spectrum.h"
-#include "game/session/Controls.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/protocol/MonsterActionRequest.h"
+#include "game/session/Controls.h"
 
 namespace tolvek
 {

@@ -5,8 +5,8 @@
 #include "engine/world/core/Core.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/ClearLine.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/statue/SeekerLogicComponent.h"
+#include "game/characters/survivors/Human.h"
 
 namespace tolvek
 {

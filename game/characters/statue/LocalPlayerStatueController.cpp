@@ -5,23 +5,23 @@
 #include <boost/make_shared.hpp>
 
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/monsters/Attack.h"
-#include "game/characters/statue/DestroyerLogicComponent.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/LoaderServices.h"
+#include "game/characters/RuleServices.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/MonsterActions.h"
 #include "game/characters/monsters/MonsterLight.h"
 #include "game/characters/monsters/MonsterRuleSeams.h"
+#include "game/characters/statue/DestroyerLogicComponent.h"
 #include "game/characters/statue/PovComponent.h"
-#include "game/characters/RuleServices.h"
 #include "game/characters/statue/StageComponent.h"
 #include "game/characters/statue/Statue.h"
 #include "game/characters/statue/StatueClonesSystem.h"
 #include "game/characters/statue/StatueModes.h"
 #include "game/characters/statue/StatueRules.h"
-#include "game/session/Controls.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/protocol/CharacterStateInfo.h"
 #include "game/protocol/MonsterActionRequest.h"
+#include "game/session/Controls.h"
 
 namespace tolvek
 {

@@ -4,14 +4,14 @@
 
 #include "engine/core/entities/Entity.h"
 #include "engine/media/audio/Sound.h"
-#include "game/characters/survivors/Human.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/LoaderServices.h"
 #include "game/characters/statue/StageComponent.h"
 #include "game/characters/statue/StatueMessages.h"
 #include "game/characters/statue/StatueModes.h"
 #include "game/characters/statue/StatueRules.h"
 #include "game/characters/statue/StatueStateComponent.h"
+#include "game/characters/survivors/Human.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/session/MessageSystem.h"
 
 namespace tolvek

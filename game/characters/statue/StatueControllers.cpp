@@ -2,9 +2,9 @@
 
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
-#include "game/characters/survivors/Human.h"
 #include "game/characters/statue/Statue.h"
 #include "game/characters/statue/StatueRules.h"
+#include "game/characters/survivors/Human.h"
 #include "game/protocol/CharacterStateInfo.h"
 
 namespace tolvek

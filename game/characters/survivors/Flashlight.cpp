@@ -11,8 +11,8 @@
 #include <OgreTagPoint.h>
 #include "engine/media/audio/Sound.h"
 #include "engine/world/generic_game/Conversions.h"
-#include "game/characters/survivors/Battery.h"
 #include "game/characters/Interpolator.h"
+#include "game/characters/survivors/Battery.h"
 
 namespace tolvek
 {

@@ -4,9 +4,9 @@
 #include "engine/media/audio/Sound.h"
 #include "engine/world/old_entities/Actor.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/monsters/Monster.h"
 #include "game/characters/statue/CloneFigure.h"
 #include "game/characters/survivors/Human.h"
-#include "game/characters/monsters/Monster.h"
 
 namespace tolvek
 {

@@ -15,18 +15,18 @@
 #include "engine/world/generic_game/CameraRotator.h"
 #include "engine/world/generic_game/Conversions.h"
 #include "engine/world/old_entities/Actor.h"
+#include "game/characters/LookInput.h"
 #include "game/characters/survivors/Flashlight.h"
 #include "game/characters/survivors/Human.h"
 #include "game/characters/survivors/HumanActions.h"
 #include "game/characters/survivors/ItemActions.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
-#include "game/characters/LookInput.h"
 #include "game/characters/survivors/RemotePlayerHumanController.h"
 #include "game/characters/survivors/Sprint.h"
 #include "game/characters/survivors/SurvivorServices.h"
-#include "game/session/Controls.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/HumanInfo.h"
+#include "game/session/Controls.h"
 
 namespace tolvek
 {

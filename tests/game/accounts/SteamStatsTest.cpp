@@ -11,8 +11,8 @@
 
 #include "game/accounts/EndOfGameAchievements.h"
 #include "game/accounts/HeldSteam.h"
-#include "game/session/SteamStatNames.h"
 #include "game/accounts/SteamStats.h"
+#include "game/session/SteamStatNames.h"
 
 namespace
 {

@@ -11,13 +11,13 @@
 
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/physics/PhysicsSystem.h"
-#include "game/characters/berserker/Berserker.h"
-#include "game/characters/berserker/BerserkerSight.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/CharacterNames.h"
+#include "game/characters/SurvivorFixture.h"
+#include "game/characters/berserker/Berserker.h"
+#include "game/characters/berserker/BerserkerSight.h"
 #include "game/characters/monsters/MonsterActions.h"
 #include "game/characters/spectrum/Spectrum.h"
-#include "game/characters/SurvivorFixture.h"
 #include "harness/FakeSound.h"
 
 namespace berserker_test

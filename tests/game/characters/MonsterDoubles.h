@@ -10,8 +10,8 @@
 
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/AsioUdpPacket.h"
-#include "game/characters/statue/CloneFigure.h"
 #include "game/characters/monsters/MonsterLink.h"
+#include "game/characters/statue/CloneFigure.h"
 
 namespace monster_doubles
 {

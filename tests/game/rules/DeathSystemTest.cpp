@@ -8,12 +8,10 @@
 #include "engine/world/generic_character/CharacterActionsFactory.h"
 #include "engine/world/generic_character/CharacterAnimationNames.h"
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/monsters/Attack.h"
 #include "game/characters/CharacterLoader.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterActions.h"
-#include "game/rules/Item.h"
-#include "game/rules/KillStatistics.h"
 #include "game/protocol/CharacterStateInfo.h"
 #include "game/protocol/DeadCharacters.h"
 #include "game/protocol/EndGame.h"
@@ -22,6 +20,8 @@
 #include "game/protocol/KillCharacter.h"
 #include "game/protocol/KillCharacterRequest.h"
 #include "game/protocol/PlayerJoinedGame.h"
+#include "game/rules/Item.h"
+#include "game/rules/KillStatistics.h"
 #include "rules/RulesFixture.h"
 
 namespace

@@ -9,8 +9,8 @@
 #include "engine/core/algebra/Quaternion.h"
 #include "engine/world/old_entities/Actor.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/rules/GameEndingRoomSystem.h"
 #include "game/protocol/GameEnded.h"
+#include "game/rules/GameEndingRoomSystem.h"
 #include "rules/RulesFixture.h"
 
 namespace

@@ -14,6 +14,7 @@
 #include "characters/SurvivorFixture.h"
 #include "engine/world/old_entities/Object.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/Deeds.h"
 #include "game/rules/InventoryItems.h"
 #include "game/rules/Item.h"
@@ -22,7 +23,6 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
-#include "game/protocol/PlayersState.h"
 #include "harness/FakeSound.h"
 
 namespace rules_test

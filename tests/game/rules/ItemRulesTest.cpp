@@ -7,12 +7,12 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include "game/rules/BodyFacts.h"
-#include "game/rules/ItemRules.h"
 #include "game/protocol/AddDeadItems.h"
 #include "game/protocol/AddItem.h"
 #include "game/protocol/CharacterItems.h"
 #include "game/protocol/CharactersItems.h"
+#include "game/rules/BodyFacts.h"
+#include "game/rules/ItemRules.h"
 #include "rules/ItemFixture.h"
 
 namespace

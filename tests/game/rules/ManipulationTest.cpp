@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/physics/PhysicsSystem.h"
-#include "game/rules/ManipulationSystem.h"
 #include "game/protocol/GrabObjectResponse.h"
+#include "game/rules/ManipulationSystem.h"
 #include "rules/ItemFixture.h"
 
 namespace

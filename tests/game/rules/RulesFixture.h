@@ -19,6 +19,9 @@
 #include "engine/world/scenes/SceneFactory.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/SurvivorFixture.h"
+#include "game/protocol/GameSettings.h"
+#include "game/protocol/PlayerInfo.h"
+#include "game/protocol/PlayersState.h"
 #include "game/rules/DeathSystem.h"
 #include "game/rules/EndGameHandler.h"
 #include "game/rules/GameModeSystem.h"
@@ -28,9 +31,6 @@
 #include "game/session/MessageSystem.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekClient.h"
-#include "game/protocol/GameSettings.h"
-#include "game/protocol/PlayerInfo.h"
-#include "game/protocol/PlayersState.h"
 
 namespace rules_test
 {

@@ -12,11 +12,11 @@
 
 #include "engine/core/utils/Randomizer.h"
 #include "engine/world/old_entities/Actor.h"
-#include "game/rules/ScareTrap.h"
-#include "game/rules/ScareTrapSystem.h"
 #include "game/protocol/ArmScareTrap.h"
 #include "game/protocol/ResetScareTrap.h"
 #include "game/protocol/TriggerScareTrap.h"
+#include "game/rules/ScareTrap.h"
+#include "game/rules/ScareTrapSystem.h"
 #include "rules/ItemFixture.h"
 
 namespace

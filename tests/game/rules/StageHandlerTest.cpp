@@ -8,10 +8,10 @@
 
 #include "app/tolvek/ObserverPlaces.h"
 #include "engine/world/core/CoreState.h"
+#include "game/protocol/StageState.h"
 #include "game/rules/StageFacts.h"
 #include "game/rules/StageHandler.h"
 #include "game/session/SessionHarness.h"
-#include "game/protocol/StageState.h"
 #include "rules/StageFixture.h"
 
 namespace

@@ -8,10 +8,10 @@
 #include "LobbyDoubles.h"
 #include "SessionHarness.h"
 #include "app/tolvek/ObserverPlaces.h"
+#include "game/protocol/GameSettings.h"
 #include "game/session/GameSettingsReceiver.h"
 #include "game/session/LobbyFacts.h"
 #include "game/session/PlayersStateReceiver.h"
-#include "game/protocol/GameSettings.h"
 
 using tolvek::GameSettings;
 using tolvek::PlayerInfo;

@@ -13,11 +13,11 @@
 #include "engine/network/network/AsioUdpAddress.h"
 #include "engine/network/network/AsioUdpPacket.h"
 #include "engine/network/network/TcpPacket.h"
-#include "game/session/NetworkObserver.h"
-#include "game/session/TolvekClient.h"
 #include "game/protocol/HostInfo.h"
 #include "game/protocol/JoinInfo.h"
 #include "game/protocol/PlayerId.h"
+#include "game/session/NetworkObserver.h"
+#include "game/session/TolvekClient.h"
 #include "harness/FakeSessionFacts.h"
 
 namespace session_harness

@@ -9,11 +9,11 @@
 
 #include "engine/media/gui/GuiFixture.h"
 #include "engine/network/game_network/UdpPunchThroughClient.h"
+#include "game/protocol/ChatMessage.h"
+#include "game/protocol/HostInfo.h"
 #include "game/session/SessionHarness.h"
 #include "game/session/TolvekSave.h"
 #include "game/session/Utf8Text.h"
-#include "game/protocol/ChatMessage.h"
-#include "game/protocol/HostInfo.h"
 #include "game/ui/ChatLine.h"
 #include "game/ui/ChatWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"

@@ -15,9 +15,9 @@
 #include "engine/network/game_network/UdpPunchThroughClient.h"
 #include "engine/world/physics/PhysicsSystem.h"
 #include "game/accounts/HeldSteam.h"
+#include "game/protocol/GameSettings.h"
 #include "game/rules/Stage.h"
 #include "game/session/SessionHarness.h"
-#include "game/protocol/GameSettings.h"
 #include "game/ui/EndGameWindowHandler.h"
 #include "game/ui/GameWindowDoubles.h"
 

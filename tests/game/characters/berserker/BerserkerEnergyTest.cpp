@@ -7,10 +7,10 @@
 
 #include "engine/world/generic_character/Move.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/characters/survivors/Battery.h"
-#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
 #include "game/characters/BerserkerFixture.h"
 #include "game/characters/Energy.h"
+#include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
+#include "game/characters/survivors/Battery.h"
 #include "game/characters/survivors/Flashlight.h"
 #include "game/protocol/CharacterStateInfo.h"
 

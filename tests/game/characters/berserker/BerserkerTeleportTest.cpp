@@ -15,14 +15,14 @@
 #include "engine/core/utils/Randomizer.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/berserker/BerserkerFacts.h"
 #include "game/characters/BerserkerFixture.h"
-#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/Energy.h"
+#include "game/characters/berserker/BerserkerFacts.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/berserker/TeleportNetwork.h"
-#include "game/session/SessionHarness.h"
 #include "game/protocol/BerserkerMonsterTeleport.h"
 #include "game/protocol/BerserkerMonsterTeleportRequest.h"
+#include "game/session/SessionHarness.h"
 #include "harness/FakeSound.h"
 
 namespace berserker_teleport_test

@@ -12,8 +12,8 @@
 
 #include "engine/core/utils/Randomizer.h"
 #include "engine/world/scenes/SpawnPoint.h"
-#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/berserker/BerserkerTeleportSystem.h"
 #include "game/characters/berserker/TeleportNetwork.h"
 #include "game/protocol/BerserkerMonsterTeleport.h"
 

@@ -7,8 +7,8 @@
 
 #include "characters/MonsterDoubles.h"
 #include "engine/core/steam/LocalSteamApi.h"
-#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/blind/BlindMonsterHearingSystem.h"
 #include "game/characters/survivors/HumanHearingStage.h"
 
 namespace

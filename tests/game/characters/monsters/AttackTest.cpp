@@ -8,8 +8,8 @@
 
 #include "engine/world/animations/Animation.h"
 #include "engine/world/old_entities/Object.h"
-#include "game/characters/monsters/Attack.h"
 #include "game/characters/MonsterFixture.h"
+#include "game/characters/monsters/Attack.h"
 
 using tolvek::Attack;
 

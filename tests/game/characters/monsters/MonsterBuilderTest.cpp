@@ -13,12 +13,12 @@
 #include "engine/world/generic_character/FallSystem.h"
 #include "engine/world/generic_character/Idle.h"
 #include "engine/world/old_entities/Actor.h"
-#include "game/characters/monsters/Attack.h"
 #include "game/characters/CreationFixture.h"
+#include "game/characters/MonsterFixture.h"
+#include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/Monster.h"
 #include "game/characters/monsters/MonsterActions.h"
 #include "game/characters/monsters/MonsterBuilder.h"
-#include "game/characters/MonsterFixture.h"
 
 using tolvek::CharacterType;
 using tolvek::Monster;

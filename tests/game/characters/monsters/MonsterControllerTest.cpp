@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/old_entities/Actor.h"
+#include "game/characters/MonsterFixture.h"
 #include "game/characters/monsters/Attack.h"
-#include "game/characters/survivors/ItemActions.h"
 #include "game/characters/monsters/LocalAiMonsterController.h"
 #include "game/characters/monsters/LocalMonsterController.h"
 #include "game/characters/monsters/LocalPlayerMonsterController.h"
-#include "game/characters/MonsterFixture.h"
 #include "game/characters/monsters/RemotePlayerMonsterController.h"
+#include "game/characters/survivors/ItemActions.h"
 #include "game/protocol/MonsterActionRequest.h"
 #include "game/protocol/MonsterInfo.h"
 

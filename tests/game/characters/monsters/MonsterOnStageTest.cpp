@@ -11,13 +11,13 @@
 #include "engine/world/scenes/SpawnPoint.h"
 #include "game/characters/CharacterHandler.h"
 #include "game/characters/LoaderServices.h"
-#include "game/characters/monsters/LocalAiMonsterController.h"
 #include "game/characters/MonsterFixture.h"
-#include "game/characters/survivors/NoSurvivorActions.h"
+#include "game/characters/monsters/LocalAiMonsterController.h"
 #include "game/characters/monsters/RemotePlayerMonsterController.h"
+#include "game/characters/survivors/NoSurvivorActions.h"
+#include "game/protocol/MonsterInfo.h"
 #include "game/rules/Stage.h"
 #include "game/rules/StageFixture.h"
-#include "game/protocol/MonsterInfo.h"
 
 namespace
 {

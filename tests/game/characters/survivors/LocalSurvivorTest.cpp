@@ -9,9 +9,9 @@
 #include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/survivors/SurvivorServices.h"
-#include "game/session/Controls.h"
 #include "game/protocol/GameSettings.h"
 #include "game/protocol/HumanInfo.h"
+#include "game/session/Controls.h"
 #include "harness/FakeSound.h"
 
 using survivor_test::Survivor;

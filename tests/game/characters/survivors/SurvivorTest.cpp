@@ -10,8 +10,8 @@
 
 #include "characters/SurvivorFixture.h"
 #include "engine/world/animations/Animation.h"
-#include "game/characters/survivors/Battery.h"
 #include "game/characters/CharacterHandler.h"
+#include "game/characters/survivors/Battery.h"
 #include "game/characters/survivors/RemotePlayerHumanController.h"
 #include "game/characters/survivors/SprintSystem.h"
 #include "game/protocol/HumanInfo.h"

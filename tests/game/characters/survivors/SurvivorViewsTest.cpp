@@ -10,8 +10,8 @@
 #include "game/characters/survivors/LocalPlayerHumanController.h"
 #include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/survivors/SurvivorServices.h"
-#include "game/session/Controls.h"
 #include "game/protocol/GameSettings.h"
+#include "game/session/Controls.h"
 
 using survivor_test::Survivor;
 using survivor_test::SurvivorFixture;

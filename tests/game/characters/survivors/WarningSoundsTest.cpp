@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "characters/InsanityDoubles.h"
-#include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "game/characters/monsters/Monster.h"
+#include "game/characters/survivors/LocalPlayerHumanEffects.h"
 #include "harness/FakeSound.h"
 
 using harness::FakeSound;
