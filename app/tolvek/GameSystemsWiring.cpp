@@ -290,9 +290,7 @@ GameSystems createGameSystems(const GameSystemsParts& parts)
     registrations.observe("scareTraps", systems.scareTraps, observer_place::SCARE_TRAP_SYSTEM);
     registrations.observe("manipulation", systems.manipulation, observer_place::MANIPULATION_SYSTEM);
     systems.berserker = wireBerserker(kinds);
-    registrations.event("berserkerRegeneration", systems.berserker->regeneration, INGAME);
-    registrations.observe("berserkerTeleport", systems.berserker->teleports, observer_place::BERSERKER_TELEPORT_SYSTEM);
-    registrations.event("berserkerTeleport", systems.berserker->teleports, INGAME);
+    registerBerserkerSystems(registrations, *systems.berserker);
     registrations.observe("statueClones", systems.statueClones, observer_place::STATUE_CLONES_SYSTEM);
 
     connectRulesToStage(registrations, systems);

@@ -2,10 +2,14 @@
 #include "MonsterStageFacts.h"
 #include "PeerEngine.h"
 
+#include <string>
+#include <vector>
+
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
-#include "app/tolvek/ObserverPlaces.h"
+#include "app/tolvek/BerserkerWiring.h"
+#include "app/tolvek/Registrations.h"
 #include "engine/media/graphics/GraphicsSystem.h"
 #include "engine/world/core/Core.h"
 #include "engine/world/generic_character/CharacterData.h"
@@ -104,10 +108,10 @@ BerserkerMode::BerserkerMode(boost::shared_ptr<tolvek_network::TolvekClient> cli
     services.controls = made.controls;
     made.kinds = tolvek::registerBerserker(engine, made.world.loader, made.world.characters, client,
                                            engine->getGraphicsSystem()->getPostProcessingSystem(), services);
-    // Registered as the program registers them.
-    engine->addEventHandler(made.kinds->regeneration, "Ingame");
-    client->addObserver(made.kinds->teleports, tolvek::observer_place::BERSERKER_TELEPORT_SYSTEM);
-    engine->addEventHandler(made.kinds->teleports, "Ingame");
+    // Registered by the program's own wiring; this copy has no stage handler.
+    std::vector<std::string> registered;
+    tolvek::Registrations registrations(engine, client, boost::shared_ptr<tolvek::StageHandler>(), registered);
+    tolvek::registerBerserkerSystems(registrations, *made.kinds);
     auto stageFacts = peer_facts::monsterStageFacts(tolvek::BERSERKER, monsterPlayer, 0);
     stageFacts->spawnPoints = SPAWN_POINTS;
     client->setSessionFacts(boost::make_shared<tolvek::BerserkerFacts>(stageFacts, made.kinds->teleports));
