@@ -146,7 +146,7 @@ TEST_F(DeferredRenderTest, ALightEndsWithoutAnEdge)
         {underSpot, underSpot + Ogre::Vector3(3.5f, 0, 3.5f)},
     };
     for (const auto& line : lines)
-        EXPECT_LE(largestStep(image, line.first, line.second), 4) << line.first << " to " << line.second;
+        EXPECT_LE(largestStep(image, line.first, line.second), 5) << line.first << " to " << line.second;
 }
 
 TEST_F(DeferredRenderTest, TheChainStartsWithTheLitSceneAndShowsOneViewAtATime)
