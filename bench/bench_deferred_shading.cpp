@@ -1,7 +1,9 @@
 // Frame time of a small lit scene at 640 x 360, with the deferred chain and
-// with the renderer's own forward drawing, in one run, and what each pass of
-// the chain costs. Needs a display (xvfb-run) and the game data the build
-// assembles beside the bench folder.
+// with the renderer's own forward drawing and lighting, in one run, and what
+// each pass of the chain costs. Needs a display (xvfb-run) and the game data
+// the build assembles beside the bench folder. With
+// OMBRIX_BENCH_PICTURES=<folder> the first frame of each way is kept there as
+// deferred.png and forward.png.
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <boost/filesystem.hpp>
 #include <Ogre.h>
 
+#include "bench/KeepPicture.h"
 #include "bench/PassClock.h"
 #include "bench/SetupFolder.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
@@ -63,9 +66,14 @@ private:
     {
         Ogre::SceneManager* scene = graphics->getSceneManager();
         scene->setAmbientLight(Ogre::ColourValue(0.02f, 0.02f, 0.02f));
-        Ogre::SceneNode* floor = scene->getRootSceneNode()->createChildSceneNode();
-        floor->attachObject(scene->createEntity("floor", "cube.mesh"));
-        floor->setScale(12, 0.1f, 8);
+        // The forward drawing lights the floor at its vertices: a cell of the
+        // grid is about 8 pixels wide, so that its light falls as finely as
+        // the chain's, which lights every pixel.
+        Ogre::MeshManager::getSingleton().createPlane(FLOOR_MESH, Ogre::RGN_DEFAULT, Ogre::Plane(Ogre::Vector3::UNIT_Y, 0),
+                                                      24, 16, 96, 64, true, 1, 1, 1, Ogre::Vector3::UNIT_Z);
+        Ogre::Entity* floor = scene->createEntity("floor", FLOOR_MESH);
+        floor->setMaterialName("cube_mat");
+        scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 0.1f, 0))->attachObject(floor);
         Ogre::Light* point = scene->createLight("point");
         point->setAttenuation(4, 1, 0, 0.2f);
         scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(-6, 1.5f, 0))->attachObject(point);
@@ -83,6 +91,8 @@ private:
         eye->attachObject(camera);
         eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
     }
+
+    static constexpr const char* FLOOR_MESH = "bench_floor";
 
     bench::SetupFolder setup;
     Ogre::LogManager logs;
@@ -110,6 +120,7 @@ void BM_FrameDeferred(benchmark::State& state)
     Stage& scene = stage();
     std::unique_ptr<deferred_shading::DeferredShadingSystem> deferred = deferredChain(scene);
     scene.frame(); // programs and light volumes are made on the first frame
+    bench::keepPicture(scene.system().getRenderWindow(), "deferred");
     for (auto _ : state)
         scene.frame();
 }
@@ -146,6 +157,7 @@ void BM_FrameForward(benchmark::State& state)
 {
     Stage& scene = stage();
     scene.frame();
+    bench::keepPicture(scene.system().getRenderWindow(), "forward");
     for (auto _ : state)
         scene.frame();
 }

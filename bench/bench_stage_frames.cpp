@@ -8,7 +8,6 @@
 // as <scene>.png, to compare the look before and after a change.
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include <Ogre.h>
 
 #include "app/tolvek/MenuSceneLoader.h"
+#include "bench/KeepPicture.h"
 #include "bench/PassClock.h"
 #include "bench/SetupFolder.h"
 #include "engine/media/deferred_shading/DeferredShadingSystem.h"
@@ -89,17 +89,7 @@ public:
     Ogre::Camera* camera() { return engine->getGraphicsSystem()->getCamera(); }
     Ogre::SceneManager* scene() { return engine->getSceneManager(); }
 
-    void keepPicture(const std::string& name)
-    {
-        const char* folder = std::getenv("OMBRIX_BENCH_PICTURES");
-        if (!folder)
-            return;
-        fs::create_directories(folder);
-        Ogre::RenderWindow* window = engine->getGraphicsSystem()->getRenderWindow();
-        window->update(false);
-        window->writeContentsToFile((fs::path(folder) / (name + ".png")).string());
-        window->swapBuffers();
-    }
+    void keepPicture(const std::string& name) { bench::keepPicture(engine->getGraphicsSystem()->getRenderWindow(), name); }
 
     const boost::shared_ptr<core::Core> engine = core::Core::getInstance();
 

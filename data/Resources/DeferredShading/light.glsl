@@ -4,6 +4,8 @@
 #define LIGHT_POINT 1
 #define LIGHT_SPOT 2
 #define LIGHT_DIRECTIONAL 3
+// Where a point light or spotlight starts to fade, as a share of its range.
+#define FADE_START 0.75
 
 uniform sampler2D gBuffer0;
 uniform sampler2D gBuffer1;
@@ -53,6 +55,9 @@ void main()
 #ifdef IS_ATTENUATED
     attenuation = 1.0 / (lightAttenuation.y + lightAttenuation.z * lightDistance + lightAttenuation.w * lightDistance * lightDistance);
 #endif
+    // The light fades out over the last quarter of its range, so that where it
+    // ends shows no edge, whatever it still gives there.
+    attenuation *= 1.0 - smoothstep(FADE_START * lightAttenuation.x, lightAttenuation.x, lightDistance);
 #endif
 #if LIGHT_TYPE == LIGHT_SPOT
     float rho = dot(-toLight, normalize(lightDirection_VS));

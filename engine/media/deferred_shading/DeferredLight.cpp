@@ -104,12 +104,13 @@ void DeferredLight::rebuildVolume(float range)
     switch (type)
     {
     case Ogre::Light::LT_POINT:
-        light_meshes::buildSphere(mRenderOp, range, SPHERE_RINGS, SPHERE_SEGMENTS);
-        setBoundingBox(Ogre::AxisAlignedBox(-range, -range, -range, range, range, range));
-        radius = range;
+    {
+        radius = light_meshes::buildSphere(mRenderOp, range, SPHERE_RINGS, SPHERE_SEGMENTS).radius;
+        setBoundingBox(Ogre::AxisAlignedBox(-radius, -radius, -radius, radius, radius, radius));
         ignoreWorld = false;
         permutation.add(light_bits::POINT);
         break;
+    }
     case Ogre::Light::LT_DIRECTIONAL:
         light_meshes::buildScreenQuad(mRenderOp);
         setBoundingBox(Ogre::AxisAlignedBox(-100, -100, -100, 100, 100, 100));
@@ -120,9 +121,11 @@ void DeferredLight::rebuildVolume(float range)
     case Ogre::Light::LT_SPOTLIGHT:
     {
         const int rings = int(Ogre::Radian(halfAngle).valueDegrees()) / DEGREES_PER_CONE_RING + 1;
-        light_meshes::buildCone(mRenderOp, range, halfAngle, CONE_SEGMENTS, rings);
-        setBoundingBox(light_meshes::coneBounds(range, halfAngle));
-        radius = range;
+        const light_meshes::Extent extent =
+            light_meshes::buildCone(mRenderOp, range, halfAngle, CONE_SEGMENTS, rings);
+        radius = extent.radius;
+        volumeHalfAngle = extent.halfAngle;
+        setBoundingBox(light_meshes::coneBounds(radius, volumeHalfAngle));
         ignoreWorld = false;
         permutation.add(light_bits::SPOT);
         break;
@@ -170,7 +173,8 @@ bool DeferredLight::isCameraInside(const Ogre::Camera* camera) const
         return cameraPosition.distance(lightPosition) <= (nearClip + 1) * radius;
     case Ogre::Light::LT_SPOTLIGHT:
     {
-        const Ogre::Radian halfAngle = parentLight->getSpotlightOuterAngle() / 2;
+        // The mesh's cone, a little wider than the light's.
+        const Ogre::Radian halfAngle(volumeHalfAngle);
         const Ogre::Vector3 direction = parentLight->getDerivedDirection();
         // The apex moves back so that the cone's sides clear the near plane.
         const Ogre::Vector3 shift = -direction * (nearClip / Ogre::Math::Tan(halfAngle));

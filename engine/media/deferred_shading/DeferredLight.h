@@ -56,7 +56,9 @@ private:
     Ogre::Light* parentLight;
     boost::shared_ptr<LightMaterialGenerator> generator;
     utils::Permutation permutation;
+    // How far the mesh reaches, a little beyond the light's range.
     float radius = 0;
+    float volumeHalfAngle = 0;
     bool ignoreWorld = false;
     // What the current mesh was built from; the mesh stays while they stay.
     Ogre::Light::LightTypes builtType = Ogre::Light::LT_POINT;

@@ -1,6 +1,8 @@
 #include "engine/media/deferred_shading/LightMeshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <OgreAxisAlignedBox.h>
@@ -49,6 +51,38 @@ void push(std::vector<float>& positions, float x, float y, float z)
     positions.push_back(z);
 }
 
+Ogre::Vector3 position(const std::vector<float>& positions, int index)
+{
+    return Ogre::Vector3(positions[3 * index], positions[3 * index + 1], positions[3 * index + 2]);
+}
+
+// The distance from the origin to the nearest plane of the triangles from
+// firstIndex on. The slivers at a sphere's poles have no plane of their own.
+float nearestPlane(const std::vector<float>& positions, const std::vector<Ogre::uint16>& indices, size_t firstIndex)
+{
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t index = firstIndex; index + 2 < indices.size(); index += 3)
+    {
+        const Ogre::Vector3 a = position(positions, indices[index]);
+        const Ogre::Vector3 normal =
+            (position(positions, indices[index + 1]) - a).crossProduct(position(positions, indices[index + 2]) - a);
+        if (normal.squaredLength() > 1e-12f * a.squaredLength() * a.squaredLength())
+            nearest = std::min(nearest, std::abs(normal.normalisedCopy().dotProduct(a)));
+    }
+    return nearest;
+}
+
+// Pushes the mesh out from the origin until its faces' planes lie at reach or
+// beyond, and says how far its corners then stand.
+float enclose(std::vector<float>& positions, const std::vector<Ogre::uint16>& indices, size_t firstIndex,
+              float reach)
+{
+    const float scale = reach / nearestPlane(positions, indices, firstIndex);
+    for (float& coordinate : positions)
+        coordinate *= scale;
+    return reach * scale;
+}
+
 } // namespace
 
 void release(Ogre::RenderOperation& operation)
@@ -59,7 +93,7 @@ void release(Ogre::RenderOperation& operation)
     operation.indexData = nullptr;
 }
 
-void buildSphere(Ogre::RenderOperation& operation, float radius, int rings, int segments)
+Extent buildSphere(Ogre::RenderOperation& operation, float radius, int rings, int segments)
 {
     release(operation);
     std::vector<float> positions;
@@ -82,19 +116,24 @@ void buildSphere(Ogre::RenderOperation& operation, float radius, int rings, int 
                 indices.push_back(static_cast<Ogre::uint16>(index));
         }
     }
+    const Extent extent{enclose(positions, indices, 0, radius), Ogre::Math::PI};
     writePositions(operation, positions);
     writeIndices(operation, indices);
+    return extent;
 }
 
-void buildCone(Ogre::RenderOperation& operation, float height, float halfAngle, int segments, int rings)
+Extent buildCone(Ogre::RenderOperation& operation, float height, float halfAngle, int segments, int rings)
 {
     release(operation);
+    // The sides' polygon holds the cone's circle when its rim stands on a
+    // wider cone.
+    const float rimAngle = std::atan(std::tan(halfAngle) / std::cos(Ogre::Math::PI / segments));
     std::vector<float> positions;
     std::vector<Ogre::uint16> indices;
     push(positions, 0, 0, 0);
     for (int ring = 0; ring < rings; ++ring)
     {
-        const float polar = halfAngle * float(rings - ring) / float(rings);
+        const float polar = rimAngle * float(rings - ring) / float(rings);
         for (int segment = 0; segment < segments; ++segment)
         {
             const float around = 2 * Ogre::Math::PI * segment / segments;
@@ -126,8 +165,11 @@ void buildCone(Ogre::RenderOperation& operation, float height, float halfAngle, 
     for (int j = 0; j < segments; ++j)
         triangle(pole, lastRing + (j + 1) % segments, lastRing + j);
 
+    // The side fan's planes pass through the apex: only the cap is pushed out.
+    const Extent extent{enclose(positions, indices, 3 * segments, height), rimAngle};
     writePositions(operation, positions);
     writeIndices(operation, indices);
+    return extent;
 }
 
 void buildScreenQuad(Ogre::RenderOperation& operation)

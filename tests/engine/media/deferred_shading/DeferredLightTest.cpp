@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,41 @@ protected:
         return operation.indexData ? operation.indexData->indexCount : 0;
     }
 
+    struct Mesh
+    {
+        std::vector<Ogre::Vector3> positions;
+        std::vector<Ogre::uint16> indices;
+    };
+
+    static Mesh mesh(DeferredLight& volume)
+    {
+        Ogre::RenderOperation operation;
+        volume.getRenderOperation(operation);
+        Mesh mesh;
+        mesh.positions.resize(operation.vertexData->vertexCount);
+        operation.vertexData->vertexBufferBinding->getBuffer(0)->readData(
+            0, mesh.positions.size() * sizeof(Ogre::Vector3), mesh.positions.data());
+        mesh.indices.resize(operation.indexData->indexCount);
+        operation.indexData->indexBuffer->readData(0, mesh.indices.size() * sizeof(Ogre::uint16),
+                                                   mesh.indices.data());
+        return mesh;
+    }
+
+    // Whether a point lies on the inner side of every face of a convex mesh,
+    // whose triangles are wound counter-clockwise from outside.
+    static bool holds(const Mesh& mesh, const Ogre::Vector3& point)
+    {
+        for (size_t index = 0; index + 2 < mesh.indices.size(); index += 3)
+        {
+            const Ogre::Vector3& a = mesh.positions[mesh.indices[index]];
+            const Ogre::Vector3 outward = (mesh.positions[mesh.indices[index + 1]] - a)
+                                              .crossProduct(mesh.positions[mesh.indices[index + 2]] - a);
+            if (outward.squaredLength() > 1e-8f && outward.normalisedCopy().dotProduct(point - a) > 1e-4f)
+                return false;
+        }
+        return true;
+    }
+
     void placeCamera(const Ogre::Vector3& position)
     {
         if (!camera->getParentSceneNode())
@@ -94,7 +130,6 @@ TEST_F(DeferredLightTest, APointLightGetsASphereAndItsOwnMaterial)
     EXPECT_EQ(sphere.getPermutation().getValue(), 25);
     EXPECT_EQ(vertices(sphere), 121u);
     EXPECT_EQ(indices(sphere), 660u);
-    EXPECT_FLOAT_EQ(sphere.getBoundingRadius(), 10);
 
     const Ogre::MaterialPtr material = sphere.getMaterial();
     EXPECT_EQ(material->getName(), "25");
@@ -110,13 +145,52 @@ TEST_F(DeferredLightTest, APointLightGetsASphereAndItsOwnMaterial)
     EXPECT_EQ(sphere.getPermutation().getValue(), 17);
 }
 
-TEST_F(DeferredLightTest, TheCameraIsInsideAPointLightUpToItsRangeScaledByTheNearPlane)
+// The sphere and the cone hold every point the light reaches, on their faces
+// as well as at their corners, and their radius holds every corner.
+TEST_F(DeferredLightTest, AVolumeHoldsAllItsLightReaches)
+{
+    const float range = 10;
+    for (float outerDegrees : {0.0f, 28.0f, 62.0f, 120.0f})
+    {
+        const bool spot = outerDegrees > 0;
+        Ogre::Light* reaching = light(spot ? Ogre::Light::LT_SPOTLIGHT : Ogre::Light::LT_POINT);
+        reaching->setDirection(Ogre::Vector3::UNIT_Y);
+        reaching->setSpotlightRange(Ogre::Degree(outerDegrees / 2), Ogre::Degree(outerDegrees));
+        reaching->setAttenuation(range, 1, 0, 0);
+        DeferredLight& lightVolume = volume(reaching);
+        const Mesh shape = mesh(lightVolume);
+        for (const Ogre::Vector3& corner : shape.positions)
+            EXPECT_LE(corner.length(), lightVolume.getBoundingRadius() * 1.0001f) << outerDegrees;
+
+        // The edge of the light's reach, in steps finer than the mesh's: its
+        // sphere, or its cone's side and its cap about the apex.
+        const float reach = spot ? Ogre::Degree(outerDegrees / 2).valueRadians() : Ogre::Math::PI;
+        int outside = 0;
+        for (int polar = 0; polar <= 90; ++polar)
+        {
+            for (int around = 0; around < 180; ++around)
+            {
+                const float angle = reach * polar / 90;
+                const Ogre::Vector3 ray(std::sin(angle) * std::cos(around * Ogre::Math::PI / 90), std::cos(angle),
+                                        std::sin(angle) * std::sin(around * Ogre::Math::PI / 90));
+                outside += !holds(shape, ray * range);
+                if (spot && polar == 90)
+                    for (float along : {0.25f, 0.5f, 0.75f})
+                        outside += !holds(shape, ray * range * along);
+            }
+        }
+        EXPECT_EQ(outside, 0) << outerDegrees;
+    }
+}
+
+TEST_F(DeferredLightTest, TheCameraIsInsideAPointLightUpToItsVolumesRadiusScaledByTheNearPlane)
 {
     Ogre::Light* point = light(Ogre::Light::LT_POINT);
     point->setAttenuation(10, 1, 0, 0.01f);
     DeferredLight& sphere = volume(point);
     camera->setNearClipDistance(0.1f);
-    for (const auto& entry : {std::make_pair(10.9f, true), std::make_pair(11.1f, false)})
+    const float radius = sphere.getBoundingRadius();
+    for (const auto& entry : {std::make_pair(1.09f * radius, true), std::make_pair(1.11f * radius, false)})
     {
         placeCamera(Ogre::Vector3(entry.first, 0, 0));
         EXPECT_EQ(sphere.isCameraInside(camera), entry.second) << entry.first;
@@ -212,9 +286,10 @@ TEST_F(DeferredLightTest, TheMeshFollowsChangesOfTheLightAndStaysWhileItStays)
     EXPECT_EQ(lightVolume.getPermutation().getValue(), 2 | 16);
     EXPECT_EQ(vertices(lightVolume), 22u);
 
+    const float radius = lightVolume.getBoundingRadius();
     changing->setAttenuation(20, 1, 0, 0);
     lightVolume.updateFromLight();
-    EXPECT_FLOAT_EQ(lightVolume.getBoundingRadius(), 20);
+    EXPECT_FLOAT_EQ(lightVolume.getBoundingRadius(), 2 * radius);
 }
 
 TEST_F(DeferredLightTest, EveryLightVariantCompiles)

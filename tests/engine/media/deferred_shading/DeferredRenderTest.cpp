@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -61,6 +63,32 @@ protected:
         return brightness(image, (onScreen.x + 1) / 2, (1 - onScreen.y) / 2);
     }
 
+    Ogre::Vector2 pixelOf(const Ogre::Image& image, const Ogre::Vector3& point) const
+    {
+        const Ogre::Vector3 onScreen = camera->getProjectionMatrix() * (camera->getViewMatrix() * point);
+        return Ogre::Vector2((onScreen.x + 1) / 2 * image.getWidth(), (1 - onScreen.y) / 2 * image.getHeight());
+    }
+
+    // The largest difference of a colour, in levels of 255, between
+    // neighbouring pixels of the picture's line between two points.
+    int largestStep(const Ogre::Image& image, const Ogre::Vector3& from, const Ogre::Vector3& to) const
+    {
+        const Ogre::Vector2 start = pixelOf(image, from);
+        const Ogre::Vector2 across = pixelOf(image, to) - start;
+        const int count = int(std::max(std::abs(across.x), std::abs(across.y)));
+        int largest = 0;
+        Ogre::ColourValue previous = image.getColourAt(size_t(start.x), size_t(start.y), 0);
+        for (int step = 1; step <= count; ++step)
+        {
+            const Ogre::Vector2 at = start + across * (float(step) / count);
+            const Ogre::ColourValue colour = image.getColourAt(size_t(at.x), size_t(at.y), 0);
+            for (int channel = 0; channel < 3; ++channel)
+                largest = std::max(largest, int(std::lround(std::abs(colour.ptr()[channel] - previous.ptr()[channel]) * 255)));
+            previous = colour;
+        }
+        return largest;
+    }
+
     // Mean brightness of a square around a point given in fractions of the picture.
     static float brightness(const Ogre::Image& image, float fx, float fy)
     {
@@ -93,6 +121,32 @@ TEST_F(DeferredRenderTest, WhereTheLightsFallTheFloorIsBrighterThanInTheDark)
     EXPECT_GT(underPoint, between + 0.2f) << underPoint << " " << between;
     EXPECT_GT(underSpot, between + 0.2f) << underSpot << " " << between;
     EXPECT_LT(between, 0.25f);
+}
+
+// From under a light outward across where its range ends, the floor darkens
+// without an edge: no facet of the light's volume cuts its light, and the
+// light is gone where its volume ends. The lights are dimmed so that their
+// bright middles do not outdo the edges; the spotlight is wide, so that its
+// range, not its cone, ends it on the floor.
+TEST_F(DeferredRenderTest, ALightEndsWithoutAnEdge)
+{
+    buildLitFloor();
+    scene->getLight("point")->setDiffuseColour(0.5f, 0.5f, 0.5f);
+    Ogre::Light* spot = scene->getLight("spot");
+    spot->setSpotlightRange(Ogre::Degree(100), Ogre::Degree(120));
+    spot->setAttenuation(6, 1, 0, 0);
+    spot->setDiffuseColour(0.5f, 0.5f, 0.5f);
+    const Ogre::Image image = render("light-edges");
+    const Ogre::Vector3 underPoint(-6, 0.1f, 0);
+    const Ogre::Vector3 underSpot(6, 0.1f, 0);
+    const std::vector<std::pair<Ogre::Vector3, Ogre::Vector3>> lines = {
+        {underPoint, underPoint + Ogre::Vector3(5, 0, 0)},   {underPoint, underPoint + Ogre::Vector3(-4.5f, 0, 0)},
+        {underPoint, underPoint + Ogre::Vector3(0, 0, 5.5f)}, {underPoint, underPoint + Ogre::Vector3(3.5f, 0, -3.5f)},
+        {underPoint, underPoint + Ogre::Vector3(2, 0, 4.5f)}, {underSpot, underSpot + Ogre::Vector3(-5, 0, 0)},
+        {underSpot, underSpot + Ogre::Vector3(3.5f, 0, 3.5f)},
+    };
+    for (const auto& line : lines)
+        EXPECT_LE(largestStep(image, line.first, line.second), 5) << line.first << " to " << line.second;
 }
 
 TEST_F(DeferredRenderTest, TheChainStartsWithTheLitSceneAndShowsOneViewAtATime)
