@@ -1,6 +1,9 @@
 // The game's objects are freed at exit: once the program lets go of what it
 // built, released the client's observers and shut the engine down, nothing
 // the wiring made holds another alive, in the lobby or with a game running.
+// The program's own release at its exit is checked by its runs: what the
+// client's observers would keep alive holds a sound past the audio library's
+// close, and a run fails on "device not closed" (ProgramTest).
 
 #include <ostream>
 #include <string>

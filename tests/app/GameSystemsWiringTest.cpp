@@ -188,6 +188,9 @@ struct KindCase
     bool hostPlaysIt;
     // The monster is of its kind's own class.
     bool (*ownClass)(const tolvek::Monster&);
+    // Its player's light shines from the start; the Spectrum's and the
+    // Berserker's come with their forms.
+    bool litFromTheStart;
 };
 
 // Named by kind and driver, so no address shows in the case's name.
@@ -242,6 +245,7 @@ TEST_P(MonsterKindTest, TheMonsterLoadsAsItsKindDrivenByItsPlayerOrTheComputer)
         EXPECT_EQ(Ogre::Light::LT_POINT, light->getType());
         EXPECT_FLOAT_EQ(3.0f, light->getAttenuationRange());
         EXPECT_EQ(Ogre::ColourValue::White, light->getDiffuseColour());
+        EXPECT_EQ(kind.litFromTheStart, light->isVisible());
     }
 
     stageHandler->requestStageUnload();
@@ -258,14 +262,14 @@ std::string caseName(const ::testing::TestParamInfo<KindCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MonsterKindTest,
-                         ::testing::Values(KindCase{tolvek::SPECTRUM, false, &is<tolvek::Spectrum>},
-                                           KindCase{tolvek::SPECTRUM, true, &is<tolvek::Spectrum>},
-                                           KindCase{tolvek::BLIND, false, &is<tolvek::Blind>},
-                                           KindCase{tolvek::BLIND, true, &is<tolvek::Blind>},
-                                           KindCase{tolvek::BERSERKER, false, &is<tolvek::Berserker>},
-                                           KindCase{tolvek::BERSERKER, true, &is<tolvek::Berserker>},
-                                           KindCase{tolvek::STATUE, false, &is<tolvek::Statue>},
-                                           KindCase{tolvek::STATUE, true, &is<tolvek::Statue>}),
+                         ::testing::Values(KindCase{tolvek::SPECTRUM, false, &is<tolvek::Spectrum>, false},
+                                           KindCase{tolvek::SPECTRUM, true, &is<tolvek::Spectrum>, false},
+                                           KindCase{tolvek::BLIND, false, &is<tolvek::Blind>, false},
+                                           KindCase{tolvek::BLIND, true, &is<tolvek::Blind>, true},
+                                           KindCase{tolvek::BERSERKER, false, &is<tolvek::Berserker>, false},
+                                           KindCase{tolvek::BERSERKER, true, &is<tolvek::Berserker>, false},
+                                           KindCase{tolvek::STATUE, false, &is<tolvek::Statue>, false},
+                                           KindCase{tolvek::STATUE, true, &is<tolvek::Statue>, true}),
                          &caseName);
 
 } // namespace

@@ -415,7 +415,8 @@ std::string readFile(const boost::filesystem::path& path)
 }
 
 int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std::string>& arguments,
-                      const boost::filesystem::path& folder, const std::string& outputFile)
+                      const boost::filesystem::path& folder, const std::string& outputFile,
+                      const std::vector<std::string>& environment)
 {
     // The port every copy of the game binds for a moment at start.
     const int probePort = 44555;
@@ -427,7 +428,7 @@ int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std
         boost::filesystem::remove(output);
         std::vector<std::string> withPort = {"0"};
         withPort.insert(withPort.end(), arguments.begin(), arguments.end());
-        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, withPort, folder, {}, outputFile));
+        master.reset(new ProgramRun(OMBRIX_MASTER_DOUBLE, withPort, folder, environment, outputFile));
         if (!waitFor(30, [&] { return readFile(output).find(listening) != std::string::npos; }))
             return -1;
         const std::string said = readFile(output);

@@ -147,7 +147,8 @@ int markContrast(const std::vector<unsigned char>& pixels);
 // port would keep every copy from starting, so the double starts again then.
 // Returns the port, or -1 when the double never said where it listens.
 int startMasterDouble(std::unique_ptr<ProgramRun>& master, const std::vector<std::string>& arguments,
-                      const boost::filesystem::path& folder, const std::string& outputFile = "master.txt");
+                      const boost::filesystem::path& folder, const std::string& outputFile = "master.txt",
+                      const std::vector<std::string>& environment = {});
 
 // An account of the double's store.
 struct Account

@@ -146,7 +146,7 @@ void MasterServerDouble::onAccept(const boost::system::error_code& error, boost:
         const int id = nextUserId++;
         Session& session = sessions[id];
         session.user.id = id;
-        session.connection.reset(new network::TcpConnection(socket));
+        session.connection.reset(new network::TcpConnection(socket, MAX_PACKET_BYTES));
         session.connection->connectPacketReceived(
             [this, id](boost::shared_ptr<network::TcpConnection>, boost::shared_ptr<network::TcpPacket> packet) {
                 onTcpPacket(id, packet);
@@ -169,8 +169,10 @@ void MasterServerDouble::onClosed(int userId)
     if (found == sessions.end())
         return;
     found->second.user.connected = false;
-    // A connection that is gone holds no account.
+    // A connection that is gone holds no account, and nothing of what its
+    // user sent: the user's record stays, for the state to tell.
     found->second.user.account.clear();
+    found->second.connection.reset();
     leaveGameSession(userId);
     std::cout << "\nUser " << userId << " disconnected" << std::flush;
     changed();
@@ -185,7 +187,7 @@ void MasterServerDouble::onTcpPacket(int userId, boost::shared_ptr<network::TcpP
     }
     std::lock_guard<std::mutex> lock(mutex);
     auto found = sessions.find(userId);
-    if (found == sessions.end())
+    if (found == sessions.end() || !found->second.connection)
         return;
     Session& session = found->second;
     switch (packet->label())
@@ -245,8 +247,8 @@ void MasterServerDouble::onPunchRequest(int userId, boost::shared_ptr<network::T
     std::lock_guard<std::mutex> lock(mutex);
     auto from = sessions.find(userId);
     auto to = sessions.find(request->userId);
-    if (from == sessions.end() || to == sessions.end() || from == to || !from->second.publicAddress ||
-        !to->second.publicAddress)
+    if (from == sessions.end() || to == sessions.end() || from == to || !from->second.connection ||
+        !to->second.connection || !from->second.publicAddress || !to->second.publicAddress)
         return;
     // Both sides punch at once: each learns where the other is.
     introduce(from->second, to->second);

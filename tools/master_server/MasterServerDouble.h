@@ -105,6 +105,11 @@ public:
     static constexpr std::size_t MAX_LISTED_SESSIONS = 1000;
     static constexpr std::size_t MAX_TEXT_BYTES = 1024;
     static constexpr std::size_t RESET_PASSWORD_LENGTH = 16;
+    // The longest packet text a user may send. The largest record users send
+    // is a crash dump: a few lines and 64 stack frames, each a path and a
+    // symbol; every other record carries short texts of at most
+    // MAX_TEXT_BYTES. A text that grows past this closes its connection.
+    static constexpr std::size_t MAX_PACKET_BYTES = 1024 * 1024;
     // Beside the account store: where the new passwords are "mailed".
     static const char* const OUTBOX_SUFFIX;
 
@@ -133,6 +138,7 @@ private:
     struct Session
     {
         User user;
+        // Let go of when the connection closes, with what it had buffered.
         boost::shared_ptr<network::TcpConnection> connection;
         boost::asio::ip::address tcpAddress; // where the TCP connection comes from
         boost::shared_ptr<network::AsioUdpAddress> publicAddress;

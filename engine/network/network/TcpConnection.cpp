@@ -18,8 +18,8 @@ const boost::chrono::seconds LOCK_DEADLINE(60);
 
 } // namespace
 
-TcpConnection::TcpConnection(boost::shared_ptr<boost::asio::ip::tcp::socket> socket)
-    : socket(socket), mutex(new boost::timed_mutex())
+TcpConnection::TcpConnection(boost::shared_ptr<boost::asio::ip::tcp::socket> socket, std::size_t maxPacket)
+    : socket(socket), received(maxPacket), mutex(new boost::timed_mutex())
 {
 }
 

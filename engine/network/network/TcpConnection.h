@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -29,7 +30,9 @@ public:
         PacketSignal;
     typedef boost::signals2::signal<void(boost::shared_ptr<TcpConnection>)> ClosedSignal;
 
-    explicit TcpConnection(boost::shared_ptr<boost::asio::ip::tcp::socket> socket);
+    // A packet text longer than maxPacket closes the connection.
+    explicit TcpConnection(boost::shared_ptr<boost::asio::ip::tcp::socket> socket,
+                           std::size_t maxPacket = TcpFrameReader::MAX_PENDING);
     TcpConnection(const TcpConnection&) = delete;
     TcpConnection& operator=(const TcpConnection&) = delete;
     virtual ~TcpConnection();

@@ -63,7 +63,7 @@ void TcpFrameReader::InflateEnd::operator()(z_stream_s* stream) const
     delete stream;
 }
 
-TcpFrameReader::TcpFrameReader() : inflater(new z_stream_s())
+TcpFrameReader::TcpFrameReader(std::size_t maxPending) : maxPending(maxPending), inflater(new z_stream_s())
 {
     if (inflateInit(inflater.get()) != Z_OK)
     {
@@ -76,6 +76,8 @@ TcpFrameReader::~TcpFrameReader() = default;
 
 void TcpFrameReader::append(const char* data, std::size_t size)
 {
+    if (bad)
+        return;
     // Delivered texts go now, so the buffer holds at most one frame and a read.
     buffer.erase(0, frameStart);
     frameStart = 0;
@@ -85,9 +87,15 @@ void TcpFrameReader::append(const char* data, std::size_t size)
 TcpFrameReader::Result TcpFrameReader::next(std::string& text)
 {
     Result result = bad ? BAD_FRAME : advance(text);
-    if (result == NEED_MORE && pending() > MAX_PENDING)
+    if (result == NEED_MORE && pending() > maxPending)
         result = BAD_FRAME;
     bad = result == BAD_FRAME;
+    if (bad)
+    {
+        // A stream that can never be read on lets go of what it sent.
+        std::string().swap(buffer);
+        frameStart = 0;
+    }
     return result;
 }
 
@@ -135,8 +143,8 @@ TcpFrameReader::Result TcpFrameReader::readHeader()
 
 TcpFrameReader::Result TcpFrameReader::inflatePayload()
 {
-    // More than MAX_PENDING bytes of one stream make the frame too long anyway.
-    const std::size_t given = std::min(pending() - scanned, MAX_PENDING + 1);
+    // More than maxPending bytes of one stream make the frame too long anyway.
+    const std::size_t given = std::min(pending() - scanned, maxPending + 1);
     z_stream_s& stream = *inflater;
     stream.next_in = reinterpret_cast<Bytef*>(&buffer[frameStart + scanned]);
     stream.avail_in = static_cast<uInt>(given);
@@ -179,7 +187,7 @@ TcpFrameReader::Result TcpFrameReader::seekEnd(std::string& text)
         return NEED_MORE;
     }
     const std::size_t length = at + END.size() - frameStart;
-    if (length > MAX_PENDING)
+    if (length > maxPending)
         return BAD_FRAME;
     text.assign(buffer, frameStart, length);
     frameStart += length;

@@ -28,18 +28,20 @@ public:
         BAD_FRAME    // the stream can never become a packet: close it
     };
 
-    // The longest packet text, and so the most bytes a sender may leave
-    // pending: one largest packet and change.
+    // The longest packet text the master server may send, and so the most
+    // bytes it may leave pending: one largest packet and change.
     static const std::size_t MAX_PENDING = 17 * 1024 * 1024;
 
-    TcpFrameReader();
+    // The owner names the longest text its peer may send: a frame that grows
+    // past it is bad, and no sender can make the reader hold more.
+    explicit TcpFrameReader(std::size_t maxPending = MAX_PENDING);
     ~TcpFrameReader();
     TcpFrameReader(const TcpFrameReader&) = delete;
     TcpFrameReader& operator=(const TcpFrameReader&) = delete;
 
     void append(const char* data, std::size_t size);
     // Takes the next complete packet text off the front of the stream. Once
-    // it has said BAD_FRAME it says so for good.
+    // it has said BAD_FRAME it says so for good, and holds no bytes any more.
     Result next(std::string& text);
 
     std::size_t pending() const { return buffer.size() - frameStart; }
@@ -62,6 +64,7 @@ private:
     Result inflatePayload();
     Result seekEnd(std::string& text);
 
+    const std::size_t maxPending;
     std::string buffer;
     // Where the frame being read starts in buffer; the bytes before it are delivered.
     std::size_t frameStart = 0;

@@ -166,3 +166,34 @@ TEST(TcpFrameReader, APayloadThatInflatesPastTheCapIsABadFrame)
 {
     EXPECT_TRUE(Feed({frame(4, std::string(17 * 1024 * 1024, '\0'))}).bad);
 }
+
+// The reader's owner bounds a text's length: a text that fits passes, one
+// byte more is bad whether it ended or not, and a bad stream holds no bytes.
+TEST(TcpFrameReader, TheOwnersBoundEndsALongerTextAndLetsGoOfItsBytes)
+{
+    const std::string text = frame(4, "abc");
+    const struct
+    {
+        const char* name;
+        std::size_t bound;
+        std::string stream;
+        TcpFrameReader::Result result;
+    } cases[] = {
+        {"a text as long as the bound", text.size(), text, TcpFrameReader::PACKET},
+        {"a text one byte longer", text.size() - 1, text, TcpFrameReader::BAD_FRAME},
+        {"no end within the bound", 1000, "<b>4 -1 " + std::string(1000, 'x'), TcpFrameReader::BAD_FRAME},
+    };
+    for (const auto& c : cases)
+    {
+        TcpFrameReader reader(c.bound);
+        reader.append(c.stream.data(), c.stream.size());
+        std::string out;
+        EXPECT_EQ(c.result, reader.next(out)) << c.name;
+        if (c.result == TcpFrameReader::BAD_FRAME)
+        {
+            reader.append(text.data(), text.size());
+            EXPECT_EQ(TcpFrameReader::BAD_FRAME, reader.next(out)) << c.name;
+            EXPECT_EQ(0u, reader.pending()) << c.name;
+        }
+    }
+}
