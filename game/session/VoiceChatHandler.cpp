@@ -8,6 +8,7 @@
 
 #include <SFML/System/Err.hpp>
 
+#include "engine/media/audio/SoundDevice.h"
 #include "game/protocol/CharacterType.h"
 #include "game/protocol/GameSettingsModes.h"
 #include "game/session/VoicePayload.h"
@@ -204,7 +205,7 @@ void VoiceChatHandler::playChunk(boost::shared_ptr<VoiceChatChunk> chunk)
     const int speaker = chunk->playerId;
     const int mode = facts->voiceChatMode();
     if (!isPlayerId(speaker) || speaker == client->localPlayerId() || isMuted(speaker) || mode == VOICE_CHAT_DISABLED ||
-        !isUsableVoice(*chunk))
+        !isUsableVoice(*chunk) || !audio::soundDeviceOpen())
         return;
     if (inGame && mode == ATTENUATED_VOICE_CHAT)
     {
@@ -311,6 +312,9 @@ bool VoiceChatHandler::startCapture()
 {
     if (capturing)
         return true;
+    // Without a sound device voice chat is off, as the sound system said at start.
+    if (!audio::soundDeviceOpen())
+        return false;
     // Without a capture device the game plays on without voice, and says nothing.
     std::streambuf* console = sf::err().rdbuf(nullptr);
     capturing = isAvailable() && start(SAMPLE_RATE);
@@ -368,7 +372,7 @@ void VoiceChatHandler::playLocally(boost::shared_ptr<audio::PackedSoundChunk> pa
     boost::shared_ptr<VoiceChatStream> stream;
     {
         std::lock_guard<std::mutex> lock(localPlaybackMutex);
-        if (!localPlayback)
+        if (!localPlayback || !audio::soundDeviceOpen())
             return;
         if (!localPlaybackStream)
         {

@@ -5,12 +5,15 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include "engine/core/utils/ResourceFinder.h"
 #include "engine/media/audio/SfmlMusicAdapter.h"
 #include "engine/media/audio/SfmlSoundAdapter.h"
+#include "engine/media/audio/SilentSound.h"
+#include "engine/media/audio/SoundDevice.h"
 
 namespace audio
 {
@@ -18,7 +21,18 @@ namespace audio
 namespace
 {
 const char* const INVALID_SOUND_TYPE = "Invalid Sound Type!";
+
+// Without a sound device only the file's header is read: a file that would not
+// decode gives no sound here either, and nothing of the audio library's output
+// is made.
+boost::shared_ptr<Sound> createSilentSound(const std::string& path, bool streamed)
+{
+    sf::InputSoundFile file;
+    if (!file.openFromFile(path))
+        return boost::shared_ptr<Sound>();
+    return boost::shared_ptr<Sound>(new SilentSound(streamed));
 }
+} // namespace
 
 SoundFactory::SoundFactory(boost::shared_ptr<utils::ResourceFinder> resourceFinder)
     : resourceFinder(resourceFinder)
@@ -44,6 +58,11 @@ boost::shared_ptr<Sound> SoundFactory::createSound(const std::string& fileName, 
     if (!boost::filesystem::is_regular_file(path, error))
         return boost::shared_ptr<Sound>();
 
+    if (type != BUFFERED && type != STREAMED)
+        throw std::runtime_error(INVALID_SOUND_TYPE);
+    if (!soundDeviceOpen())
+        return createSilentSound(path, type == STREAMED);
+
     if (type == BUFFERED)
     {
         boost::shared_ptr<sf::SoundBuffer> buffer = loadBuffer(path);
@@ -51,14 +70,10 @@ boost::shared_ptr<Sound> SoundFactory::createSound(const std::string& fileName, 
             return boost::shared_ptr<Sound>();
         return keep(boost::shared_ptr<Sound>(new SfmlSoundAdapter(buffer, positional)));
     }
-    if (type == STREAMED)
-    {
-        boost::shared_ptr<sf::Music> stream(new sf::Music());
-        if (!stream->openFromFile(path))
-            return boost::shared_ptr<Sound>();
-        return keep(boost::shared_ptr<Sound>(new SfmlMusicAdapter(stream, positional)));
-    }
-    throw std::runtime_error(INVALID_SOUND_TYPE);
+    boost::shared_ptr<sf::Music> stream(new sf::Music());
+    if (!stream->openFromFile(path))
+        return boost::shared_ptr<Sound>();
+    return keep(boost::shared_ptr<Sound>(new SfmlMusicAdapter(stream, positional)));
 }
 
 void SoundFactory::releaseAll()

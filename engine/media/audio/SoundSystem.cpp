@@ -9,6 +9,7 @@
 #include "engine/core/algebra/Vector3d.h"
 #include "engine/media/audio/Sound.h"
 #include "engine/media/audio/SoundAttenuator.h"
+#include "engine/media/audio/SoundDevice.h"
 #include "engine/media/audio/SoundFactory.h"
 #include "engine/media/audio/SoundSource.h"
 
@@ -32,6 +33,9 @@ boost::signals2::signal<void()>& masterVolumeChanged()
 SoundSystem::SoundSystem(boost::shared_ptr<utils::ResourceFinder> resourceFinder)
     : factory(boost::make_shared<SoundFactory>(resourceFinder))
 {
+    // The engine's start-up makes the first system: a machine without a sound
+    // device is found out, and told, there rather than at the first sound.
+    soundDeviceOpen();
     masterVolumeConnection =
         masterVolumeChanged().connect(boost::bind(&SoundSystem::applyVolumeToNamedSounds, this));
 }

@@ -5,26 +5,43 @@
 namespace gui
 {
 
-// The widget keeps a plain pointer to this handler, so the handler must live
-// as long as the widget can be clicked.
+// The widget holds plain pointers to this handler: left behind, they would
+// call freed memory, and a handler made later at the same address would be
+// refused as the same delegate.
 ButtonHandler::ButtonHandler(MyGUI::Widget* widget) : widget(widget)
 {
     widget->eventMouseButtonClick += MyGUI::newDelegate(this, &ButtonHandler::onWidgetClick);
+    widget->eventWidgetDestroyed += MyGUI::newDelegate(this, &ButtonHandler::onWidgetDestroyed);
+}
+
+ButtonHandler::~ButtonHandler()
+{
+    if (!widget)
+        return;
+    widget->eventMouseButtonClick -= MyGUI::newDelegate(this, &ButtonHandler::onWidgetClick);
+    widget->eventWidgetDestroyed -= MyGUI::newDelegate(this, &ButtonHandler::onWidgetDestroyed);
 }
 
 void ButtonHandler::show()
 {
-    widget->setVisible(true);
+    if (widget)
+        widget->setVisible(true);
 }
 
 void ButtonHandler::hide()
 {
-    widget->setVisible(false);
+    if (widget)
+        widget->setVisible(false);
 }
 
 void ButtonHandler::onWidgetClick(MyGUI::Widget* /*sender*/)
 {
     onClick();
+}
+
+void ButtonHandler::onWidgetDestroyed(MyGUI::Widget* /*sender*/)
+{
+    widget = nullptr;
 }
 
 } // namespace gui

@@ -1,0 +1,88 @@
+// A widget's handler answers it only while the handler lives: a window built
+// again puts its new handlers where the old ones stood, and each of them must
+// hear each event once; a handler whose widget went first must let go of it
+// without touching it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/media/gui/ButtonHandler.h"
+#include "engine/media/gui/SliderHandler.h"
+#include "engine/media/gui/GuiFixture.h"
+
+namespace
+{
+
+using Log = std::vector<std::string>;
+
+class CountingButton : public gui::ButtonHandler
+{
+public:
+    CountingButton(MyGUI::Widget* widget, Log& log) : ButtonHandler(widget), log(log) {}
+    void onClick() override { log.push_back("click"); }
+    Log& log;
+};
+
+class CountingSlider : public gui::SliderHandler
+{
+public:
+    CountingSlider(MyGUI::ScrollBar* slider, Log& log) : SliderHandler(slider), log(log) {}
+    void onPositionChanged(size_t position) override { log.push_back("position " + std::to_string(position)); }
+    Log& log;
+};
+
+class WidgetHandlerLifetimeTest : public fixtures::GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        window = guiSystem->loadLayout("GuiTest.layout");
+        window->show();
+        ok = window->findWidget("OkButton");
+        bar = window->findWidget("TestSlider")->castType<MyGUI::ScrollBar>();
+    }
+
+    boost::shared_ptr<gui::GuiLayout> window;
+    MyGUI::Widget* ok = nullptr;
+    MyGUI::ScrollBar* bar = nullptr;
+    Log log;
+};
+
+// The optional holders build each new handler in the old one's place, as the
+// allocator often does when a window is built again.
+TEST_F(WidgetHandlerLifetimeTest, AHandlerMadeAgainOnItsWidgetHearsEachEventOnce)
+{
+    std::optional<CountingButton> button;
+    std::optional<CountingSlider> slider;
+    for (int build = 0; build < 2; ++build)
+    {
+        button.reset();
+        slider.reset();
+        button.emplace(ok, log);
+        slider.emplace(bar, log);
+    }
+    click(ok);
+    bar->eventScrollChangePosition(bar, 7);
+    EXPECT_EQ(log, (Log{"click", "position 7"}));
+
+    button.reset();
+    slider.reset();
+    log.clear();
+    click(ok);
+    bar->eventScrollChangePosition(bar, 3);
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(WidgetHandlerLifetimeTest, AHandlerWhoseWidgetWentFirstLetsGoWithoutTouchingIt)
+{
+    std::optional<CountingButton> button(std::in_place, ok, log);
+    std::optional<CountingSlider> slider(std::in_place, bar, log);
+    window->unload();
+    button.reset();
+    slider.reset();
+    EXPECT_EQ(log, Log{});
+}
+
+} // namespace
