@@ -94,23 +94,19 @@ StatueView statueViewOf(Player& player)
     return greenSum > red * 0.6 ? StatueView::Seeker : StatueView::Destroyer;
 }
 
-// Where a game's view turns by the pointer's motion: from the place the
-// pointer started at, every pixel of motion turns the view by the same angle,
-// so the sum of the motions so far tells where the view looks.
+// Where a game's view turns by the mouse's motion: every pixel of motion
+// turns the view by the same angle, so the sum of the motions so far tells
+// where the view looks.
 class Look
 {
 public:
-    // Where the pointer waits before each game: the sweeps below keep it on the screen.
-    static constexpr int START_X = 600;
-    static constexpr int START_Y = 200;
-
     explicit Look(Player& player) : player(player) {}
 
     void to(int right, int down)
     {
+        EXPECT_TRUE(player.display.turnBy(right - x, down - y)) << "the pointer was not held";
         x = right;
         y = down;
-        player.display.glideTo(START_X + x, START_Y + y);
     }
     int right() const { return x; }
     int down() const { return y; }
@@ -203,8 +199,6 @@ void MatchProgramTest::playRow(const Row& row)
     }
     ASSERT_NO_FATAL_FAILURE(choose(*joiner, row.monsterButton, 1, row.name));
     keepScreenshots(row.name + "-chosen");
-    // The Statue's player turns its view by the pointer's motion from here.
-    joiner->display.moveTo(Look::START_X, Look::START_Y);
     ASSERT_NO_FATAL_FAILURE(startTheGame(row.name));
 
     const int ending = row.killsEveryone ? 0 : 1;

@@ -90,10 +90,37 @@ void PrivateDisplay::showWindows()
     XSync(display, False);
 }
 
-void PrivateDisplay::glideTo(int x, int y)
+void PrivateDisplay::moveBy(int dx, int dy)
 {
-    XTestFakeMotionEvent(display, 0, x, y, 0);
+    XTestFakeRelativeMotionEvent(display, dx, dy, 0);
     XSync(display, False);
+}
+
+bool PrivateDisplay::turnBy(int dx, int dy)
+{
+    const int most = 300;
+    const std::pair<int, int> centre{DisplayWidth(display, 0) / 2, DisplayHeight(display, 0) / 2};
+    while (dx != 0 || dy != 0)
+    {
+        const int x = std::clamp(dx, -most, most);
+        const int y = std::clamp(dy, -most, most);
+        moveBy(x, y);
+        dx -= x;
+        dy -= y;
+        // A frame of software rendering on a loaded machine can take seconds.
+        if (!waitFor(30, [&] { return pointer() == centre; }, std::chrono::milliseconds(5)))
+            return false;
+    }
+    return true;
+}
+
+std::pair<int, int> PrivateDisplay::pointer()
+{
+    int x = 0, y = 0, unused = 0;
+    unsigned int mask = 0;
+    Window root = 0, child = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &unused, &unused, &mask);
+    return {x, y};
 }
 
 void PrivateDisplay::pressButton()

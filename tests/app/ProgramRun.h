@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -36,9 +37,15 @@ public:
     // The pointer goes to the point through the window's corner, so that the
     // input library's first motion starts from a known place.
     void moveTo(int x, int y);
-    // One motion straight to the point: in a running game the view turns by
-    // the distance moved.
-    void glideTo(int x, int y);
+    // A motion of the mouse by so many pixels, from wherever the pointer is.
+    void moveBy(int dx, int dy);
+    // In play the game holds the pointer at its window's centre, the screen's:
+    // the mouse moved by so many pixels in moves that stay in the window, each
+    // waited for until the game has brought the pointer back. False when it
+    // never did.
+    bool turnBy(int dx, int dy);
+    // Where the pointer is on the screen: x, y.
+    std::pair<int, int> pointer();
     // A click of the left button where the pointer is.
     void pressButton();
     // Holds the left button down from where the pointer is, moves it to the

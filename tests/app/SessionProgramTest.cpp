@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -154,6 +155,16 @@ bool visiblyChanged(const std::vector<unsigned char>& before, const std::vector<
     return changed * 50 >= before.size();
 }
 
+// How far two pictures of one area lie apart: the mean difference of their
+// colour values, which a dark stage keeps small but never hides.
+double meanDifference(const std::vector<unsigned char>& one, const std::vector<unsigned char>& other)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < one.size() && i < other.size(); ++i)
+        sum += std::abs(int(one[i]) - int(other[i]));
+    return one.empty() ? 0 : sum / double(one.size());
+}
+
 // Pixels of a chat line's name drawn in a player's colour: only that
 // colour's strong channels are lit.
 int colourPixels(const std::vector<unsigned char>& pixels, bool red, bool green, bool blue)
@@ -287,6 +298,69 @@ bool pauseWindowShown(program_test::GameCopy& copy)
     const Rectangle beside{window.left + window.width - 100, window.top + 16, 80, 24};
     const Rectangle buttonFace{button.left + 4, button.top + 4, 20, button.height - 8};
     return flat(copy.pixels(beside)) && flat(copy.pixels(buttonFace)) && copy.usable(button);
+}
+
+// Where a game holds the pointer while the view turns with the mouse.
+const std::pair<int, int> SCREEN_CENTRE{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+
+// Moves of the mouse to the right in play, ten of 20 pixels at a time: the
+// pointer stays in the window until the game brings it back. Once the game
+// has let it get away, the moves are no longer waited for.
+bool turnRight(program_test::GameCopy& copy, int moves, bool held, int pixels = 20)
+{
+    for (int move = 1; move < moves; ++move)
+        copy.display.moveBy(pixels, 0);
+    if (held)
+        return copy.display.turnBy(pixels, 0);
+    copy.display.moveBy(pixels, 0);
+    return false;
+}
+
+// The view once it stands still: a turn blurs it for a moment.
+std::vector<unsigned char> stillView(program_test::GameCopy& copy, const Rectangle& area)
+{
+    std::vector<unsigned char> view = copy.pixels(area);
+    waitFor(10, [&] {
+        std::vector<unsigned char> next = copy.pixels(area);
+        const bool still = meanDifference(view, next) < 0.5;
+        view.swap(next);
+        return still;
+    });
+    return view;
+}
+
+// The player turns round and round with the mouse, far past the window's
+// edges. Every 20 pixels turn the view by 25 units of 0.005 radians (the
+// default sensitivity is 1.25), so 200 of them turn it by 25 radians, and 22
+// pixels more make four whole turns, 0.13 degrees over: the view is back
+// where it was. Half a turn in, it looks the other way.
+void turnAllTheWayRound(program_test::GameCopy& copy, const std::string& prefix)
+{
+    const Rectangle view{100, 100, 1166, 500};
+    bool held = turnRight(copy, 1, true);
+    EXPECT_TRUE(held) << "the pointer stays at " << copy.display.pointer().first << ", "
+                      << copy.display.pointer().second;
+    const std::vector<unsigned char> first = stillView(copy, view);
+    std::vector<unsigned char> behind;
+    for (int moves = 0; moves < 200; moves += 10)
+    {
+        held = turnRight(copy, moves == 20 ? 5 : 10, held);
+        if (moves == 20)
+        {
+            behind = stillView(copy, view);
+            copy.keepScreenshot(prefix + "-half-turn.png");
+            held = turnRight(copy, 5, held);
+        }
+    }
+    held = turnRight(copy, 1, held, 22);
+    EXPECT_TRUE(held) << "the pointer was let go on the way round";
+    const std::vector<unsigned char> round = stillView(copy, view);
+    copy.keepScreenshot(prefix + "-four-turns.png");
+    const double turnedAway = meanDifference(first, behind);
+    const double comeBack = meanDifference(first, round);
+    EXPECT_GT(turnedAway, 1.0);
+    EXPECT_LT(comeBack * 4, turnedAway) << "the view differs by " << comeBack << " after four turns, by "
+                                        << turnedAway << " after half a turn";
 }
 
 // One line of a list box of the allowed-monsters window.
@@ -786,11 +860,20 @@ INSTANTIATE_TEST_SUITE_P(SessionProgramTest, SessionMonsterPlayerTest, ::testing
 TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
 {
     startTogether("Char1Button", "session-leaver", "Monster1Button");
+    turnAllTheWayRound(*joiner, "session-leaver-joiner");
     EXPECT_FALSE(pauseWindowShown(*joiner));
     joiner->display.pressKey(XK_Escape);
     ASSERT_TRUE(waitFor(10, [&] { return pauseWindowShown(*joiner); })) << joiner->console();
     joiner->keepScreenshot("session-leaver-joiner-pause.png");
-    joiner->click(at("Pause.layout", "BackToTitleButton"));
+    // The pause window lets the pointer go from the centre where play held it:
+    // the mouse takes it onto the button, and it stays there.
+    EXPECT_EQ(joiner->display.pointer(), SCREEN_CENTRE);
+    const Rectangle backToTitle = at("Pause.layout", "BackToTitleButton");
+    const double plain = joiner->faceBrightness(backToTitle);
+    joiner->display.moveBy(backToTitle.centreX() - SCREEN_CENTRE.first, backToTitle.centreY() - SCREEN_CENTRE.second);
+    EXPECT_TRUE(waitFor(5, [&] { return joiner->faceBrightness(backToTitle) > plain; }));
+    EXPECT_EQ(joiner->display.pointer(), std::make_pair(backToTitle.centreX(), backToTitle.centreY()));
+    joiner->display.pressButton();
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
         << joiner->console();
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid(" ended: 0"); })) << masterOutput() << host->console();

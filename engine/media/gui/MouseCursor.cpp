@@ -25,6 +25,9 @@ boost::shared_ptr<MouseCursor> MouseCursor::getInstance()
 void MouseCursor::show()
 {
     MyGUI::PointerManager::getInstance().setVisible(true);
+    // A menu lets the pointer go at once: held on until the next motion, that
+    // motion could be taken back to the window's centre.
+    holdSystemCursor(true);
 }
 
 void MouseCursor::hide()

@@ -17,7 +17,7 @@ public:
     static boost::shared_ptr<MouseCursor> getInstance();
     virtual ~MouseCursor() = default;
 
-    // The GUI pointer.
+    // The GUI pointer; showing it lets a held system cursor go at once.
     void show();
     void hide();
     bool isVisible() const;

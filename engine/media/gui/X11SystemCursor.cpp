@@ -1,5 +1,8 @@
 #include "engine/media/gui/X11SystemCursor.h"
 
+#include "engine/media/input/InputDevices.h"
+
+// Last: Xlib's macros clash with other headers.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -60,15 +63,15 @@ int X11SystemCursor::show(bool visible)
 
 void X11SystemCursor::clip(const Rect* rect)
 {
-    if (!rect)
+    if (!rect || !hasFocus())
     {
-        for (unsigned long barrier : barriers)
-            XFixesDestroyPointerBarrier(x11(display), barrier);
-        barriers.clear();
+        release();
+        return;
     }
-    else if (barriers.empty() && barriersAvailable)
+    input::InputDevices::holdSharedPointer(true);
+    if (barriers.empty() && barriersAvailable)
     {
-        // The whole window: the pointer must keep moving for its motion to be read.
+        // The whole window: a quick hand between two reads stays in it, and so do its clicks.
         Rect area;
         if (!getWindowRect(area))
             return;
@@ -86,6 +89,24 @@ void X11SystemCursor::clip(const Rect* rect)
                                                BarrierNegativeX, 0, nullptr)};
     }
     XFlush(x11(display));
+}
+
+void X11SystemCursor::release()
+{
+    input::InputDevices::holdSharedPointer(false);
+    for (unsigned long barrier : barriers)
+        XFixesDestroyPointerBarrier(x11(display), barrier);
+    barriers.clear();
+    XFlush(x11(display));
+}
+
+// Without a window manager the keys follow the pointer: the pointer root.
+bool X11SystemCursor::hasFocus() const
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x11(display), &focus, &revert);
+    return focus == window || focus == PointerRoot;
 }
 
 bool X11SystemCursor::getWindowRect(Rect& rect)

@@ -8,10 +8,11 @@ namespace gui
 {
 
 // The system cursor of one X11 window: hidden by an empty cursor shape, held
-// inside the window by pointer barriers on its edges. X11 cannot clip the
-// pointer to a point without stopping its motion, and a pointer grab would
-// send every pointer event to this connection alone, away from the input
-// library's own, which reads the mouse's motion and buttons from them.
+// inside the window by pointer barriers on its edges and brought back to its
+// centre by the input devices, which leave those moves out of the motion they
+// read. A pointer grab would send every pointer event to this connection
+// alone, away from the input library's own, which reads the mouse's buttons
+// from them. A window without the keyboard's focus lets the pointer go.
 class X11SystemCursor : public SystemCursor
 {
 public:
@@ -27,6 +28,9 @@ public:
     bool getWindowRect(Rect& rect) override;
 
 private:
+    void release();
+    bool hasFocus() const;
+
     void* display;
     unsigned long window;
     unsigned long emptyCursor = 0;

@@ -1,9 +1,11 @@
 #include "engine/media/input/InputDevices.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/media/input/ButtonCodes.h"
 #include "engine/media/input/InputSystem.h"
+#include "engine/media/input/X11Pointer.h"
 
 namespace input
 {
@@ -19,6 +21,13 @@ boost::shared_ptr<InputDevices> InputDevices::getShared(const OIS::ParamList& pa
         shared = devices;
     }
     return devices;
+}
+
+void InputDevices::holdSharedPointer(bool held)
+{
+    boost::shared_ptr<InputDevices> devices = shared.lock();
+    if (devices && devices->pointer)
+        devices->pointer->hold(held);
 }
 
 InputDevices::InputDevices(const OIS::ParamList& parameters)
@@ -46,6 +55,9 @@ InputDevices::InputDevices(const OIS::ParamList& parameters)
         throw;
     }
     listenToDevices();
+    OIS::ParamList::const_iterator window = parameters.find("WINDOW");
+    if (window != parameters.end())
+        pointer.reset(new X11Pointer(std::stoul(window->second)));
 }
 
 InputDevices::InputDevices(OIS::Keyboard* keyboard, OIS::Mouse* mouse, const std::vector<OIS::JoyStick*>& joysticks)
@@ -108,9 +120,21 @@ void InputDevices::removeSystem(InputSystem* system)
 void InputDevices::capture()
 {
     mouse->capture();
+    readPointer();
     keyboard->capture();
     for (OIS::JoyStick* joystick : joysticks)
         joystick->capture();
+}
+
+void InputDevices::readPointer()
+{
+    if (!pointer || !pointer->isOpen())
+        return;
+    const X11Pointer::Motion motion = pointer->read();
+    // The state the input library keeps for its own mouse; the view reads it.
+    OIS::MouseState& state = const_cast<OIS::MouseState&>(mouse->getMouseState());
+    state.X.rel = motion.x;
+    state.Y.rel = motion.y;
 }
 
 void InputDevices::setMouseArea(int width, int height)
@@ -118,6 +142,8 @@ void InputDevices::setMouseArea(int width, int height)
     const OIS::MouseState& state = mouse->getMouseState();
     state.width = width;
     state.height = height;
+    if (pointer)
+        pointer->setArea(width, height);
 }
 
 bool InputDevices::keyPressed(const OIS::KeyEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -13,6 +14,7 @@ namespace input
 {
 
 class InputSystem;
+class X11Pointer;
 
 // The one owner of the keyboard, the mouse and the gamepads. X11 lets only one
 // input manager read a window's mouse, so every input system shares these
@@ -40,13 +42,19 @@ public:
     void addSystem(InputSystem* system);
     void removeSystem(InputSystem* system);
 
-    // Mouse first, then keyboard, then the gamepads in order.
+    // Mouse first, then keyboard, then the gamepads in order. On X11 the
+    // mouse's relative motion is then the pointer's own, read beside the input
+    // library: while the pointer is held, the moves that bring it back to the
+    // window's centre are left out.
     void capture();
     // The devices are read once a frame, by the first system attached: each
     // read starts the mouse's motion afresh, so a second read in the same
     // frame would clear it before the later systems' handlers look at it.
     bool readsFor(const InputSystem* system) const { return !systems.empty() && systems.front() == system; }
     void setMouseArea(int width, int height);
+    // Holds the pointer of the shared devices' window at its centre while the
+    // view turns with the mouse, or lets it go; nothing without them.
+    static void holdSharedPointer(bool held);
 
     bool keyPressed(const OIS::KeyEvent& event) override;
     bool keyReleased(const OIS::KeyEvent& event) override;
@@ -70,6 +78,7 @@ private:
     // pointer was. Before a click, the motion read so far is reported; the
     // motion report at the read's end then carries only what is left.
     void reportMotionSoFar(const OIS::MouseState& state);
+    void readPointer();
 
     OIS::MouseState reported;
 
@@ -78,6 +87,8 @@ private:
     OIS::Mouse* mouse = nullptr;
     std::vector<OIS::JoyStick*> joysticks;
     std::vector<InputSystem*> systems;
+    // None for devices made elsewhere.
+    std::unique_ptr<X11Pointer> pointer;
 
     static boost::weak_ptr<InputDevices> shared;
 };

@@ -194,8 +194,10 @@ TEST_F(GuiSystemTest, TheSystemCursorShowsAtTheEdgeInMenusAndIsHeldInPlay)
     EXPECT_EQ(system->clipRect.right, 600);
     EXPECT_EQ(system->clipRect.top, 450);
     EXPECT_EQ(system->clipRect.bottom, 450);
-
+    // A menu that opens in play lets the pointer go before it moves.
     cursor->show();
+    EXPECT_FALSE(system->clipped);
+
     cursor->setPosition(algebra::Vector3d(10, 10, 999999));
     cursor->move(algebra::Vector3d(0.9f, 0, 5));
     EXPECT_EQ(cursor->getX(), 10); // motion is truncated, not rounded

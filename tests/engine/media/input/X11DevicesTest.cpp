@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/gui/X11SystemCursor.h"
 #include "engine/media/input/ButtonCodes.h"
 #include "engine/media/input/ButtonTranslator.h"
 #include "engine/media/input/InputDevices.h"
@@ -116,6 +117,122 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         EXPECT_EQ((handler->pointer - pointerBefore).getX(), (handler->motion - motionBefore).getX());
         EXPECT_EQ((handler->pointer - pointerBefore).getY(), (handler->motion - motionBefore).getY());
         EXPECT_NE(handler->pointer.getX(), pointerBefore.getX());
+    }
+}
+
+// What the view turns by: the mouse's motion as each frame's handlers read it.
+class LookReader : public input::InputHandler
+{
+public:
+    bool update(float /*dt*/) override
+    {
+        turned += mouse->getMouseState().X.rel;
+        return true;
+    }
+
+    int turned = 0;
+};
+
+// Where the pointer is in the window, as the X server sees it.
+int pointerX(Display* display, Window window)
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return x;
+}
+
+// In play the pointer is held at the window's centre: moved on and on to the
+// right, it goes back after each read and the view turns by every move, never
+// by the way back. Let go, it stays where the mouse takes it.
+TEST(X11DevicesTest, AHeldPointerGoesBackToTheCentreAndTurnsByEveryMove)
+{
+    x11_test::OwnDisplay ownDisplay;
+    x11_test::X11TestWindow x11(0, 0, 320, 240);
+    if (!x11.isOpen())
+        GTEST_SKIP() << "no X display";
+    Display* display = x11.display;
+    const int centre = 160;
+    {
+        input::InputSystem ingame(windowParameters(x11), 320, 240);
+        boost::shared_ptr<LookReader> look(new LookReader);
+        ingame.addInputHandler(look);
+        XTestFakeMotionEvent(display, -1, centre, 120, 0);
+        XSync(display, False);
+        input::InputDevices::holdSharedPointer(true);
+        // Each move waits until it is read and the pointer is back: far more
+        // motion than the window is wide.
+        const int moves = 40;
+        for (int move = 1; move <= moves; ++move)
+        {
+            XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+            XSync(display, False);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            do
+                ingame.update(0.016f);
+            while ((look->turned < 20 * move || pointerX(display, x11.window) != centre) &&
+                   std::chrono::steady_clock::now() < deadline);
+            ASSERT_EQ(pointerX(display, x11.window), centre) << "move " << move;
+            ASSERT_EQ(look->turned, 20 * move) << "move " << move;
+        }
+
+        input::InputDevices::holdSharedPointer(false);
+        XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+        XSync(display, False);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do
+            ingame.update(0.016f);
+        while (look->turned < 20 * (moves + 1) && std::chrono::steady_clock::now() < deadline);
+        // Read again: nothing brings it back.
+        ingame.update(0.016f);
+        XSync(display, False);
+        ingame.update(0.016f);
+        EXPECT_EQ(look->turned, 20 * (moves + 1));
+        EXPECT_EQ(pointerX(display, x11.window), centre + 20);
+    }
+}
+
+// A player who turns to another window takes the keys away: from the next
+// motion on, the pointer is let go and goes where the mouse takes it.
+TEST(X11DevicesTest, AWindowThatLosesTheKeysLetsThePointerGo)
+{
+    x11_test::OwnDisplay ownDisplay;
+    x11_test::X11TestWindow x11(0, 0, 320, 240);
+    x11_test::X11TestWindow other(400, 0, 100, 100);
+    if (!x11.isOpen() || !other.isOpen())
+        GTEST_SKIP() << "no X display";
+    Display* display = x11.display;
+    const int centre = 160;
+    {
+        input::InputSystem ingame(windowParameters(x11), 320, 240);
+        boost::shared_ptr<LookReader> look(new LookReader);
+        ingame.addInputHandler(look);
+        gui::X11SystemCursor cursor(display, x11.window);
+        gui::SystemCursor::Rect middle{centre, 120, centre, 120};
+        XTestFakeMotionEvent(display, -1, 100, 120, 0);
+        XSync(display, False);
+        // A motion in play, read; a held pointer goes back to the centre.
+        auto moveAndRead = [&](int expected, bool back) {
+            cursor.clip(&middle);
+            XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+            XSync(display, False);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            do
+                ingame.update(0.016f);
+            while ((look->turned < expected || (back && pointerX(display, x11.window) != centre)) &&
+                   std::chrono::steady_clock::now() < deadline);
+            ingame.update(0.016f);
+            XSync(display, False);
+        };
+        moveAndRead(20, true);
+        ASSERT_EQ(pointerX(display, x11.window), centre);
+
+        XSetInputFocus(display, other.window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        moveAndRead(40, false);
+        EXPECT_EQ(look->turned, 40);
+        EXPECT_EQ(pointerX(display, x11.window), centre + 20);
     }
 }
 
