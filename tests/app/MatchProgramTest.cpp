@@ -314,8 +314,10 @@ void MatchProgramTest::choose(Player& player, const std::string& button, int row
 // it, changes; let go, it stands as before.
 void MatchProgramTest::crouchAndStandUp(const Row& row, const FigureView& standing)
 {
-    const std::vector<unsigned char> ownStanding = host->pixels(OWN_VIEW);
+    // Taken once a picture is kept: by then the players' list held up at the
+    // start is gone from the host's view.
     host->keepScreenshot(picture() + row.name + "-standing-host.png");
+    const std::vector<unsigned char> ownStanding = host->pixels(OWN_VIEW);
     third().keepScreenshot(picture() + row.name + "-standing-player2.png");
     {
         HeldKey crouch(host->display.name(), XK_Control_L);
