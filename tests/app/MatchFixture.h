@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -95,6 +96,22 @@ inline bool flat(const std::vector<unsigned char>& pixels)
         if (pixels[i] != pixels[i % 3])
             return false;
     return pixels.size() >= 3;
+}
+
+// How many of the colour values moved by more than a shade, out of all.
+inline double movedShare(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+{
+    if (before.empty() || before.size() != after.size())
+        return 1;
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        moved += std::abs(int(before[i]) - int(after[i])) > 32 ? 1 : 0;
+    return double(moved) / double(before.size());
+}
+
+inline bool mostlyDiffer(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+{
+    return movedShare(before, after) > 0.5;
 }
 
 // Copies nobody looks at for a while are taken off their screens: they play

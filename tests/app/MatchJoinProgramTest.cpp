@@ -8,7 +8,6 @@
 #include <signal.h>
 
 #include <array>
-#include <cstdlib>
 
 #include "app/MatchFixture.h"
 
@@ -78,14 +77,6 @@ protected:
     }
     static Rectangle button(const std::string& name) { return at("_CharacterSelection.layout", name); }
     static Rectangle middleOfTheScreen() { return Rectangle{383, 192, 600, 384}; }
-    // More than half of the colour values moved by more than a shade.
-    static bool mostlyDiffer(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
-    {
-        std::size_t moved = 0;
-        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
-            moved += std::abs(int(before[i]) - int(after[i])) > 32 ? 1 : 0;
-        return before.size() == after.size() && moved * 2 > before.size();
-    }
 
     // The message windows before the start and after the end sit in one place;
     // right of their centred text the window's face is one flat colour, which

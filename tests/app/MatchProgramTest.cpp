@@ -67,6 +67,42 @@ const Rectangle VIEW_CORNER{1180, 60, 40, 40};
 // Beside the cross hair, where the ghost's pale blue shows whether full or not.
 const Rectangle VIEW_MIDDLE{583, 284, 80, 80};
 
+// On the play stage the host's survivor stands a cell ahead of the third
+// player's, in the middle of the third's view: its back fills the upper band
+// at its shoulders and the lower band at its waist. Crouched, the figure leaves
+// the upper band and still fills the lower; lying on the floor, it leaves both.
+const Rectangle FIGURE_UPPER{643, 330, 80, 150};
+const Rectangle FIGURE_LOWER{643, 590, 80, 60};
+// The survivor's own view, from the lane's floor ahead up to the exit.
+const Rectangle OWN_VIEW{383, 192, 600, 384};
+
+struct FigureView
+{
+    std::vector<unsigned char> upper;
+    std::vector<unsigned char> lower;
+};
+
+FigureView figureSeenBy(Player& player)
+{
+    return FigureView{player.pixels(FIGURE_UPPER), player.pixels(FIGURE_LOWER)};
+}
+
+// Hardly anything moved by more than a shade: the same thing is seen there.
+bool mostlyAlike(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after)
+{
+    return movedShare(before, after) < 0.1;
+}
+
+bool crouchedIn(const FigureView& standing, const FigureView& now)
+{
+    return mostlyDiffer(standing.upper, now.upper) && mostlyAlike(standing.lower, now.lower);
+}
+
+bool lyingIn(const FigureView& standing, const FigureView& now)
+{
+    return mostlyDiffer(standing.upper, now.upper) && mostlyDiffer(standing.lower, now.lower);
+}
+
 // The Statue's player sees in green while it arms traps, in amber while it
 // seeks and in red as the destroyer. The seeker's amber and the destroyer's red
 // tint every pixel; the trapper's view leaves the floor and walls green, while
@@ -170,6 +206,8 @@ protected:
     void playAKillThenAnEscape();
     void playRow(const Row& row);
     void huntTheVictim(const Row& row, const std::function<bool()>& done);
+    void crouchAndStandUp(const Row& row, const FigureView& standing);
+    void expectTheBodyLying(const Row& row, const FigureView& standing);
     bool walkAndStrike(const Row& row, const std::function<bool()>& done, const std::function<bool()>& giveUp);
     bool spectrumIsPhysical();
     bool spectrumIsGhost();
@@ -214,12 +252,23 @@ void MatchProgramTest::playRow(const Row& row)
     }
     else
     {
+        // On the play stage the third player watches the host's survivor
+        // crouch, stand up and, in the normal mode, lie where it fell; in the
+        // life mode it comes back at once.
+        const bool watched = stage == PLAY_STAGE && !row.lifeMode;
+        const FigureView standing = figureSeenBy(third());
+        if (watched)
+        {
+            ASSERT_NO_FATAL_FAILURE(crouchAndStandUp(row, standing));
+        }
         {
             LookAway away({&third()});
             DeathWatch death(host->display.name());
             huntTheVictim(row, [&] { return death.seen(); });
         }
         keepScreenshots(row.name + "-killed");
+        if (watched)
+            expectTheBodyLying(row, standing);
         // The monster steps back out of the lane while the survivors walk on.
         const bool escaped = waitFor(PLAY_SECONDS, [&] {
             HeldKey first(host->display.name(), XK_w);
@@ -252,6 +301,40 @@ void MatchProgramTest::choose(Player& player, const std::string& button, int row
         player.keepScreenshot(picture() + name + "-choice-" + std::to_string(attempt) + "-" + part(&player) + ".png");
     }
     FAIL() << button << " not taken" << host->console() << player.console();
+}
+
+// While the crouch key is held the host's survivor is lower on the third
+// player's screen, and the host's own view, from the eyes that go down with
+// it, changes; let go, it stands as before.
+void MatchProgramTest::crouchAndStandUp(const Row& row, const FigureView& standing)
+{
+    // Taken once a picture is kept: by then the players' list held up at the
+    // start is gone from the host's view.
+    host->keepScreenshot(picture() + row.name + "-standing-host.png");
+    const std::vector<unsigned char> ownStanding = host->pixels(OWN_VIEW);
+    third().keepScreenshot(picture() + row.name + "-standing-player2.png");
+    {
+        HeldKey crouch(host->display.name(), XK_Control_L);
+        const bool lower = waitFor(ANSWER_SECONDS, [&] { return crouchedIn(standing, figureSeenBy(third())); });
+        third().keepScreenshot(picture() + row.name + "-crouched-player2.png");
+        EXPECT_TRUE(lower) << third().console();
+        const bool ownLower = waitFor(ANSWER_SECONDS, [&] { return mostlyDiffer(ownStanding, host->pixels(OWN_VIEW)); });
+        host->keepScreenshot(picture() + row.name + "-crouched-host.png");
+        EXPECT_TRUE(ownLower) << host->console();
+    }
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        const FigureView now = figureSeenBy(third());
+        return mostlyAlike(standing.upper, now.upper) && mostlyAlike(standing.lower, now.lower);
+    })) << third().console();
+}
+
+// Once killed, the host's survivor falls and lies on the floor: from the
+// third player's place it is gone from where it stood, down to its waist.
+void MatchProgramTest::expectTheBodyLying(const Row& row, const FigureView& standing)
+{
+    const bool lying = waitFor(ANSWER_SECONDS, [&] { return lyingIn(standing, figureSeenBy(third())); });
+    third().keepScreenshot(picture() + row.name + "-body-player2.png");
+    EXPECT_TRUE(lying) << third().console();
 }
 
 // The monster walks at its victim in short steps and strikes after each, once

@@ -21,6 +21,14 @@ namespace
 {
 
 
+// The figure's pose under its small sway: standing, crouched, or falling down.
+enum class Pose
+{
+    Standing,
+    Crouched,
+    Dying
+};
+
 // The clips, each moving the root its own way so a test can tell them apart.
 // Moves are made for the speed they are shown at: 1 (slow and crouched walks),
 // 2 (walking) and 4 units per second (running).
@@ -29,31 +37,88 @@ struct ClipSpec
     const char* name;
     float length;
     float stride;
+    Pose pose;
 };
 
 const ClipSpec CLIPS[] = {
-    {"idle", 1.0f, 0},
-    {"crouch", 1.0f, 0},
-    {"slowWalk", 1.0f, 1},
-    {"slowWalk45Right", 1.0f, 1},
-    {"slowWalk45Left", 1.0f, 1},
-    {"slowStrafeRight", 1.0f, 1},
-    {"slowStrafeLeft", 1.0f, 1},
-    {"crouchWalk", 1.0f, 1},
-    {"crouch45Right", 1.0f, 1},
-    {"crouch45Left", 1.0f, 1},
-    {"crouchStrafeRight", 1.0f, 1},
-    {"crouchStrafeLeft", 1.0f, 1},
-    {"walking", 0.5f, 2},
-    {"walking45Right", 0.5f, 2},
-    {"walking45Left", 0.5f, 2},
-    {"strafeRight", 0.5f, 2},
-    {"strafeLeft", 0.5f, 2},
-    {"running", 0.25f, 4},
-    {"running45Right", 0.25f, 4},
-    {"running45Left", 0.25f, 4},
-    {"death", 0.6f, 0},
+    {"idle", 1.0f, 0, Pose::Standing},
+    {"crouch", 1.0f, 0, Pose::Crouched},
+    {"slowWalk", 1.0f, 1, Pose::Standing},
+    {"slowWalk45Right", 1.0f, 1, Pose::Standing},
+    {"slowWalk45Left", 1.0f, 1, Pose::Standing},
+    {"slowStrafeRight", 1.0f, 1, Pose::Standing},
+    {"slowStrafeLeft", 1.0f, 1, Pose::Standing},
+    {"crouchWalk", 1.0f, 1, Pose::Crouched},
+    {"crouch45Right", 1.0f, 1, Pose::Crouched},
+    {"crouch45Left", 1.0f, 1, Pose::Crouched},
+    {"crouchStrafeRight", 1.0f, 1, Pose::Crouched},
+    {"crouchStrafeLeft", 1.0f, 1, Pose::Crouched},
+    {"walking", 0.5f, 2, Pose::Standing},
+    {"walking45Right", 0.5f, 2, Pose::Standing},
+    {"walking45Left", 0.5f, 2, Pose::Standing},
+    {"strafeRight", 0.5f, 2, Pose::Standing},
+    {"strafeLeft", 0.5f, 2, Pose::Standing},
+    {"running", 0.25f, 4, Pose::Standing},
+    {"running45Right", 0.25f, 4, Pose::Standing},
+    {"running45Left", 0.25f, 4, Pose::Standing},
+    {"death", 0.6f, 0, Pose::Dying},
 };
+
+// The figure is a box around the root, which sits at the centre of the
+// standing shape: its feet are this far below the root.
+const Ogre::Vector3 FIGURE_HALF_SIZE(0.3f, 1.0f, 0.2f);
+// Crouched, the figure keeps its feet on the floor and is as high as the
+// crouching shape (0.6 of the standing one). The crouch leaves the mesh
+// where it stood, so the clip itself lowers it, and with it the eyes' bone.
+const float CROUCHED_HEIGHT = 0.6f;
+// The body step lowers the mesh this much more once the death clip has ended
+// (its flat shape drops the actor further than the body's mesh offset raises
+// it): the clip ends that high above the floor, so the body rests on it.
+const float BODY_STEP_DROP = 0.15f;
+
+// Half-way through a clip: aside by its sway, and up as far as its moves bob.
+Ogre::Vector3 swayOf(const ClipSpec& spec, float sway)
+{
+    return Ogre::Vector3(sway, 0.02f * spec.stride, 0);
+}
+
+void addStandingKeys(Ogre::NodeAnimationTrack& track, const ClipSpec& spec, float sway)
+{
+    track.createNodeKeyFrame(0)->setTranslate(Ogre::Vector3::ZERO);
+    track.createNodeKeyFrame(spec.length / 2)->setTranslate(swayOf(spec, sway));
+    track.createNodeKeyFrame(spec.length)->setTranslate(Ogre::Vector3::ZERO);
+}
+
+// Squatting: squeezed to the crouching height about the feet, bobbing as it moves.
+void addCrouchedKeys(Ogre::NodeAnimationTrack& track, const ClipSpec& spec, float sway)
+{
+    const Ogre::Vector3 squeeze(1, CROUCHED_HEIGHT, 1);
+    const Ogre::Vector3 lowered(0, -FIGURE_HALF_SIZE.y * (1 - CROUCHED_HEIGHT), 0);
+    for (int key = 0; key < 3; ++key)
+    {
+        Ogre::TransformKeyFrame* frame = track.createNodeKeyFrame(spec.length * float(key) / 2);
+        frame->setScale(squeeze);
+        frame->setTranslate(lowered + (key == 1 ? swayOf(spec, sway) : Ogre::Vector3::ZERO));
+    }
+}
+
+// Falling on its back (the face, +z, ends looking up), the lowest edge kept on
+// the floor as it goes down, and lying flat at the end.
+void addDyingKeys(Ogre::NodeAnimationTrack& track, const ClipSpec& spec)
+{
+    const float anglesDegrees[] = {0, 10, 35, 75, 90};
+    const int keys = int(sizeof(anglesDegrees) / sizeof(anglesDegrees[0]));
+    for (int key = 0; key < keys; ++key)
+    {
+        const float angle = anglesDegrees[key] * PI / 180;
+        const bool last = key == keys - 1;
+        const float lowestEdge = FIGURE_HALF_SIZE.y * std::cos(angle) + FIGURE_HALF_SIZE.z * std::sin(angle);
+        const float height = last ? FIGURE_HALF_SIZE.z + BODY_STEP_DROP : lowestEdge;
+        Ogre::TransformKeyFrame* frame = track.createNodeKeyFrame(spec.length * float(key) / float(keys - 1));
+        frame->setRotation(Ogre::Quaternion(Ogre::Radian(-angle), Ogre::Vector3::UNIT_X));
+        frame->setTranslate(Ogre::Vector3(0, height - FIGURE_HALF_SIZE.y, 0));
+    }
+}
 
 Ogre::SkeletonPtr makeSurvivorBones()
 {
@@ -85,14 +150,14 @@ void addClip(Ogre::Skeleton& skeleton, const ClipSpec& spec, int index)
     Ogre::Animation* clip = skeleton.createAnimation(spec.name, spec.length);
     Ogre::Bone* root = skeleton.getBone("root");
     Ogre::NodeAnimationTrack* track = clip->createNodeTrack(root->getHandle(), root);
-    // A small sway of its own for every clip; the death sinks down.
+    // A small sway of its own for every clip.
     const float sway = 0.01f * float(index + 1);
-    const Ogre::Vector3 middle = std::string(spec.name) == "death" ? Ogre::Vector3(0, -0.3f, 0)
-                                                                    : Ogre::Vector3(sway, 0.02f * spec.stride, 0);
-    track->createNodeKeyFrame(0)->setTranslate(Ogre::Vector3::ZERO);
-    track->createNodeKeyFrame(spec.length / 2)->setTranslate(middle);
-    track->createNodeKeyFrame(spec.length)->setTranslate(std::string(spec.name) == "death" ? middle
-                                                                                           : Ogre::Vector3::ZERO);
+    if (spec.pose == Pose::Crouched)
+        addCrouchedKeys(*track, spec, sway);
+    else if (spec.pose == Pose::Dying)
+        addDyingKeys(*track, spec);
+    else
+        addStandingKeys(*track, spec, sway);
 }
 
 void writeFlashlight(const std::string& meshFolder)
@@ -158,7 +223,7 @@ void writeSurvivor(const std::string& meshFolder, const std::string& soundsFolde
     for (const ClipSpec& spec : CLIPS)
         addClip(*skeleton, spec, index++);
     writeSkeleton(skeleton, meshFolder + "/survivor.skeleton");
-    writeSkinnedBoxMesh(meshFolder + "/survivor.mesh", Ogre::Vector3(0.3f, 1.0f, 0.2f), "survivor_mat", skeleton);
+    writeSkinnedBoxMesh(meshFolder + "/survivor.mesh", FIGURE_HALF_SIZE, "survivor_mat", skeleton);
     Ogre::SkeletonManager::getSingleton().remove(skeleton);
     writeFlashlight(meshFolder);
     writeSurvivorSounds(soundsFolder);
