@@ -98,7 +98,7 @@ void UdpPunchThroughClient::answerRequest(std::int32_t userId, boost::shared_ptr
     {
         TimedLock lock(pendingPunchesMutex);
         if (lock.ownsLock())
-            if (boost::shared_ptr<UdpPunchThrough> punch = pendingPunches.get(userId))
+            if (boost::shared_ptr<UdpPunchThrough> punch = punchToward(userId))
                 reliable = reliable || punch->isReachedFrom(sender);
     }
     UdpPacketObserver::send(boost::shared_ptr<UdpPunchThroughResponse>(new UdpPunchThroughResponse(ownUserId())),
@@ -140,6 +140,7 @@ void UdpPunchThroughClient::startPunchThrough(boost::shared_ptr<UserInfo> info)
     utils::PointerList<network::UdpAddress> named;
     named.add(info->publicAddress);
     named.add(info->localAddress);
+    unansweredPunches.erase(userId);
     pendingPunches[userId] = boost::shared_ptr<UdpPunchThrough>(new UdpPunchThrough(
         UdpPacketObserver::getConnection(), target, info->steamAddress, ownUserId(), named));
 }
@@ -151,11 +152,12 @@ void UdpPunchThroughClient::completePunchThrough(std::int32_t userId, boost::sha
         TimedLock lock(pendingPunchesMutex);
         if (!lock.ownsLock())
             return;
-        punch = pendingPunches.get(userId);
+        punch = punchToward(userId);
         // Only the user being punched toward, and only from where he can be.
         if (!punch || !punch->isReachedFrom(address))
             return;
         pendingPunches.erase(userId);
+        unansweredPunches.erase(userId);
     }
     if (address->kind() == network::UdpAddress::ASIO_KIND && !punch->isTarget(address))
         TcpPacketObserver::send(boost::shared_ptr<UpdateAsioUdpAddress>(
@@ -166,6 +168,14 @@ void UdpPunchThroughClient::completePunchThrough(std::int32_t userId, boost::sha
             knownAddresses[userId] = address;
     }
     succeeded(userId, address);
+}
+
+// The punch under way toward the user, or the one that gave up unanswered;
+// the caller holds the pending punches' mutex.
+boost::shared_ptr<UdpPunchThrough> UdpPunchThroughClient::punchToward(std::int32_t userId)
+{
+    boost::shared_ptr<UdpPunchThrough> punch = pendingPunches.get(userId);
+    return punch ? punch : unansweredPunches.get(userId);
 }
 
 void UdpPunchThroughClient::run()
@@ -185,7 +195,7 @@ void UdpPunchThroughClient::run()
             // A slot's failure must not end the punch thread.
             try
             {
-                giveUp(entry.first, *entry.second);
+                giveUp(entry.first, entry.second);
             }
             catch (const std::exception& error)
             {
@@ -195,9 +205,9 @@ void UdpPunchThroughClient::run()
     }
 }
 
-void UdpPunchThroughClient::giveUp(std::int32_t userId, const UdpPunchThrough& punch)
+void UdpPunchThroughClient::giveUp(std::int32_t userId, const boost::shared_ptr<UdpPunchThrough>& punch)
 {
-    boost::shared_ptr<network::UdpAddress> steamAddress = punch.steamAddress();
+    boost::shared_ptr<network::UdpAddress> steamAddress = punch->steamAddress();
     if (steamSystem && steamSystem->hasUser() && steamAddress && steamAddress->isValid())
     {
         {
@@ -208,7 +218,10 @@ void UdpPunchThroughClient::giveUp(std::int32_t userId, const UdpPunchThrough& p
         succeeded(userId, steamAddress);
         return;
     }
-    failed(userId, punch.target());
+    // A copy that stalled past the last request can still answer: a player
+    // let into a session must not stay unreached for the whole of it.
+    unansweredPunches[userId] = punch;
+    failed(userId, punch->target());
 }
 
 } // namespace game_network

@@ -48,13 +48,17 @@ private:
     void completePunchThrough(std::int32_t userId, boost::shared_ptr<network::UdpAddress> address);
     void answerRequest(std::int32_t userId, boost::shared_ptr<network::UdpAddress> sender);
     bool isKnownAt(std::int32_t userId, boost::shared_ptr<network::UdpAddress> address);
-    void giveUp(std::int32_t userId, const UdpPunchThrough& punch);
+    boost::shared_ptr<UdpPunchThrough> punchToward(std::int32_t userId);
+    void giveUp(std::int32_t userId, const boost::shared_ptr<UdpPunchThrough>& punch);
     std::int32_t ownUserId() const;
     void run();
 
     std::string externalIp; // the TCP thread's alone
     utils::IntPointerMap<network::UdpAddress> knownAddresses;
     utils::IntPointerMap<UdpPunchThrough> pendingPunches;
+    // Punches that gave up unanswered: the user's late requests or answers
+    // still complete them. Under the pending punches' mutex.
+    utils::IntPointerMap<UdpPunchThrough> unansweredPunches;
     Signal succeeded;
     Signal failed;
     boost::shared_ptr<boost::timed_mutex> knownAddressesMutex;

@@ -244,7 +244,14 @@ protected:
         joiner.send("join 1");
         ASSERT_FALSE(joiner.next("heard master 405", WAIT_SECONDS).empty()) << joiner.name();
         ASSERT_FALSE(host->next("heard peer 0 from " + std::to_string(playerId), WAIT_SECONDS).empty())
-            << joiner.name();
+            << punches(*host) << "; " << punches(joiner);
+    }
+
+    // What a copy last said of its punches toward other players.
+    static std::string punches(PeerProcess& peer)
+    {
+        return peer.name() + " said \"" + peer.last("Connected to player") + "\" and \"" +
+               peer.last("Failed to connect") + "\"";
     }
 
     static const int FAR_KEY_MASK = 8;

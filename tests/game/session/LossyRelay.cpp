@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/random/bernoulli_distribution.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
@@ -67,9 +68,29 @@ int LossyRelay::portForSecond() const
     return second->socket.local_endpoint().port();
 }
 
+void LossyRelay::hold()
+{
+    boost::asio::post(io, [this] { holding = true; });
+}
+
+void LossyRelay::release()
+{
+    boost::asio::post(io, [this] {
+        holding = false;
+        for (const auto& packet : held)
+            pass(*packet.first, packet.second);
+        held.clear();
+    });
+}
+
 // On the relay's thread: the draws come in the packets' order.
 void LossyRelay::pass(Side& to, const std::shared_ptr<std::string>& bytes)
 {
+    if (holding)
+    {
+        held.emplace_back(&to, bytes);
+        return;
+    }
     if (boost::random::bernoulli_distribution<>(faults.loss)(random))
     {
         ++lostCount;

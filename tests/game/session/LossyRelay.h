@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -38,6 +40,10 @@ public:
     // Where the first program sends for the second, and the other way round.
     int portForFirst() const;
     int portForSecond() const;
+    // From hold to release, what either side sends waits at the relay; the
+    // release passes it all on, in the order it came.
+    void hold();
+    void release();
     // Packets lost and repeated so far.
     int lost() const { return lostCount; }
     int repeated() const { return repeatedCount; }
@@ -51,6 +57,9 @@ private:
     Faults faults;
     std::unique_ptr<Side> first;
     std::unique_ptr<Side> second;
+    // The relay thread's alone.
+    bool holding = false;
+    std::vector<std::pair<Side*, std::shared_ptr<std::string>>> held;
     std::atomic<int> lostCount{0};
     std::atomic<int> repeatedCount{0};
     std::thread thread;

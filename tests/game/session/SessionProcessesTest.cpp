@@ -9,6 +9,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "LossyRelay.h"
 #include "MasterServerDouble.h"
 #include "PeerProcess.h"
 #include "PeersOnTheDouble.h"
@@ -60,6 +61,19 @@ public:
 
 class SessionProcesses : public session_processes::PeersOnTheDouble
 {
+protected:
+    // A copy's own notes end a line only when it writes the next one: each
+    // "state" asked for writes one.
+    static bool said(PeerProcess& peer, const std::string& note)
+    {
+        for (int asked = 0; asked < 600 && peer.count(note) == 0; ++asked)
+        {
+            peer.send("state");
+            peer.next("state");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return peer.count(note) > 0;
+    }
 };
 
 } // namespace
@@ -146,6 +160,30 @@ TEST_F(SessionProcesses, WhenTheHostGoesTheLowestPlayerHostsAndTheOthersJoinHim)
     EXPECT_TRUE(first->saw("heard peer 0 from 2"));
     second->send("chat #00ff00Clara: #cccccchi");
     EXPECT_FALSE(first->next("heard peer 4 from 2").empty());
+}
+
+// The path between a joiner and its host opens only after both punches have
+// given up, as when one copy stalls under load: the late requests still
+// introduce them, and the joiner is let into the lobby the master let it join.
+TEST_F(SessionProcesses, AJoinerWhosePathOpensOnlyAfterThePunchesGaveUpIsLetIn)
+{
+    auto host = start("Anna");
+    auto joiner = start("Boris");
+    session_processes::LossyRelay relay(host->udpPort(), joiner->udpPort(), {}, 1);
+    relay.hold();
+    // Users 1 and 2 in the order they came.
+    server.announceAt(1, 2, "127.0.0.1", relay.portForFirst());
+    server.announceAt(2, 1, "127.0.0.1", relay.portForSecond());
+    host->send("host Night");
+    ASSERT_FALSE(host->next("heard master 401").empty());
+    joiner->send("join 1");
+    ASSERT_FALSE(joiner->next("heard master 405").empty());
+    ASSERT_TRUE(said(*host, "Failed to connect to player 2"));
+    ASSERT_TRUE(said(*joiner, "Failed to connect to player 1"));
+
+    relay.release();
+    ASSERT_FALSE(joiner->next("heard peer 406 from host", 60).empty()) << "the host never let the joiner in";
+    EXPECT_FALSE(host->next("heard peer 0 from 1").empty()) << "the joiner's greeting";
 }
 
 TEST_F(SessionProcesses, AStrangerReachesNoObserverAndGetsNoReliableReply)

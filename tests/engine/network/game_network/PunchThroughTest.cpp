@@ -7,6 +7,7 @@
 
 #include "NetworkCopy.h"
 #include "engine/core/steam/LocalSteamApi.h"
+#include "engine/network/game_network/UdpPunchThroughRequest.h"
 #include "engine/network/network/PingRequest.h"
 
 using copies::NetworkCopy;
@@ -171,4 +172,25 @@ TEST_F(PunchThroughTest, AUserWhoNeverAnswersFailsWithoutSteam)
     ASSERT_TRUE(copies::eventually([&] { return !aOutcomes.lines().empty(); }));
     EXPECT_EQ(aOutcomes.lines(),
               std::vector<std::string>{"failed " + std::to_string(b.userId()) + " " + b.udpAddress()});
+}
+
+// A user who stalled past the punch's last request, and whose own request
+// comes only after this copy gave up, is still reached where it came from.
+TEST_F(PunchThroughTest, AUserWhoseRequestComesAfterThePunchGaveUpIsReachedThen)
+{
+    Outcomes aOutcomes;
+    NetworkCopy a(server), b(server);
+    aOutcomes.watch(*a.punch);
+    a.start(server);
+    b.start(server, false);
+    ASSERT_TRUE(bothReachedOverUdp());
+    a.punch->requestPunchThrough(b.userId());
+    ASSERT_TRUE(copies::eventually([&] { return !aOutcomes.lines().empty(); }));
+
+    b.udp->getConnection()->send(boost::make_shared<game_network::UdpPunchThroughRequest>(b.userId()),
+                                 boost::make_shared<network::AsioUdpAddress>("127.0.0.1", a.udp->localPort()), true);
+    ASSERT_TRUE(copies::eventually([&] { return aOutcomes.lines().size() == 2; }));
+    EXPECT_EQ(aOutcomes.lines(), (std::vector<std::string>{"failed " + std::to_string(b.userId()) + " " + b.udpAddress(),
+                                                           "succeeded " + std::to_string(b.userId()) + " " +
+                                                               b.udpAddress()}));
 }
