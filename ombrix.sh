@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# clang's sanitizer and libFuzzer runtimes come apart from clang; the tests
+# also need python3 (the layering check) and ip (each program run's network).
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang mold
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev mold python3 iproute2
   libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
   libbullet-dev libjpeg-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev libxfixes-dev libsodium-dev
