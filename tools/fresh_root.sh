@@ -19,6 +19,8 @@ mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null | grep 
   grep -oE 'https?://[^ ]*/debian/?( |$)' | head -1 | tr -d ' ' || true)
 debootstrap --variant=minbase --include=git,ca-certificates bookworm "$root" "${mirror:-http://deb.debian.org/debian}"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The names an installed Debian has in /etc/hosts and minbase leaves out.
+printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 git clone -q "$checkout" "$root/root/ombrix"
 git -C "$root/root/ombrix" checkout -q --detach "$(git -C "$checkout" rev-parse HEAD)"
 
