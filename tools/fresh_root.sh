@@ -34,21 +34,25 @@ mount --rbind /dev "$root/dev" && mount --make-rslave "$root/dev"
 mount -t tmpfs tmpfs "$root/run"
 
 start=$SECONDS
-# Its own session, so that Ctrl+C can be played to all its processes at once.
+console=$root/console.txt
+# In a session of its own, whose processes Ctrl+C reaches as in a console.
 setsid chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  bash -c "cd /root/ombrix && ./ombrix.sh $([ "$command" = test ] && echo test)" &
+  bash -c "cd /root/ombrix && ./ombrix.sh $([ "$command" = test ] && echo test)" > >(tee "$console") 2>&1 &
 pid=$!
-log=$root/root/ombrix/build/game/Ombrix.log
 if [ "$command" = run ]; then
+  log=$root/root/ombrix/build/game/Ombrix.log
   while kill -0 $pid 2>/dev/null && [ ! -e "$log" ]; do sleep 5; done
-  kill -0 $pid 2>/dev/null && sleep "$seconds" && kill -INT -- -$pid 2>/dev/null || true
+  kill -0 $pid 2>/dev/null && sleep "$seconds" && kill -0 $pid 2>/dev/null && running=still && kill -INT -- -$pid || true
 fi
 status=0
 wait $pid || status=$?
 echo "./ombrix.sh $command: exit status $status after $((SECONDS - start)) s"
 if [ "$command" = run ]; then
-  grep -q 'Login.layout' "$log" 2>/dev/null && echo "The game reached its login window." ||
+  # The game connects to the double right after it shows its login window;
+  # without the double it would show the server-down notice instead.
+  grep -aq 'User 1 connected from' "$console" && echo "The game reached its login window." ||
     echo "The game did not reach its login window (see $log)."
+  echo "The game was ${running:-no longer} running when Ctrl+C came."
 fi
 exit $status
