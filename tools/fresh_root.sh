@@ -25,8 +25,9 @@ git clone -q "$checkout" "$root/root/ombrix"
 git -C "$root/root/ombrix" checkout -q --detach "$(git -C "$checkout" rev-parse HEAD)"
 
 # What a running machine has mounted; slaves, so that unmounting them here
-# leaves the machine's own mounts alone.
-unmount() { for dir in run dev sys proc; do umount -R "$root/$dir" 2>/dev/null || true; done; }
+# leaves the machine's own mounts alone. Lazily: a server the command stopped
+# as it ended may hold them a moment longer.
+unmount() { for dir in run dev sys proc; do umount -R -l "$root/$dir" 2>/dev/null || true; done; }
 trap unmount EXIT
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys" && mount --make-rslave "$root/sys"
