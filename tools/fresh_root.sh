@@ -6,7 +6,7 @@
 #   tools/fresh_root.sh ROOT test            ./ombrix.sh test
 #   tools/fresh_root.sh ROOT run [SECONDS]   ./ombrix.sh, ended with Ctrl+C
 #                                            SECONDS (default 60) after the game starts
-# ROOT is a new folder (about 6 GB); it stays for a look afterwards.
+# ROOT is a new folder (about 4 GB); it stays for a look afterwards.
 # Needs root and debootstrap; takes up to an hour.
 set -euo pipefail
 [ $# -ge 2 ] && [ "$2" = test -o "$2" = run ] || { sed -n '6,9p' "$0" >&2; exit 2; }
