@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# clang's sanitizer and libFuzzer runtimes come apart from clang; the tests
+# also need python3 (the layering check) and ip (each program run's network).
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang mold
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev mold python3 iproute2
   libboost-all-dev libogre-1.12-dev ogre-1.12-tools libmygui-dev libois-dev libsfml-dev
   libbullet-dev libjpeg-dev zlib1g-dev libspeex-dev libspeexdsp-dev libminiupnpc-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libenet-dev rapidjson-dev xvfb xauth libgl1-mesa-dri libxtst-dev libxfixes-dev libsodium-dev
@@ -108,12 +110,25 @@ run_game() {
   local master=$!
   trap "kill $master 2>/dev/null" EXIT
   sleep 1 # let it open its ports before the game looks for it
-  if [ -n "${DISPLAY:-}" ]; then
-    ./app/ombrix
-  else
+  if [ -z "${DISPLAY:-}" ]; then
     echo "No display found: Ombrix runs under Xvfb, out of sight; Ctrl+C ends it."
-    xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ./app/ombrix
+    start_xvfb
+    trap "kill $master $XVFB 2>/dev/null" EXIT
   fi
+  ./app/ombrix
+}
+
+# An X server of its own, in a session of its own: Ctrl+C in the console then
+# reaches the game alone, which ends as by its Exit button, instead of taking
+# the game's display away under it. Sets DISPLAY, and XVFB to the server's id.
+start_xvfb() {
+  local ready number
+  ready=$(mktemp -u) && mkfifo "$ready"
+  setsid Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+  XVFB=$!
+  read -r number <"$ready" || { echo "Xvfb did not start." >&2; exit 1; }
+  rm -f "$ready"
+  export DISPLAY=:$number
 }
 
 install_missing_packages
