@@ -6,12 +6,15 @@
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/media/gui/SliderHandler.h"
 #include "engine/media/gui/GuiFixture.h"
+#include "engine/media/gui/LoggingHandlers.h"
 #include "engine/media/input/FakeDevices.h"
 
 namespace
 {
 
-using Log = std::vector<std::string>;
+using gui_test::Log;
+using gui_test::LoggingButton;
+using gui_test::LoggingSlider;
 
 class GuiSystemTest : public fixtures::GuiFixture
 {
@@ -25,14 +28,6 @@ protected:
 
     boost::shared_ptr<gui::GuiLayout> window;
     Log log;
-};
-
-class LoggingButton : public gui::ButtonHandler
-{
-public:
-    LoggingButton(MyGUI::Widget* widget, Log& log) : ButtonHandler(widget), log(log) {}
-    void onClick() override { log.push_back("click"); }
-    Log& log;
 };
 
 TEST_F(GuiSystemTest, TheAcceptButtonClicksAtThePointerAndEscapeNeverReachesAWindow)
@@ -75,14 +70,6 @@ class LoggingCheckbox : public gui::CheckboxHandler
 public:
     LoggingCheckbox(MyGUI::Button* button, Log& log) : CheckboxHandler(button), log(log) {}
     void onCheckChanged(bool selected) override { log.push_back(selected ? "checked" : "unchecked"); }
-    Log& log;
-};
-
-class LoggingSlider : public gui::SliderHandler
-{
-public:
-    LoggingSlider(MyGUI::ScrollBar* slider, Log& log) : SliderHandler(slider), log(log) {}
-    void onPositionChanged(size_t position) override { log.push_back("position " + std::to_string(position)); }
     Log& log;
 };
 

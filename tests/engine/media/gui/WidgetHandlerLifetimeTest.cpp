@@ -7,30 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/gui/ButtonHandler.h"
-#include "engine/media/gui/SliderHandler.h"
 #include "engine/media/gui/GuiFixture.h"
+#include "engine/media/gui/LoggingHandlers.h"
 
 namespace
 {
 
-using Log = std::vector<std::string>;
-
-class CountingButton : public gui::ButtonHandler
-{
-public:
-    CountingButton(MyGUI::Widget* widget, Log& log) : ButtonHandler(widget), log(log) {}
-    void onClick() override { log.push_back("click"); }
-    Log& log;
-};
-
-class CountingSlider : public gui::SliderHandler
-{
-public:
-    CountingSlider(MyGUI::ScrollBar* slider, Log& log) : SliderHandler(slider), log(log) {}
-    void onPositionChanged(size_t position) override { log.push_back("position " + std::to_string(position)); }
-    Log& log;
-};
+using gui_test::Log;
+using gui_test::LoggingButton;
+using gui_test::LoggingSlider;
 
 class WidgetHandlerLifetimeTest : public fixtures::GuiFixture
 {
@@ -54,8 +39,8 @@ protected:
 // allocator often does when a window is built again.
 TEST_F(WidgetHandlerLifetimeTest, AHandlerMadeAgainOnItsWidgetHearsEachEventOnce)
 {
-    std::optional<CountingButton> button;
-    std::optional<CountingSlider> slider;
+    std::optional<LoggingButton> button;
+    std::optional<LoggingSlider> slider;
     for (int build = 0; build < 2; ++build)
     {
         button.reset();
@@ -77,8 +62,8 @@ TEST_F(WidgetHandlerLifetimeTest, AHandlerMadeAgainOnItsWidgetHearsEachEventOnce
 
 TEST_F(WidgetHandlerLifetimeTest, AHandlerWhoseWidgetWentFirstLetsGoWithoutTouchingIt)
 {
-    std::optional<CountingButton> button(std::in_place, ok, log);
-    std::optional<CountingSlider> slider(std::in_place, bar, log);
+    std::optional<LoggingButton> button(std::in_place, ok, log);
+    std::optional<LoggingSlider> slider(std::in_place, bar, log);
     window->unload();
     button.reset();
     slider.reset();
