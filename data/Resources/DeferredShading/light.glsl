@@ -5,7 +5,7 @@
 #define LIGHT_SPOT 2
 #define LIGHT_DIRECTIONAL 3
 // Where a point light or spotlight starts to fade, as a share of its range.
-#define FADE_START 0.75
+#define FADE_START 0.85
 
 uniform sampler2D gBuffer0;
 uniform sampler2D gBuffer1;
@@ -55,7 +55,7 @@ void main()
 #ifdef IS_ATTENUATED
     attenuation = 1.0 / (lightAttenuation.y + lightAttenuation.z * lightDistance + lightAttenuation.w * lightDistance * lightDistance);
 #endif
-    // The light fades out over the last quarter of its range, so that where it
+    // The light fades out over the last 15 % of its range, so that where it
     // ends shows no edge, whatever it still gives there.
     attenuation *= 1.0 - smoothstep(FADE_START * lightAttenuation.x, lightAttenuation.x, lightDistance);
 #endif

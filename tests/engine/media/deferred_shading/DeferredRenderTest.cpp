@@ -127,7 +127,9 @@ TEST_F(DeferredRenderTest, WhereTheLightsFallTheFloorIsBrighterThanInTheDark)
 // without an edge: no facet of the light's volume cuts its light, and the
 // light is gone where its volume ends. The lights are dimmed so that their
 // bright middles do not outdo the edges; the spotlight is wide, so that its
-// range, not its cone, ends it on the floor.
+// range, not its cone, ends it on the floor. It also keeps its full light up to
+// where the fade starts, the steepest fade a light can have: a few levels a
+// pixel, where a cut edge is tens.
 TEST_F(DeferredRenderTest, ALightEndsWithoutAnEdge)
 {
     buildLitFloor();
@@ -146,7 +148,7 @@ TEST_F(DeferredRenderTest, ALightEndsWithoutAnEdge)
         {underSpot, underSpot + Ogre::Vector3(3.5f, 0, 3.5f)},
     };
     for (const auto& line : lines)
-        EXPECT_LE(largestStep(image, line.first, line.second), 5) << line.first << " to " << line.second;
+        EXPECT_LE(largestStep(image, line.first, line.second), 6) << line.first << " to " << line.second;
 }
 
 TEST_F(DeferredRenderTest, TheChainStartsWithTheLitSceneAndShowsOneViewAtATime)
