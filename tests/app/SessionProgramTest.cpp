@@ -337,9 +337,15 @@ std::vector<unsigned char> stillView(program_test::GameCopy& copy, const Rectang
 void turnAllTheWayRound(program_test::GameCopy& copy, const std::string& prefix)
 {
     const Rectangle view{100, 100, 1166, 500};
+    // A frame can take longer than two looks at the screen: a view that looks
+    // still may not show the last move yet. The first view is taken once the
+    // first move shows, and the last one is waited for until it is back.
+    const std::vector<unsigned char> atRest = stillView(copy, view);
     bool held = turnRight(copy, 1, true);
     EXPECT_TRUE(held) << "the pointer stays at " << copy.display.pointer().first << ", "
                       << copy.display.pointer().second;
+    EXPECT_TRUE(waitFor(30, [&] { return meanDifference(copy.pixels(view), atRest) > 1.0; }))
+        << "the first move does not turn the view";
     const std::vector<unsigned char> first = stillView(copy, view);
     std::vector<unsigned char> behind;
     for (int moves = 0; moves < 200; moves += 10)
@@ -354,13 +360,12 @@ void turnAllTheWayRound(program_test::GameCopy& copy, const std::string& prefix)
     }
     held = turnRight(copy, 1, held, 22);
     EXPECT_TRUE(held) << "the pointer was let go on the way round";
-    const std::vector<unsigned char> round = stillView(copy, view);
-    copy.keepScreenshot(prefix + "-four-turns.png");
     const double turnedAway = meanDifference(first, behind);
-    const double comeBack = meanDifference(first, round);
     EXPECT_GT(turnedAway, 1.0);
-    EXPECT_LT(comeBack * 4, turnedAway) << "the view differs by " << comeBack << " after four turns, by "
-                                        << turnedAway << " after half a turn";
+    double comeBack = 0;
+    EXPECT_TRUE(waitFor(30, [&] { return (comeBack = meanDifference(first, copy.pixels(view))) * 4 < turnedAway; }))
+        << "the view differs by " << comeBack << " after four turns, by " << turnedAway << " after half a turn";
+    copy.keepScreenshot(prefix + "-four-turns.png");
 }
 
 // One line of a list box of the allowed-monsters window.
