@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include "app/GameCopy.h"
+#include "app/HeldProcess.h"
 #include "app/LayoutRectangles.h"
 #include "app/ProgramRun.h"
 #include "game/accounts/LoginSaver.h"
@@ -138,6 +139,32 @@ TEST_F(AccountsProgramTest, RememberedLoginIsPrivateAndTheNextStartLogsInAlone)
     EXPECT_TRUE(waitForMaster("logged in as " + NAME, 2)) << masterOutput() << player.console();
     EXPECT_TRUE(fs::exists(player.savedLogin()));
     EXPECT_EQ(std::string::npos, masterOutput().find(PASSWORD));
+}
+
+// A frame that takes seconds, as on a loaded machine: the name typed, the
+// password box clicked, the password typed and the login button clicked all
+// wait for the same read of the input. They are taken in the order given, so
+// the name and the password each reach their own box and the login goes out.
+TEST_F(AccountsProgramTest, TypingAndClicksReadInOneLongFrameKeepTheirOrder)
+{
+    Player& player = addPlayer();
+    player.start(masterPort);
+    ASSERT_TRUE(player.waitForLoginWindow()) << player.console();
+    player.click(at("Login.layout", "UsernameOrEmailEditbox"));
+    const Rectangle passwordBox = at("Login.layout", "PasswordEditbox");
+    const Rectangle loginButton = at("Login.layout", "LoginButton");
+    {
+        program_test::HeldProcess slowFrame(player.run->id());
+        player.display.typeText(NAME);
+        player.display.moveTo(passwordBox.centreX(), passwordBox.centreY());
+        player.display.pressButton();
+        player.display.typeText(PASSWORD);
+        player.display.moveTo(loginButton.centreX(), loginButton.centreY());
+        player.display.pressButton();
+    }
+    const bool loggedIn = waitForMaster("logged in as " + NAME);
+    player.keepScreenshot("accounts-one-long-frame.png");
+    EXPECT_TRUE(loggedIn) << masterOutput() << player.console();
 }
 
 // The password was changed elsewhere: the automatic login is refused, the

@@ -5,10 +5,9 @@
 // title window and plays that survivor again; and a copy held still across the
 // end of the host's end-game countdown follows the host into the next stage.
 
-#include <signal.h>
-
 #include <array>
 
+#include "app/HeldProcess.h"
 #include "app/MatchFixture.h"
 
 
@@ -16,26 +15,13 @@ namespace match_join_program_test
 {
 
 using namespace match_test;
+using program_test::HeldProcess;
 
 const std::string LATE_NAME = "third_player";
 const int LATE_ROW = 2;
 // The end-game screen counts down this long before the stage is taken down.
 const double END_SCREEN_SECONDS = 10;
 const double HOLD_SECONDS = 2;
-
-// A copy's process stopped for as long as this lives, as a machine that hangs
-// for a moment would; it runs on when dropped, whatever the test did meanwhile.
-class HeldProcess
-{
-public:
-    explicit HeldProcess(pid_t process) : process(process) { kill(process, SIGSTOP); }
-    ~HeldProcess() { kill(process, SIGCONT); }
-    HeldProcess(const HeldProcess&) = delete;
-    HeldProcess& operator=(const HeldProcess&) = delete;
-
-private:
-    pid_t process;
-};
 
 class MatchJoinProgramTest : public MatchFixture
 {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/HeldProcess.h"
 #include "app/MatchFixture.h"
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@ namespace match_program_test
 {
 
 using namespace match_test;
+using program_test::HeldProcess;
 
 const std::string THIRD_NAME = "third_player";
 const std::string STATUE_STAGE = "Zz_Test_Watch";
@@ -204,6 +206,7 @@ class MatchProgramTest : public MatchFixture
 {
 protected:
     void playAKillThenAnEscape();
+    void hangWhileWalking(Player& player);
     void playRow(const Row& row);
     void huntTheVictim(const Row& row, const std::function<bool()>& done);
     void crouchAndStandUp(const Row& row, const FigureView& standing);
@@ -558,6 +561,24 @@ TEST_F(MatchProgramTest, BlindSpectrumAndBerserkerInTurn)
     }
 }
 
+// The player's machine hangs for a few seconds while the forward key is held
+// down, and runs on for a moment after. The frame that comes out of the hang
+// walks the character on by no more than one frame may, not by the whole hang:
+// the joiner's Blind, a few metres from the host's survivor, stays short of it,
+// where its strikes still reach; a walk of the whole hang would carry it
+// through the survivor and past.
+void MatchProgramTest::hangWhileWalking(Player& player)
+{
+    HeldKey forward(player.display.name(), XK_w);
+    // Seen down by a frame or more before the hang: the character walks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        HeldProcess hang(player.run->id());
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 // Two games in a row on the test stage. First the joiner's Blind walks up to
 // the host's survivor beside it and kills it; then the roles turn, and the
 // joiner's survivor walks straight ahead into the exit and escapes.
@@ -572,6 +593,7 @@ void MatchProgramTest::playAKillThenAnEscape()
     host->keepScreenshot(picture() + "kill-host-lobby-chosen.png");
     ASSERT_NO_FATAL_FAILURE(startTheGame("kill"));
     const int killsBefore = masterCount("ended: 0");
+    ASSERT_NO_FATAL_FAILURE(hangWhileWalking(*joiner));
     walkUntil(*joiner, "kill", true, [&] { return masterCount("ended: 0") > killsBefore; });
     ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
     if (overSteam)

@@ -350,6 +350,10 @@ TEST_F(OptionsProgramTest, ChangesFromTheLoginWindowShowAfterARestartFromTheTitl
     click("Login.layout", "PasswordEditbox");
     display.typeText(PASSWORD);
     click("Login.layout", "LoginButton");
+    // The title window stands lit behind the login window too: the double's
+    // word tells that the login went through.
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterSaid("logged in as " + NAME); }))
+        << masterOutput() << console();
     ASSERT_TRUE(waitUntilLit("Title.layout", "OptionsButton")) << masterOutput() << console();
     const std::vector<double> title = settledPicture();
 

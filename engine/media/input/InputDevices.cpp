@@ -5,7 +5,7 @@
 
 #include "engine/media/input/ButtonCodes.h"
 #include "engine/media/input/InputSystem.h"
-#include "engine/media/input/X11Pointer.h"
+#include "engine/media/input/X11Input.h"
 
 namespace input
 {
@@ -26,25 +26,25 @@ boost::shared_ptr<InputDevices> InputDevices::getShared(const OIS::ParamList& pa
 void InputDevices::holdSharedPointer(bool held)
 {
     boost::shared_ptr<InputDevices> devices = shared.lock();
-    if (devices && devices->pointer)
-        devices->pointer->hold(held);
+    if (devices && devices->x11)
+        devices->x11->hold(held);
 }
 
 InputDevices::InputDevices(const OIS::ParamList& parameters)
 {
-    OIS::ParamList withX11 = parameters;
-    // Leave the pointer and keyboard to the desktop: the mouse cursor decides
-    // when the pointer is hidden or held.
-    for (const char* name : {"x11_mouse_grab", "x11_keyboard_grab", "x11_mouse_hide"})
+    // The keyboard and the mouse are read together on the window's own
+    // connection; the input library brings the gamepads.
+    OIS::ParamList::const_iterator window = parameters.find("WINDOW");
+    if (window != parameters.end())
     {
-        withX11.erase(name);
-        withX11.insert(std::make_pair(name, "false"));
+        x11.reset(new X11Input(std::stoul(window->second)));
+        keyboard = x11->getKeyboard();
+        mouse = x11->getMouse();
     }
-    manager = OIS::InputManager::createInputSystem(withX11);
+    OIS::ParamList forGamepads = parameters;
+    manager = OIS::InputManager::createInputSystem(forGamepads);
     try
     {
-        keyboard = static_cast<OIS::Keyboard*>(manager->createInputObject(OIS::OISKeyboard, true));
-        mouse = static_cast<OIS::Mouse*>(manager->createInputObject(OIS::OISMouse, true));
         int pads = std::min(manager->getNumberOfDevices(OIS::OISJoyStick), MAX_GAMEPADS);
         for (int i = 0; i < pads; ++i)
             joysticks.push_back(static_cast<OIS::JoyStick*>(manager->createInputObject(OIS::OISJoyStick, true)));
@@ -55,9 +55,6 @@ InputDevices::InputDevices(const OIS::ParamList& parameters)
         throw;
     }
     listenToDevices();
-    OIS::ParamList::const_iterator window = parameters.find("WINDOW");
-    if (window != parameters.end())
-        pointer.reset(new X11Pointer(std::stoul(window->second)));
 }
 
 InputDevices::InputDevices(OIS::Keyboard* keyboard, OIS::Mouse* mouse, const std::vector<OIS::JoyStick*>& joysticks)
@@ -77,14 +74,8 @@ void InputDevices::destroyDevices()
         return;
     for (OIS::JoyStick* joystick : joysticks)
         manager->destroyInputObject(joystick);
-    if (mouse)
-        manager->destroyInputObject(mouse);
-    if (keyboard)
-        manager->destroyInputObject(keyboard);
     OIS::InputManager::destroyInputSystem(manager);
     manager = nullptr;
-    keyboard = nullptr;
-    mouse = nullptr;
     joysticks.clear();
 }
 
@@ -119,22 +110,15 @@ void InputDevices::removeSystem(InputSystem* system)
 
 void InputDevices::capture()
 {
-    mouse->capture();
-    readPointer();
-    keyboard->capture();
+    if (x11)
+        x11->read();
+    else
+    {
+        mouse->capture();
+        keyboard->capture();
+    }
     for (OIS::JoyStick* joystick : joysticks)
         joystick->capture();
-}
-
-void InputDevices::readPointer()
-{
-    if (!pointer || !pointer->isOpen())
-        return;
-    const X11Pointer::Motion motion = pointer->read();
-    // The state the input library keeps for its own mouse; the view reads it.
-    OIS::MouseState& state = const_cast<OIS::MouseState&>(mouse->getMouseState());
-    state.X.rel = motion.x;
-    state.Y.rel = motion.y;
 }
 
 void InputDevices::setMouseArea(int width, int height)
@@ -142,8 +126,8 @@ void InputDevices::setMouseArea(int width, int height)
     const OIS::MouseState& state = mouse->getMouseState();
     state.width = width;
     state.height = height;
-    if (pointer)
-        pointer->setArea(width, height);
+    if (x11)
+        x11->setArea(width, height);
 }
 
 bool InputDevices::keyPressed(const OIS::KeyEvent& event)

@@ -14,7 +14,7 @@ namespace input
 {
 
 class InputSystem;
-class X11Pointer;
+class X11Input;
 
 // The one owner of the keyboard, the mouse and the gamepads. X11 lets only one
 // input manager read a window's mouse, so every input system shares these
@@ -27,7 +27,8 @@ public:
     // shared while any input system holds them.
     static boost::shared_ptr<InputDevices> getShared(const OIS::ParamList& parameters);
 
-    // Opens the devices through the input library.
+    // Opens the window's keyboard and mouse, and the gamepads through the
+    // input library.
     explicit InputDevices(const OIS::ParamList& parameters);
     // Devices made elsewhere (tests); they are not destroyed here.
     InputDevices(OIS::Keyboard* keyboard, OIS::Mouse* mouse, const std::vector<OIS::JoyStick*>& joysticks);
@@ -42,10 +43,11 @@ public:
     void addSystem(InputSystem* system);
     void removeSystem(InputSystem* system);
 
-    // Mouse first, then keyboard, then the gamepads in order. On X11 the
-    // mouse's relative motion is then the pointer's own, read beside the input
-    // library: while the pointer is held, the moves that bring it back to the
-    // window's centre are left out.
+    // The keyboard and the mouse, then the gamepads in order. On X11 the
+    // keyboard's and the mouse's events come in the order they were made, and
+    // the mouse's relative motion is the pointer's own: while the pointer is
+    // held, the moves that bring it back to the window's centre are left out.
+    // Devices made elsewhere are read mouse first.
     void capture();
     // The devices are read once a frame, by the first system attached: each
     // read starts the mouse's motion afresh, so a second read in the same
@@ -73,12 +75,11 @@ private:
     // one that has detached meanwhile is skipped.
     template <class Call>
     void forEachSystem(Call call);
-    // The input library reads all of a frame's clicks before it reports the
-    // frame's motion, so a click right after a move would land where the
-    // pointer was. Before a click, the motion read so far is reported; the
-    // motion report at the read's end then carries only what is left.
+    // A mouse reports a read's motion at its end, after the read's clicks, so
+    // a click right after a move would land where the pointer was. Before a
+    // click, the motion read so far is reported; the motion report at the
+    // read's end then carries only what is left.
     void reportMotionSoFar(const OIS::MouseState& state);
-    void readPointer();
 
     OIS::MouseState reported;
 
@@ -87,8 +88,8 @@ private:
     OIS::Mouse* mouse = nullptr;
     std::vector<OIS::JoyStick*> joysticks;
     std::vector<InputSystem*> systems;
-    // None for devices made elsewhere.
-    std::unique_ptr<X11Pointer> pointer;
+    // The window's keyboard and mouse; none for devices made elsewhere.
+    std::unique_ptr<X11Input> x11;
 
     static boost::weak_ptr<InputDevices> shared;
 };

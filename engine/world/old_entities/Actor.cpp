@@ -1,10 +1,12 @@
 #include "engine/world/old_entities/Actor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include "engine/world/physics/KinematicCharacterController.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "engine/world/physics/ShapeHeight.h"
 
 namespace old_entities
@@ -98,8 +100,13 @@ void Actor::enableCollisions()
 
 void Actor::updatePhysics(float dt)
 {
+    // Out of the world the controller is stepped here, by no more time than
+    // the world simulates in one update: a long frame (a machine that hung)
+    // moves this actor no further than it moves every character in the world,
+    // rather than the whole frame's walk in one jump.
     if (!physicsEnabled)
-        controller->updateAction(controller->getWorld().get(), dt);
+        controller->updateAction(controller->getWorld().get(),
+                                 std::min(dt, physics::PhysicsSystem::longestUpdate()));
 }
 
 } // namespace old_entities

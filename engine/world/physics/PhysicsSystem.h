@@ -27,6 +27,8 @@ public:
     // At most this many fixed sub-steps per frame.
     static const int MAX_SUB_STEPS = 16;
     static const float FIXED_TIME_STEP;
+    // The most time one update simulates; a longer frame's rest is dropped.
+    static float longestUpdate() { return MAX_SUB_STEPS * FIXED_TIME_STEP; }
     static const int CHARACTER_FILTER_GROUP = 32;
 
     PhysicsSystem();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/media/gui/X11SystemCursor.h"
@@ -16,6 +17,7 @@
 // Last: Xlib's macros clash with other headers.
 #include "engine/media/X11TestWindow.h"
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -117,6 +119,52 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         EXPECT_EQ((handler->pointer - pointerBefore).getX(), (handler->motion - motionBefore).getX());
         EXPECT_EQ((handler->pointer - pointerBefore).getY(), (handler->motion - motionBefore).getY());
         EXPECT_NE(handler->pointer.getX(), pointerBefore.getX());
+    }
+}
+
+// Every press a window hears, in the order it hears them.
+class PressOrder : public input::InputHandler
+{
+public:
+    void buttonPressed(int code, int /*device*/, unsigned char /*text*/) override { presses.push_back(code); }
+
+    std::vector<int> presses;
+};
+
+// A key, a click and another key read in the same frame (a slow frame, a
+// quick hand) reach the windows in the order they were made: text typed
+// before a click on another box belongs to the box it was typed in.
+TEST(X11DevicesTest, KeysAndClicksReadInOneFrameKeepTheirOrder)
+{
+    x11_test::OwnDisplay ownDisplay;
+    x11_test::X11TestWindow x11(0, 0, 320, 240);
+    if (!x11.isOpen())
+        GTEST_SKIP() << "no X display";
+    Display* display = x11.display;
+    XSetInputFocus(display, x11.window, RevertToParent, CurrentTime);
+    XTestFakeMotionEvent(display, -1, 100, 100, 0);
+    XSync(display, False);
+    {
+        input::InputSystem menu(windowParameters(x11), 320, 240);
+        boost::shared_ptr<PressOrder> handler(new PressOrder);
+        menu.addInputHandler(handler);
+        menu.update(0.016f);
+        const KeyCode a = XKeysymToKeycode(display, XK_a);
+        const KeyCode b = XKeysymToKeycode(display, XK_b);
+        XTestFakeKeyEvent(display, a, True, 0);
+        XTestFakeKeyEvent(display, a, False, 0);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XTestFakeKeyEvent(display, b, True, 0);
+        XTestFakeKeyEvent(display, b, False, 0);
+        XSync(display, False);
+        // All of them reach the devices' connections before the read.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do
+            menu.update(0.016f);
+        while (handler->presses.size() < 3 && std::chrono::steady_clock::now() < deadline);
+        EXPECT_THAT(handler->presses, testing::ElementsAre(OIS::KC_A, input::MOUSE_BASE_CODE, OIS::KC_B));
     }
 }
 

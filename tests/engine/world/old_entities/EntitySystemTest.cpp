@@ -287,6 +287,31 @@ TEST_F(WorldFixture, AnActorOutOfTheWorldStillFallsUnderItsController)
     EXPECT_FALSE(puppet->isPhysicsEnabled());
 }
 
+// A frame that takes seconds (a machine that hung) walks an actor out of the
+// world, as the Blind is, no further than the world walks one in it.
+TEST_F(WorldFixture, ALongFrameWalksAnActorOutOfTheWorldNoFurtherThanOneInIt)
+{
+    boost::shared_ptr<old_entities::Actor> inWorld = actor("mannequin");
+    boost::shared_ptr<old_entities::Actor> outOfWorld = actor("mannequin");
+    inWorld->moveTo(algebra::Vector3d(0, 0, 0), -1);
+    outOfWorld->moveTo(algebra::Vector3d(0, 0, 10), -1);
+    outOfWorld->disableCollisions();
+    for (const boost::shared_ptr<old_entities::Actor>& walker : {inWorld, outOfWorld})
+        walker->setWalkVelocity(algebra::Vector3d(1, 0, 0));
+    const float frame = 3;
+    engine->getPhysicsSystem()->update(frame);
+    entities->handle(frame);
+    // An update shows where the one before left the actor.
+    entities->handle(0);
+    // At one metre a second.
+    const float longest = physics::PhysicsSystem::MAX_SUB_STEPS * physics::PhysicsSystem::FIXED_TIME_STEP;
+    for (const boost::shared_ptr<old_entities::Actor>& walker : {inWorld, outOfWorld})
+    {
+        EXPECT_GT(walker->getPosition().getX(), 0);
+        EXPECT_LE(walker->getPosition().getX(), longest + 1e-4f);
+    }
+}
+
 TEST_F(WorldFixture, AnimationsOfTheEntryAreFoundByNameAndPlay)
 {
     boost::shared_ptr<Object> puppet = object("puppet");

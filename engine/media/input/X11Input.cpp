@@ -1,0 +1,128 @@
+#include "engine/media/input/X11Input.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+namespace input
+{
+
+namespace
+{
+
+Display* x11(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+X11Input::X11Input(unsigned long window) : display(XOpenDisplay(nullptr)), window(window)
+{
+    if (!display)
+        return;
+    // A held key repeats as presses alone, which the keyboard leaves out,
+    // rather than as a release and a press that would look like a player's.
+    XkbSetDetectableAutoRepeat(x11(display), True, nullptr);
+    XSelectInput(x11(display), window,
+                 KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     EnterWindowMask);
+    XFlush(x11(display));
+}
+
+X11Input::~X11Input()
+{
+    if (display)
+        XCloseDisplay(x11(display));
+}
+
+void X11Input::setArea(int areaWidth, int areaHeight)
+{
+    width = areaWidth;
+    height = areaHeight;
+    const OIS::MouseState& state = mouse.getMouseState();
+    state.width = areaWidth;
+    state.height = areaHeight;
+}
+
+void X11Input::hold(bool hold)
+{
+    held = hold;
+}
+
+void X11Input::read()
+{
+    mouse.startRead();
+    if (display)
+    {
+        readEvents();
+        if (held)
+            backToCentre();
+    }
+    mouse.endRead();
+}
+
+void X11Input::readEvents()
+{
+    while (XPending(x11(display)) > 0)
+    {
+        XEvent event;
+        XNextEvent(x11(display), &event);
+        // Numbered after the move back: the pointer went on from the centre.
+        if (moving && event.xany.serial >= moveRequest)
+        {
+            moving = false;
+            x = movedX;
+            y = movedY;
+        }
+        switch (event.type)
+        {
+        case KeyPress:
+        case KeyRelease:
+            keyboard.take(event);
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            moveTo(event.xbutton.x, event.xbutton.y, false);
+            mouse.take(event);
+            break;
+        case MotionNotify:
+            moveTo(event.xmotion.x, event.xmotion.y, true);
+            break;
+        case EnterNotify:
+            moveTo(event.xcrossing.x, event.xcrossing.y, false);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void X11Input::moveTo(int eventX, int eventY, bool moved)
+{
+    // Motion outside the window is not seen: coming back in is no motion, and
+    // neither is where a click says the pointer is.
+    const int dx = moved && placed ? eventX - x : 0;
+    const int dy = moved && placed ? eventY - y : 0;
+    x = eventX;
+    y = eventY;
+    placed = true;
+    mouse.moveTo(x, y, dx, dy);
+}
+
+void X11Input::backToCentre()
+{
+    const int centreX = width / 2;
+    const int centreY = height / 2;
+    // One move at a time: until its effect is read, where the pointer is
+    // is not known.
+    if (moving || !placed || (x == centreX && y == centreY))
+        return;
+    moveRequest = NextRequest(x11(display));
+    movedX = centreX;
+    movedY = centreY;
+    moving = true;
+    XWarpPointer(x11(display), None, window, 0, 0, 0, 0, centreX, centreY);
+    XFlush(x11(display));
+}
+
+} // namespace input

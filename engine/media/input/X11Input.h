@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/media/input/X11Keyboard.h"
+#include "engine/media/input/X11Mouse.h"
+
+namespace input
+{
+
+// The keyboard and the mouse of one X11 window, read on one connection of
+// their own, so that each read hands on keys, clicks and motion in the order
+// they came: a name typed before a click on the next box goes to the box it
+// was typed in, however long the frame that reads them.
+// While the pointer is held it goes back to the window's centre after every
+// read, and those moves are left out of the motion read: the mouse can move on
+// for ever without the pointer leaving the window.
+class X11Input
+{
+public:
+    // window: the window's id. Without an X display nothing is read.
+    explicit X11Input(unsigned long window);
+    ~X11Input();
+    X11Input(const X11Input&) = delete;
+    X11Input& operator=(const X11Input&) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+    X11Keyboard* getKeyboard() { return &keyboard; }
+    X11Mouse* getMouse() { return &mouse; }
+    void setArea(int width, int height);
+    void hold(bool held);
+
+    // Hands on every event since the last read, in order; the mouse's motion
+    // is told at the end.
+    void read();
+
+private:
+    void readEvents();
+    void moveTo(int eventX, int eventY, bool moved);
+    void backToCentre();
+
+    void* display = nullptr;
+    unsigned long window;
+    X11Keyboard keyboard;
+    X11Mouse mouse;
+    int width = 0;
+    int height = 0;
+    bool held = false;
+    // Where the pointer was last seen in the window; none until it was.
+    bool placed = false;
+    int x = 0;
+    int y = 0;
+    // A move back to the centre whose effect has not been read yet: events the
+    // server made from that request's number on see the pointer moved there.
+    bool moving = false;
+    unsigned long moveRequest = 0;
+    int movedX = 0;
+    int movedY = 0;
+};
+
+} // namespace input
