@@ -351,12 +351,16 @@ protected:
             ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return shown.first->pixels(message) != shown.second; }))
                 << shown.first->console();
         // The players' list, held up by the tab key in the running game.
-        // Right of its short title the window's face is one flat colour.
-        const Rectangle title = at("Players.layout", "PlayersTitleText");
-        const Rectangle listFace{title.left + title.width - 240, title.top + 4, 200, title.height - 8};
         HeldKey tab(host->display.name(), XK_Tab);
-        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return flat(host->pixels(listFace)); })) << host->console();
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return showsPlayersList(*host); })) << host->console();
         host->keepScreenshot(picture() + row + "-host-players.png");
+    }
+
+    // Right of its short title the players' list's face is one flat colour.
+    static bool showsPlayersList(Player& player)
+    {
+        const Rectangle title = at("Players.layout", "PlayersTitleText");
+        return flat(player.pixels({title.left + title.width - 240, title.top + 4, 200, title.height - 8}));
     }
 
     // The player walks ahead until the condition holds. The game may take the

@@ -95,6 +95,13 @@ bool mostlyAlike(const std::vector<unsigned char>& before, const std::vector<uns
     return movedShare(before, after) < 0.1;
 }
 
+// Crouched, the eyes go down by 0.7 m: about half the survivor's own view
+// changes by more than a shade, where a view that stays changes nowhere.
+bool ownViewLowered(const std::vector<unsigned char>& standing, const std::vector<unsigned char>& now)
+{
+    return movedShare(standing, now) > 0.25;
+}
+
 bool crouchedIn(const FigureView& standing, const FigureView& now)
 {
     return mostlyDiffer(standing.upper, now.upper) && mostlyAlike(standing.lower, now.lower);
@@ -311,17 +318,25 @@ void MatchProgramTest::choose(Player& player, const std::string& button, int row
 // it, changes; let go, it stands as before.
 void MatchProgramTest::crouchAndStandUp(const Row& row, const FigureView& standing)
 {
-    // Taken once a picture is kept: by then the players' list held up at the
-    // start is gone from the host's view.
+    // The players' list held up at the start lies over the host's view until
+    // its copy reads the tab key's release: the view is taken once the list
+    // is gone and the view stays as it is.
+    std::vector<unsigned char> ownStanding = host->pixels(OWN_VIEW);
+    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        const std::vector<unsigned char> now = host->pixels(OWN_VIEW);
+        const bool steady = !showsPlayersList(*host) && mostlyAlike(ownStanding, now);
+        ownStanding = now;
+        return steady;
+    }, std::chrono::milliseconds(500))) << host->console();
     host->keepScreenshot(picture() + row.name + "-standing-host.png");
-    const std::vector<unsigned char> ownStanding = host->pixels(OWN_VIEW);
     third().keepScreenshot(picture() + row.name + "-standing-player2.png");
     {
         HeldKey crouch(host->display.name(), XK_Control_L);
         const bool lower = waitFor(ANSWER_SECONDS, [&] { return crouchedIn(standing, figureSeenBy(third())); });
         third().keepScreenshot(picture() + row.name + "-crouched-player2.png");
         EXPECT_TRUE(lower) << third().console();
-        const bool ownLower = waitFor(ANSWER_SECONDS, [&] { return mostlyDiffer(ownStanding, host->pixels(OWN_VIEW)); });
+        const bool ownLower =
+            waitFor(ANSWER_SECONDS, [&] { return ownViewLowered(ownStanding, host->pixels(OWN_VIEW)); });
         host->keepScreenshot(picture() + row.name + "-crouched-host.png");
         EXPECT_TRUE(ownLower) << host->console();
     }
