@@ -29,8 +29,8 @@ OIS::ParamList windowParameters(const x11_test::X11TestWindow& x11)
     return parameters;
 }
 
-// The real input library on a window of the test's X server: several input
-// systems on one window must share one set of devices.
+// The real devices on a window of the test's X server: several input systems
+// on one window must share one set of devices.
 TEST(X11DevicesTest, AllInputSystemsOfAWindowShareOneDeviceOwner)
 {
     x11_test::X11TestWindow x11(0, 0, 320, 240);
@@ -106,8 +106,8 @@ TEST(X11DevicesTest, AClickReadWithAMoveLandsWhereThePointerWent)
         XTestFakeButtonEvent(display, 1, True, 0);
         XTestFakeButtonEvent(display, 1, False, 0);
         XSync(display, False);
-        // All three reach the input library's connection before its read; a
-        // slow machine may still hand them over in later reads.
+        // All three reach the devices' connection before its read; a slow
+        // machine may still hand them over in later reads.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         do
