@@ -123,11 +123,10 @@ void InputDevices::capture()
 
 void InputDevices::setMouseArea(int width, int height)
 {
+    // The X11 mouse's state also tells a held pointer where the centre is.
     const OIS::MouseState& state = mouse->getMouseState();
     state.width = width;
     state.height = height;
-    if (x11)
-        x11->setArea(width, height);
 }
 
 bool InputDevices::keyPressed(const OIS::KeyEvent& event)

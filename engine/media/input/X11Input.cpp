@@ -35,15 +35,6 @@ X11Input::~X11Input()
         XCloseDisplay(x11(display));
 }
 
-void X11Input::setArea(int areaWidth, int areaHeight)
-{
-    width = areaWidth;
-    height = areaHeight;
-    const OIS::MouseState& state = mouse.getMouseState();
-    state.width = areaWidth;
-    state.height = areaHeight;
-}
-
 void X11Input::hold(bool hold)
 {
     held = hold;
@@ -111,8 +102,10 @@ void X11Input::moveTo(int eventX, int eventY, bool moved)
 
 void X11Input::backToCentre()
 {
-    const int centreX = width / 2;
-    const int centreY = height / 2;
+    // The area the game gives the mouse: the window's.
+    const OIS::MouseState& area = mouse.getMouseState();
+    const int centreX = area.width / 2;
+    const int centreY = area.height / 2;
     // One move at a time: until its effect is read, where the pointer is
     // is not known.
     if (moving || !placed || (x == centreX && y == centreY))

@@ -22,10 +22,8 @@ public:
     X11Input(const X11Input&) = delete;
     X11Input& operator=(const X11Input&) = delete;
 
-    bool isOpen() const { return display != nullptr; }
     X11Keyboard* getKeyboard() { return &keyboard; }
     X11Mouse* getMouse() { return &mouse; }
-    void setArea(int width, int height);
     void hold(bool held);
 
     // Hands on every event since the last read, in order; the mouse's motion
@@ -41,8 +39,6 @@ private:
     unsigned long window;
     X11Keyboard keyboard;
     X11Mouse mouse;
-    int width = 0;
-    int height = 0;
     bool held = false;
     // Where the pointer was last seen in the window; none until it was.
     bool placed = false;

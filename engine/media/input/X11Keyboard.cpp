@@ -54,14 +54,14 @@ const std::map<KeySym, OIS::KeyCode>& keyCodes()
     return CODES;
 }
 
-// The symbol of each key code, for its name: the first in the table.
+// The symbol of each key code, for its name: the lowest of its symbols, but
+// the keypad's keys by their digits.
 const std::map<OIS::KeyCode, KeySym>& keySymbols()
 {
     static const std::map<OIS::KeyCode, KeySym> SYMBOLS = [] {
         std::map<OIS::KeyCode, KeySym> symbols;
         for (const auto& entry : keyCodes())
             symbols.insert(std::make_pair(entry.second, entry.first));
-        // The keypad's keys are named by their digits.
         for (KeySym digit = XK_KP_0; digit <= XK_KP_9; ++digit)
             symbols[keyCodes().at(digit)] = digit;
         symbols[OIS::KC_DECIMAL] = XK_KP_Decimal;
