@@ -894,6 +894,11 @@ TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
     EXPECT_FALSE(pauseWindowShown(*joiner));
     joiner->display.pressKey(XK_Escape);
     ASSERT_TRUE(waitFor(10, [&] { return pauseWindowShown(*joiner); })) << joiner->console();
+    // The drawn pointer's arrow, its tip where the pointer is, though no
+    // motion came since it was hidden: at the centre, on the window's face
+    // between two buttons.
+    const Rectangle arrow{SCREEN_CENTRE.first, SCREEN_CENTRE.second, 12, 16};
+    const std::vector<unsigned char> arrowAtCentre = joiner->pixels(arrow);
     joiner->keepScreenshot("session-leaver-joiner-pause.png");
     // The pause window lets the pointer go from the centre where play held it:
     // the mouse takes it onto the button, and it stays there.
@@ -903,6 +908,9 @@ TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
     joiner->display.moveBy(backToTitle.centreX() - SCREEN_CENTRE.first, backToTitle.centreY() - SCREEN_CENTRE.second);
     EXPECT_TRUE(waitFor(5, [&] { return joiner->faceBrightness(backToTitle) > plain; }));
     EXPECT_EQ(joiner->display.pointer(), std::make_pair(backToTitle.centreX(), backToTitle.centreY()));
+    // The arrow went with the pointer, so it was drawn where the pointer was.
+    const int arrowGone = program_test::changedPixels(arrowAtCentre, joiner->pixels(arrow));
+    EXPECT_GT(arrowGone, 20) << "the pause window drew the pointer away from the pointer";
     joiner->display.pressButton();
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
         << joiner->console();
