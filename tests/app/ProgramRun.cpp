@@ -90,6 +90,23 @@ void PrivateDisplay::showWindows()
     XSync(display, False);
 }
 
+void PrivateDisplay::giveKeysElsewhere()
+{
+    elsewhere = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+    XMapWindow(display, elsewhere);
+    XSync(display, False);
+    XSetInputFocus(display, elsewhere, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+void PrivateDisplay::takeKeysBack()
+{
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XDestroyWindow(display, elsewhere);
+    elsewhere = 0;
+    XSync(display, False);
+}
+
 void PrivateDisplay::moveBy(int dx, int dy)
 {
     XTestFakeRelativeMotionEvent(display, dx, dy, 0);

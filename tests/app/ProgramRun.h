@@ -75,6 +75,11 @@ public:
     void hideWindows();
     void showWindows();
     bool windowsHidden() const { return !hidden.empty(); }
+    // A small window of another program, in the screen's top left corner,
+    // takes the keys, as a click into it would; then it goes again, and the
+    // keys follow the pointer once more.
+    void giveKeysElsewhere();
+    void takeKeysBack();
 
 private:
     void tap(unsigned char code);
@@ -82,6 +87,7 @@ private:
     harness::XvfbServer server;
     Display* display = nullptr;
     std::vector<unsigned long> hidden;
+    unsigned long elsewhere = 0;
 };
 
 // The sanitizers' report in a program's output, from its first line; empty

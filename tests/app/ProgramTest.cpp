@@ -318,6 +318,10 @@ TEST_F(ProgramTest, LaterStartWithMasterServerKeepsEditedPluginListAndLeavesLogi
     EXPECT_NE(std::string::npos, readFile(work / "console.txt").find(STAGE_LIST_LINE)) << readFile(work / "console.txt");
     // Every sound went before the audio library closed at exit.
     EXPECT_EQ(std::string::npos, readFile(work / "console.txt").find("not closed")) << readFile(work / "console.txt");
+    // Every material and texture the start asked for was there: none was stood in for.
+    const std::string log = readFile(work / "Ombrix.log");
+    EXPECT_EQ(std::string::npos, log.find("Can't assign material")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Texture 'Warning'")) << log;
     master->terminate();
     EXPECT_EQ(0, master->waitForExit(EXIT_SECONDS));
 }

@@ -368,6 +368,30 @@ void turnAllTheWayRound(program_test::GameCopy& copy, const std::string& prefix)
     copy.keepScreenshot(prefix + "-four-turns.png");
 }
 
+// A player clicks into another program's window and crosses the game's window
+// with the pointer: the view does not turn, and the pointer goes where the
+// mouse takes it. With the keys back, the next move in play holds it again.
+void crossWithoutTheKeys(program_test::GameCopy& copy, const std::string& prefix)
+{
+    const Rectangle view{100, 100, 1166, 500};
+    const std::vector<unsigned char> before = stillView(copy, view);
+    copy.display.giveKeysElsewhere();
+    for (int move = 0; move < 5; ++move)
+        copy.display.moveBy(20, 0);
+    copy.display.takeKeysBack();
+    // Once the picture is taken the game has read the moves made before it.
+    copy.keepScreenshot(prefix + "-crossed.png");
+    const double turned = meanDifference(before, stillView(copy, view));
+    EXPECT_LT(turned, 1.0) << "the view turned while another window had the keys";
+    EXPECT_EQ(copy.display.pointer(), std::make_pair(SCREEN_CENTRE.first + 100, SCREEN_CENTRE.second))
+        << "the pointer was held while another window had the keys";
+    copy.display.moveBy(-100, 0);
+    EXPECT_TRUE(copy.display.turnBy(20, 0)) << "the pointer is not held once the keys are back";
+    // Nothing moves the pointer from here on: the game has read the last
+    // move once the picture is taken.
+    copy.keepScreenshot(prefix + "-held-again.png");
+}
+
 // One line of a list box of the allowed-monsters window.
 Rectangle monsterLine(const std::string& listbox, int line)
 {
@@ -866,9 +890,15 @@ TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
 {
     startTogether("Char1Button", "session-leaver", "Monster1Button");
     turnAllTheWayRound(*joiner, "session-leaver-joiner");
+    crossWithoutTheKeys(*joiner, "session-leaver-joiner");
     EXPECT_FALSE(pauseWindowShown(*joiner));
     joiner->display.pressKey(XK_Escape);
     ASSERT_TRUE(waitFor(10, [&] { return pauseWindowShown(*joiner); })) << joiner->console();
+    // The drawn pointer's arrow, its tip where the pointer is, though no
+    // motion came since it was hidden: at the centre, on the window's face
+    // between two buttons.
+    const Rectangle arrow{SCREEN_CENTRE.first, SCREEN_CENTRE.second, 12, 16};
+    const std::vector<unsigned char> arrowAtCentre = joiner->pixels(arrow);
     joiner->keepScreenshot("session-leaver-joiner-pause.png");
     // The pause window lets the pointer go from the centre where play held it:
     // the mouse takes it onto the button, and it stays there.
@@ -878,6 +908,9 @@ TEST_F(SessionProgramTest, TheMonsterWinsWhenTheLastSurvivorLeaves)
     joiner->display.moveBy(backToTitle.centreX() - SCREEN_CENTRE.first, backToTitle.centreY() - SCREEN_CENTRE.second);
     EXPECT_TRUE(waitFor(5, [&] { return joiner->faceBrightness(backToTitle) > plain; }));
     EXPECT_EQ(joiner->display.pointer(), std::make_pair(backToTitle.centreX(), backToTitle.centreY()));
+    // The arrow went with the pointer, so it was drawn where the pointer was.
+    const int arrowGone = program_test::changedPixels(arrowAtCentre, joiner->pixels(arrow));
+    EXPECT_GT(arrowGone, 20) << "the pause window drew the pointer away from the pointer";
     joiner->display.pressButton();
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
         << joiner->console();

@@ -314,7 +314,12 @@ void MasterServerDouble::onGameSessionPacket(Session& session, const network::Tc
                 if (entry.second.hostUserId == userId && stage->stageName.size() <= MAX_TEXT_BYTES)
                 {
                     entry.second.stageName = stage->stageName;
-                    std::cout << "\nGame session " << entry.second.id << " plays " << stage->stageName << std::flush;
+                    // An unloaded stage names none: the session is back in its lobby.
+                    if (stage->stageName.empty())
+                        std::cout << "\nGame session " << entry.second.id << " is back in its lobby" << std::flush;
+                    else
+                        std::cout << "\nGame session " << entry.second.id << " plays " << stage->stageName
+                                  << std::flush;
                 }
         break;
     case tolvek_network::GameEnded::LABEL:

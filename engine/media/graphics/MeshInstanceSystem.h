@@ -24,6 +24,8 @@ public:
 
     // Once the renderer runs: builds the placeholder mesh.
     void initialise(Ogre::SceneManager* sceneManager);
+    // Once the game's material scripts are read: gives the mesh its material.
+    void assignMaterial();
 
 private:
     Ogre::SceneManager* sceneManager = nullptr;

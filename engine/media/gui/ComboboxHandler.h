@@ -7,12 +7,14 @@
 namespace gui
 {
 
-// Answers choices in one combo box by the chosen item's text.
+// Answers choices in one combo box by the chosen item's text, while both live:
+// the handler takes its delegates back when it goes, and forgets a combo box
+// that goes first.
 class ComboboxHandler
 {
 public:
     explicit ComboboxHandler(MyGUI::ComboBox* combobox);
-    virtual ~ComboboxHandler() = default;
+    virtual ~ComboboxHandler();
     ComboboxHandler(const ComboboxHandler&) = delete;
     ComboboxHandler& operator=(const ComboboxHandler&) = delete;
 
@@ -24,10 +26,12 @@ public:
     void selectItem(const std::string& item);
 
 protected:
+    // Empty once the combo box is gone.
     MyGUI::ComboBox* combobox;
 
 private:
     void onChoice(MyGUI::ComboBox* sender, size_t index);
+    void onComboboxDestroyed(MyGUI::Widget* sender);
 };
 
 } // namespace gui

@@ -2,7 +2,12 @@
 
 #include <MyGUI.h>
 #include <MyGUI_OgrePlatform.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
 #include <OgreRenderWindow.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
 
 #include "engine/media/gui/X11SystemCursor.h"
 #include "engine/media/input/ButtonCodes.h"
@@ -14,6 +19,9 @@ namespace
 {
 
 const char* const CORE_FILE = "MyGUI_Core.xml";
+// The bridge's own material, and the texture that fills its pass.
+const char* const BRIDGE_MATERIAL = "MyGUI/Default";
+const char* const BRIDGE_PASS_TEXTURE = "GuiBridgePass";
 const int LAYOUT_WIDTH = 1366;
 const int LAYOUT_HEIGHT = 768;
 const int ESCAPE_CODE = 1;
@@ -36,6 +44,31 @@ boost::shared_ptr<SystemCursor> createSystemCursor(MyGUI::OgrePlatform& platform
     return boost::shared_ptr<SystemCursor>(new X11SystemCursor(display, handle));
 }
 
+// The bridge draws through a pass of its own whose texture unit it leaves
+// empty, and binds each batch's texture itself before drawing. The renderer
+// stands its 'Warning' texture in for the empty unit at the first frame, and
+// logs it: one white pixel fills the unit instead.
+void fillBridgePass()
+{
+    const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(BRIDGE_MATERIAL, group);
+    if (!material || !material->getTechnique(0) || !material->getTechnique(0)->getPass(0))
+        return;
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    if (pass->getNumTextureUnitStates() == 0 || !pass->getTextureUnitState(0)->getTextureName().empty())
+        return;
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    Ogre::TexturePtr texture = textures.getByName(BRIDGE_PASS_TEXTURE, group);
+    if (!texture)
+    {
+        texture = textures.createManual(BRIDGE_PASS_TEXTURE, group, Ogre::TEX_TYPE_2D, 1, 1, 0, Ogre::PF_BYTE_RGBA,
+                                        Ogre::TU_STATIC_WRITE_ONLY);
+        Ogre::uint32 white = 0xffffffff;
+        texture->getBuffer()->blitFromMemory(Ogre::PixelBox(1, 1, 1, Ogre::PF_BYTE_RGBA, &white));
+    }
+    pass->getTextureUnitState(0)->setTexture(texture);
+}
+
 } // namespace
 
 GuiSystem::GuiSystem(boost::shared_ptr<MyGUI::OgrePlatform> platform)
@@ -43,6 +76,7 @@ GuiSystem::GuiSystem(boost::shared_ptr<MyGUI::OgrePlatform> platform)
 {
     MyGUI::LogManager::getInstance().setSTDOutputEnabled(false);
     gui->initialise(CORE_FILE);
+    fillBridgePass();
     inputManager = MyGUI::InputManager::getInstancePtr();
     layoutManager = MyGUI::LayoutManager::getInstancePtr();
     layerManager = MyGUI::LayerManager::getInstancePtr();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <MyGUI_InputManager.h>
 #include <MyGUI_PointerManager.h>
 
 namespace gui
@@ -25,6 +26,10 @@ boost::shared_ptr<MouseCursor> MouseCursor::getInstance()
 void MouseCursor::show()
 {
     MyGUI::PointerManager::getInstance().setVisible(true);
+    // The GUI draws the pointer where it last heard of it, and a hidden
+    // pointer's moves are not told to it: it hears where the pointer is now.
+    if (MyGUI::InputManager* input = MyGUI::InputManager::getInstancePtr())
+        input->injectMouseMove(x, y, z);
     // A menu lets the pointer go at once: held on until the next motion, that
     // motion could be taken back to the window's centre.
     holdSystemCursor(true);

@@ -17,7 +17,8 @@ public:
     static boost::shared_ptr<MouseCursor> getInstance();
     virtual ~MouseCursor() = default;
 
-    // The GUI pointer; showing it lets a held system cursor go at once.
+    // The GUI pointer; showing it draws it where the pointer is and lets a
+    // held system cursor go at once.
     void show();
     void hide();
     bool isVisible() const;

@@ -1,5 +1,7 @@
 #include "engine/media/gui/X11SystemCursor.h"
 
+#include <optional>
+
 #include "engine/media/input/InputDevices.h"
 
 // Last: Xlib's macros clash with other headers.
@@ -100,9 +102,14 @@ void X11SystemCursor::release()
     XFlush(x11(display));
 }
 
-// Without a window manager the keys follow the pointer: the pointer root.
+// The keys as the input devices read them come and go, so that motion read
+// while the window had them holds the pointer and motion read after they went
+// does not. Without devices, as the server says now; without a window manager
+// the keys follow the pointer: the pointer root.
 bool X11SystemCursor::hasFocus() const
 {
+    if (const std::optional<bool> read = input::InputDevices::sharedWindowHasKeys())
+        return *read;
     Window focus = None;
     int revert = 0;
     XGetInputFocus(x11(display), &focus, &revert);

@@ -30,6 +30,14 @@ void InputDevices::holdSharedPointer(bool held)
         devices->x11->hold(held);
 }
 
+std::optional<bool> InputDevices::sharedWindowHasKeys()
+{
+    boost::shared_ptr<InputDevices> devices = shared.lock();
+    if (!devices || !devices->x11)
+        return std::nullopt;
+    return devices->x11->hasKeys();
+}
+
 InputDevices::InputDevices(const OIS::ParamList& parameters)
 {
     // The keyboard and the mouse are read together on the window's own

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -57,6 +58,10 @@ public:
     // Holds the pointer of the shared devices' window at its centre while the
     // view turns with the mouse, or lets it go; nothing without them.
     static void holdSharedPointer(bool held);
+    // Whether the shared devices' window has the keys, as the events they
+    // have read so far tell, so that the pointer is held in step with the
+    // motion read; nothing without them.
+    static std::optional<bool> sharedWindowHasKeys();
 
     bool keyPressed(const OIS::KeyEvent& event) override;
     bool keyReleased(const OIS::KeyEvent& event) override;

@@ -14,6 +14,15 @@ Display* x11(void* display)
     return static_cast<Display*>(display);
 }
 
+// Without a window manager the keys follow the pointer: the pointer root.
+bool queryKeys(Display* display, Window window)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window || focus == PointerRoot;
+}
+
 } // namespace
 
 X11Input::X11Input(unsigned long window) : display(XOpenDisplay(nullptr)), window(window)
@@ -25,8 +34,9 @@ X11Input::X11Input(unsigned long window) : display(XOpenDisplay(nullptr)), windo
     XkbSetDetectableAutoRepeat(x11(display), True, nullptr);
     XSelectInput(x11(display), window,
                  KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     EnterWindowMask);
-    XFlush(x11(display));
+                     EnterWindowMask | FocusChangeMask);
+    // Asked once; from here on the focus events tell.
+    focused = queryKeys(x11(display), window);
 }
 
 X11Input::~X11Input()
@@ -46,7 +56,7 @@ void X11Input::read()
     if (display)
     {
         readEvents();
-        if (held)
+        if (held && focused)
             backToCentre();
     }
     mouse.endRead();
@@ -80,7 +90,17 @@ void X11Input::readEvents()
             moveTo(event.xmotion.x, event.xmotion.y, true);
             break;
         case EnterNotify:
+            // The keys follow the pointer when no window holds them.
+            setFocused(event.xcrossing.focus);
             moveTo(event.xcrossing.x, event.xcrossing.y, false);
+            break;
+        case FocusIn:
+            setFocused(true);
+            break;
+        case FocusOut:
+            // The keys going to a window inside this one stay here.
+            if (event.xfocus.detail != NotifyInferior)
+                setFocused(false);
             break;
         default:
             break;
@@ -91,13 +111,32 @@ void X11Input::readEvents()
 void X11Input::moveTo(int eventX, int eventY, bool moved)
 {
     // Motion outside the window is not seen: coming back in is no motion, and
-    // neither is where a click says the pointer is.
-    const int dx = moved && placed ? eventX - x : 0;
-    const int dy = moved && placed ? eventY - y : 0;
+    // neither is where a click says the pointer is. Without the keys the
+    // pointer is followed but moves nothing: the view turns only for the
+    // window that has them.
+    const bool counted = moved && placed && focused;
+    const int dx = counted ? eventX - x : 0;
+    const int dy = counted ? eventY - y : 0;
     x = eventX;
     y = eventY;
     placed = true;
     mouse.moveTo(x, y, dx, dy);
+}
+
+void X11Input::setFocused(bool hasKeys)
+{
+    // A pointer held for a window that lost the keys goes free at once; the
+    // game holds it again when it reads motion with the keys.
+    if (focused && !hasKeys)
+        held = false;
+    // What moved without the keys is told before they come back, as it came:
+    // the game answers it as a window without them, and holds nothing.
+    if (!focused && hasKeys)
+    {
+        mouse.endRead();
+        mouse.startRead();
+    }
+    focused = hasKeys;
 }
 
 void X11Input::backToCentre()

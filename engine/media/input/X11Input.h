@@ -13,6 +13,9 @@ namespace input
 // While the pointer is held it goes back to the window's centre after every
 // read, and those moves are left out of the motion read: the mouse can move on
 // for ever without the pointer leaving the window.
+// The mouse's motion is counted only while the window has the keys: a pointer
+// that crosses it on the way to another program turns nothing. When the keys
+// go, the pointer is let go at once.
 class X11Input
 {
 public:
@@ -25,14 +28,18 @@ public:
     X11Keyboard* getKeyboard() { return &keyboard; }
     X11Mouse* getMouse() { return &mouse; }
     void hold(bool held);
+    // Whether the window has the keys, as the events read so far tell.
+    bool hasKeys() const { return focused; }
 
     // Hands on every event since the last read, in order; the mouse's motion
-    // is told at the end.
+    // is told at the end, and what moved without the keys before they came
+    // back.
     void read();
 
 private:
     void readEvents();
     void moveTo(int eventX, int eventY, bool moved);
+    void setFocused(bool hasKeys);
     void backToCentre();
 
     void* display = nullptr;
@@ -40,6 +47,7 @@ private:
     X11Keyboard keyboard;
     X11Mouse mouse;
     bool held = false;
+    bool focused = false;
     // Where the pointer was last seen in the window; none until it was.
     bool placed = false;
     int x = 0;

@@ -18,6 +18,7 @@
 #include "engine/media/audio/SoundSystem.h"
 #include "engine/media/graphics/GraphicsOptions.h"
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/media/graphics/MeshInstanceSystem.h"
 #include "engine/media/gui/GuiSystem.h"
 #include "engine/media/input/ButtonTranslator.h"
 #include "engine/media/input/InputSystem.h"
@@ -207,6 +208,7 @@ void Core::addZipLocation(const std::string& file)
 void Core::initialiseResourceGroups()
 {
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    graphics::MeshInstanceSystem::getInstance()->assignMaterial();
 }
 
 void Core::run()

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "engine/media/gui/CheckboxHandler.h"
-#include "engine/media/gui/ComboboxHandler.h"
 #include "engine/media/gui/MouseCursor.h"
 #include "engine/media/gui/SliderHandler.h"
 #include "engine/media/gui/GuiFixture.h"
@@ -14,6 +13,7 @@ namespace
 
 using gui_test::Log;
 using gui_test::LoggingButton;
+using gui_test::LoggingCombobox;
 using gui_test::LoggingSlider;
 
 class GuiSystemTest : public fixtures::GuiFixture
@@ -70,14 +70,6 @@ class LoggingCheckbox : public gui::CheckboxHandler
 public:
     LoggingCheckbox(MyGUI::Button* button, Log& log) : CheckboxHandler(button), log(log) {}
     void onCheckChanged(bool selected) override { log.push_back(selected ? "checked" : "unchecked"); }
-    Log& log;
-};
-
-class LoggingCombobox : public gui::ComboboxHandler
-{
-public:
-    LoggingCombobox(MyGUI::ComboBox* combobox, Log& log) : ComboboxHandler(combobox), log(log) {}
-    void onItemSelected(const std::string& item) override { log.push_back("item " + item); }
     Log& log;
 };
 

@@ -241,9 +241,10 @@ TEST(X11DevicesTest, AHeldPointerGoesBackToTheCentreAndTurnsByEveryMove)
     }
 }
 
-// A player who turns to another window takes the keys away: from the next
-// motion on, the pointer is let go and goes where the mouse takes it.
-TEST(X11DevicesTest, AWindowThatLosesTheKeysLetsThePointerGo)
+// A player who turns to another window takes the keys away: from then on the
+// pointer is let go at once, and crossing the game's window turns nothing,
+// until the keys come back.
+TEST(X11DevicesTest, AWindowWithoutTheKeysReadsNoMotionAndLetsThePointerGo)
 {
     x11_test::OwnDisplay ownDisplay;
     x11_test::X11TestWindow x11(0, 0, 320, 240);
@@ -260,11 +261,8 @@ TEST(X11DevicesTest, AWindowThatLosesTheKeysLetsThePointerGo)
         gui::SystemCursor::Rect middle{centre, 120, centre, 120};
         XTestFakeMotionEvent(display, -1, 100, 120, 0);
         XSync(display, False);
-        // A motion in play, read; a held pointer goes back to the centre.
-        auto moveAndRead = [&](int expected, bool back) {
-            cursor.clip(&middle);
-            XTestFakeRelativeMotionEvent(display, 20, 0, 0);
-            XSync(display, False);
+        // Reads until the view has turned so far, and once more.
+        auto readUntilTurned = [&](int expected, bool back) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             do
                 ingame.update(0.016f);
@@ -273,14 +271,32 @@ TEST(X11DevicesTest, AWindowThatLosesTheKeysLetsThePointerGo)
             ingame.update(0.016f);
             XSync(display, False);
         };
-        moveAndRead(20, true);
+        // A motion in play: the held pointer goes back to the centre.
+        cursor.clip(&middle);
+        XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+        XSync(display, False);
+        readUntilTurned(20, true);
+        ASSERT_EQ(look->turned, 20);
         ASSERT_EQ(pointerX(display, x11.window), centre);
 
+        // Another window takes the keys; the pointer crosses the game's
+        // window. The window asks nothing of the cursor meanwhile: the game
+        // asks only when it reads motion.
         XSetInputFocus(display, other.window, RevertToParent, CurrentTime);
         XSync(display, False);
-        moveAndRead(40, false);
+        for (int move = 0; move < 2; ++move)
+        {
+            XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+            XSync(display, False);
+        }
+        // The keys come back: only the motion made since turns the view.
+        XSetInputFocus(display, x11.window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        XTestFakeRelativeMotionEvent(display, 20, 0, 0);
+        XSync(display, False);
+        readUntilTurned(40, false);
         EXPECT_EQ(look->turned, 40);
-        EXPECT_EQ(pointerX(display, x11.window), centre + 20);
+        EXPECT_EQ(pointerX(display, x11.window), centre + 60) << "the pointer was held after the keys went";
     }
 }
 
