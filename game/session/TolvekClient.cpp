@@ -130,7 +130,7 @@ void TolvekClient::kickPeer(int playerId)
         boost::shared_ptr<network::UdpAddress> address = peers.get(playerId);
         if (!host || !address)
             return;
-        kicked.push_back(address);
+        kicked[playerId] = address;
     }
     queueRemovePlayer(playerId);
 }
@@ -225,6 +225,9 @@ void TolvekClient::onRemovePlayer(boost::shared_ptr<network::TcpPacket> packet)
     {
         std::lock_guard<std::mutex> lock(sessionMutex);
         peers.erase(removal->playerId);
+        // The player has left the session: should it join again, the master
+        // server lets it in anew, and so does this host.
+        kicked.erase(removal->playerId);
     }
     authority.noteRemoved(removal->playerId);
     queueMaster(packet);
@@ -358,7 +361,7 @@ bool TolvekClient::isIntroduced(const boost::shared_ptr<network::UdpAddress>& ad
 bool TolvekClient::isKicked(const boost::shared_ptr<network::UdpAddress>& address) const
 {
     for (const auto& held : kicked)
-        if (held->equals(address))
+        if (held.second->equals(address))
             return true;
     return false;
 }
