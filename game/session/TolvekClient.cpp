@@ -222,15 +222,19 @@ void TolvekClient::onRemovePlayer(boost::shared_ptr<network::TcpPacket> packet)
         authority.countDrop(RemovePlayer::LABEL, DropReason::BAD_VALUES);
         return;
     }
+    bool wasKicked = false;
     {
         std::lock_guard<std::mutex> lock(sessionMutex);
         peers.erase(removal->playerId);
         // The player has left the session: should it join again, the master
         // server lets it in anew, and so does this host.
-        kicked.erase(removal->playerId);
+        wasKicked = kicked.erase(removal->playerId) > 0;
     }
     authority.noteRemoved(removal->playerId);
-    queueMaster(packet);
+    // The game heard of a kicked player's going at the kick; a second time
+    // would find its row already free.
+    if (!wasKicked)
+        queueMaster(packet);
 }
 
 void TolvekClient::queueRemovePlayer(int playerId)
