@@ -538,15 +538,16 @@ protected:
     }
 
     // From the title window, the joiner picks the session in the list, once
-    // its host answered the ping, and is in the lobby as the time'th joiner of row 1.
-    void joinFromTheTitle(int time)
+    // its host answered the ping, and is in the lobby on row 1; joins counts
+    // the master server's joins of row 1 so far, this one included.
+    void joinFromTheTitle(int joins)
     {
         joiner->click(at("Title.layout", "JoinGameButton"));
         EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
             return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
         }));
         joinSelected(SESSION_PASSWORD);
-        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterCount("joins game session 1 as player 1") == time; }))
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterCount("joins game session 1 as player 1") == joins; }))
             << masterOutput();
         ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }))
             << joiner->console();
@@ -888,9 +889,9 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
                     return copy->pixels(at("Lobby.layout", taken + std::string(part))) != copy->pixels(free);
                 })) << (copy == host.get() ? "host's " : "joiner's ") << taken << part;
         }
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return intruder.last("heard peer 1 from host rows").find(JOINER_NAME) != std::string::npos;
-    })) << intruder.last("heard peer 1 from host rows");
+    const std::string rows = "heard peer 1 from host rows";
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.last(rows).find(JOINER_NAME) != std::string::npos; }))
+        << intruder.last(rows);
 
     // Chat passes both ways: B's line reaches A and everyone, A's reaches B.
     const std::string relayed = "heard peer 4 from host";
@@ -915,9 +916,8 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     joiner->click(at("_CharacterSelection.layout", "Char1Button"));
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != randomAgain; })) << host->console();
     EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return withCode(intruder.last("heard peer 1 from host rows"), JOINER_NAME, 1) ==
-               intruder.last("heard peer 1 from host rows");
-    })) << intruder.last("heard peer 1 from host rows");
+        return withCode(intruder.last(rows), JOINER_NAME, 1) == intruder.last(rows);
+    })) << intruder.last(rows);
 
     // And A kicks B once more.
     ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
