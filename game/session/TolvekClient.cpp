@@ -130,7 +130,7 @@ void TolvekClient::kickPeer(int playerId)
         boost::shared_ptr<network::UdpAddress> address = peers.get(playerId);
         if (!host || !address)
             return;
-        kicked.push_back(address);
+        kicked[playerId] = address;
     }
     queueRemovePlayer(playerId);
 }
@@ -222,12 +222,19 @@ void TolvekClient::onRemovePlayer(boost::shared_ptr<network::TcpPacket> packet)
         authority.countDrop(RemovePlayer::LABEL, DropReason::BAD_VALUES);
         return;
     }
+    bool wasKicked = false;
     {
         std::lock_guard<std::mutex> lock(sessionMutex);
         peers.erase(removal->playerId);
+        // The player has left the session: should it join again, the master
+        // server lets it in anew, and so does this host.
+        wasKicked = kicked.erase(removal->playerId) > 0;
     }
     authority.noteRemoved(removal->playerId);
-    queueMaster(packet);
+    // The game heard of a kicked player's going at the kick; a second time
+    // would find its row already free.
+    if (!wasKicked)
+        queueMaster(packet);
 }
 
 void TolvekClient::queueRemovePlayer(int playerId)
@@ -358,7 +365,7 @@ bool TolvekClient::isIntroduced(const boost::shared_ptr<network::UdpAddress>& ad
 bool TolvekClient::isKicked(const boost::shared_ptr<network::UdpAddress>& address) const
 {
     for (const auto& held : kicked)
-        if (held->equals(address))
+        if (held.second->equals(address))
             return true;
     return false;
 }

@@ -58,7 +58,8 @@ public:
     // Called right after the leave request went to the master server.
     void leaveSession();
     // The host's kick: the player is handled as removed, its packets are
-    // dropped and its address is not admitted again in this session.
+    // dropped and its address is not admitted again until the master server
+    // reports that player gone.
     void kickPeer(int playerId);
 
     template <class T>
@@ -138,8 +139,10 @@ private:
     // his greeting has then already been acknowledged: it waits here for ours.
     std::vector<boost::shared_ptr<network::UdpPacket>> earlyGreetings;
     utils::PointerList<network::UdpAddress> pinged;
-    // The addresses of the players the host kicked in this session.
-    utils::PointerList<network::UdpAddress> kicked;
+    // The addresses of the players the host kicked, by player id. A kicked
+    // copy that left through the master server may join again like anyone;
+    // one that stays keeps its seat there and is heard no more.
+    utils::IntPointerMap<network::UdpAddress> kicked;
 
     Authority authority;
     boost::shared_ptr<int> lifeToken;

@@ -50,6 +50,8 @@ const std::string JOINER_NAME = "joining_player";
 const std::string LONG_CHAT_LINE = "THE CELLAR DOOR WAS OPEN WHEN WE CAME DOWN AND THE LIGHT DIED";
 const std::string PASSWORD = "correct horse";
 const std::string SESSION_PASSWORD = "moon";
+// What a peer prints of the master server's session list.
+const std::string SESSION_LIST = "heard master 409";
 
 Rectangle at(const std::string& layout, const std::string& widget)
 {
@@ -178,6 +180,15 @@ int colourPixels(const std::vector<unsigned char>& pixels, bool red, bool green,
 }
 int redPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, true, false, false); }
 int greenPixels(const std::vector<unsigned char>& pixels) { return colourPixels(pixels, false, true, false); }
+// The host's colour is a light blue, whose green lies between dark and lit.
+int bluePixels(const std::vector<unsigned char>& pixels)
+{
+    int found = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if (pixels[i] < 80 && pixels[i + 2] > 150)
+            ++found;
+    return found;
+}
 
 void put32(std::string& bytes, std::uint32_t value)
 {
@@ -550,6 +561,33 @@ protected:
         joiner->click(at("GamePassword.layout", "ConnectButton"));
     }
 
+    // From the title window, the joiner picks the session in the list, once
+    // its host answered the ping, and is in the lobby on row 1; joins counts
+    // the master server's joins of row 1 so far, this one included.
+    void joinFromTheTitle(int joins)
+    {
+        joiner->click(at("Title.layout", "JoinGameButton"));
+        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+            return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
+        }));
+        joinSelected(SESSION_PASSWORD);
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return masterCount("joins game session 1 as player 1") == joins; }))
+            << masterOutput();
+        ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }))
+            << joiner->console();
+    }
+
+    // The session list a peer asks for, as the session browser shows it,
+    // counts that many players in session 1.
+    bool sessionCountIs(PeerProcess& peer, int players)
+    {
+        const std::string listed = "Night/" + std::to_string(players) + "/";
+        return waitFor(ANSWER_SECONDS, [&] {
+            peer.send("list");
+            return waitFor(2, [&] { return peer.last(SESSION_LIST).find(listed) != std::string::npos; });
+        });
+    }
+
     const fs::path folder = fs::temp_directory_path() / fs::unique_path("ombrix-sessions-%%%%-%%%%");
     std::unique_ptr<ProgramRun> master;
     int masterPort = 0;
@@ -772,20 +810,16 @@ void SessionProgramTest::joinInClientModeAndWatchTheSettings()
 // to B, move nobody. A allows the Phantom alone, so B's selection window
 // offers no other monster. B picks the second survivor and writes a chat line
 // that reaches A with B's name in B's colour; A kicks B, whose copy goes back
-// to the title window, where B looks at the credits.
+// to the title window, where B looks at the credits. From there the same copy
+// joins again and gets a lobby like any joiner's: both list both players, chat
+// passes both ways, B takes its survivor again and A can kick it once more.
+// The session's player count follows B out, in and out.
 TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
 {
     hostSession();
 
     joiner = startAndLogIn(JOINER_NAME, "joiner");
-    joiner->click(at("Title.layout", "JoinGameButton"));
-    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
-        return joiner->brightness(pingCell(0)) > joiner->brightness(pingCell(1)) + 0.5;
-    }));
-    joinSelected(SESSION_PASSWORD);
-    ASSERT_TRUE(waitForMaster("joins game session 1 as player 1")) << masterOutput();
-    ASSERT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Lobby.layout", "BackButton")); }))
-        << joiner->console();
+    ASSERT_NO_FATAL_FAILURE(joinFromTheTitle(1));
 
     // Greeted, row 1 shows the random picture where a free row shows none.
     const Rectangle row = at("Lobby.layout", "Player1Imagebox");
@@ -860,6 +894,62 @@ TEST_F(SessionProgramTest, AJoinerChoosesTalksAndIsKickedBackToTheTitle)
     joiner->click(creditsBack);
     EXPECT_TRUE(waitFor(10, [&] { return !joiner->usable(creditsBack); }));
     EXPECT_TRUE(joiner->usable(at("Title.layout", "HostGameButton")));
+    // The kicked player left the session as any leaver does: A and the intruder remain.
+    EXPECT_TRUE(sessionCountIs(intruder, 2)) << intruder.last(SESSION_LIST);
+
+    // B joins again, from the same running copy, and is greeted into row 1.
+    ASSERT_NO_FATAL_FAILURE(joinFromTheTitle(2));
+    EXPECT_TRUE(sessionCountIs(intruder, 3)) << intruder.last(SESSION_LIST);
+    const bool greeted = waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != host->pixels(freeRow); });
+    joiner->keepScreenshot("session-joiner-rejoined.png");
+    host->keepScreenshot("session-host-rejoined.png");
+    ASSERT_TRUE(greeted) << host->console();
+    for (Player* copy : {host.get(), joiner.get()})
+        for (const char* part : {"Imagebox", "NameTextbox"})
+        {
+            const Rectangle free = at("Lobby.layout", std::string("Player3") + part);
+            for (const char* taken : {"Player0", "Player1"})
+                EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+                    return copy->pixels(at("Lobby.layout", taken + std::string(part))) != copy->pixels(free);
+                })) << (copy == host.get() ? "host's " : "joiner's ") << taken << part;
+        }
+    const std::string rows = "heard peer 1 from host rows";
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.last(rows).find(JOINER_NAME) != std::string::npos; }))
+        << intruder.last(rows);
+
+    // Chat passes both ways: B's line reaches A and everyone, A's reaches B.
+    const std::string relayed = "heard peer 4 from host";
+    const int relayedBefore = intruder.count(relayed);
+    const int redAgain = redPixels(host->pixels(lines));
+    joiner->typeInto(at("Chat.layout", "ChatEditbox"), "back");
+    joiner->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return redPixels(host->pixels(lines)) > redAgain + 10; }))
+        << host->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return intruder.count(relayed) > relayedBefore; }));
+    const int blueBefore = bluePixels(joiner->pixels(lines));
+    host->typeInto(at("Chat.layout", "ChatEditbox"), "welcome");
+    host->display.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return bluePixels(joiner->pixels(lines)) > blueBefore + 10; }))
+        << joiner->console();
+    joiner->keepScreenshot("session-joiner-rejoined-chat.png");
+
+    // The survivor B had before the kick is free for it again.
+    const std::vector<unsigned char> randomAgain = host->pixels(row);
+    joiner->click(at("Lobby.layout", "ChooseCharacterButton"));
+    ASSERT_TRUE(waitFor(10, [&] { return joiner->showsCharacterSelection("Char1Button"); }));
+    joiner->click(at("_CharacterSelection.layout", "Char1Button"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) != randomAgain; })) << host->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] {
+        return withCode(intruder.last(rows), JOINER_NAME, 1) == intruder.last(rows);
+    })) << intruder.last(rows);
+
+    // And A kicks B once more.
+    ASSERT_TRUE(waitFor(10, [&] { return host->usable(at("Lobby.layout", "Player1KickButton")); }));
+    host->click(at("Lobby.layout", "Player1KickButton"));
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return joiner->usable(at("Title.layout", "HostGameButton")); }))
+        << joiner->console();
+    EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return host->pixels(row) == host->pixels(freeRow); }));
+    EXPECT_TRUE(sessionCountIs(intruder, 2)) << intruder.last(SESSION_LIST);
 }
 
 // Both players on survivors, so the computer plays the monster: the Phantom,

@@ -264,7 +264,7 @@ TEST_F(TolvekClientTest, SendsFromOtherThreadsMeetTheSessionChangingUnderThem)
     EXPECT_EQ(client.localPlayerId(), 3);
 }
 
-TEST_F(TolvekClientTest, AKickedPlayerIsRemovedAndNeverHeardOrAdmittedAgainInThatSession)
+TEST_F(TolvekClientTest, AKickedPlayerIsRemovedAndNotHeardOrAdmittedAgainUntilItHasLeft)
 {
     client.onMasterPacket(tcp(boost::make_shared<tolvek_network::HostInfo>()));
     client.onPunchThroughSucceeded(101, address(41001));
@@ -285,6 +285,20 @@ TEST_F(TolvekClientTest, AKickedPlayerIsRemovedAndNeverHeardOrAdmittedAgainInTha
     // A kick of nobody, or by a copy that does not host, does nothing.
     client.kickPeer(3);
     EXPECT_EQ(Lines{}, delivered());
+
+    // Its copy obeys after all and leaves: the game, told at the kick, is not
+    // told again. The master server lets it join again, as player 1 once
+    // more, and so does the host.
+    client.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+    EXPECT_EQ(Lines{}, delivered());
+    client.onPunchThroughSucceeded(101, address(41001));
+    client.onPeerPacket(udp(boost::make_shared<tolvek_network::PlayerId>(1), address(41001)));
+    client.onPeerPacket(udp(chat(), address(41001)));
+    EXPECT_EQ((Lines{"peer 410 from 1", "peer 4 from 1"}), delivered());
+    EXPECT_TRUE(client.isKnownAddress(address(41001)));
+    // Its next going is told as any player's.
+    client.onMasterPacket(tcp(boost::make_shared<tolvek_network::RemovePlayer>(1)));
+    EXPECT_EQ(Lines{"master 411"}, delivered());
 }
 
 } // namespace tolvek_client_test
