@@ -1,5 +1,8 @@
 #include "game/rules/StageHandler.h"
 
+#include <sstream>
+
+#include <OgreLogManager.h>
 #include <boost/make_shared.hpp>
 
 #include "engine/core/boost_wrapper/Random.h"
@@ -18,6 +21,24 @@ namespace
 const char STAGE_EXTENSION[] = ".stage";
 const char STAGE_ENTRY[] = "stage";
 const int NO_SEED = -1;
+
+// Where the stage's moved doors, drawers and barricades came to rest, one log
+// line each: what a player joining at the end would have been sent.
+void logMovedObjects(Stage& stage)
+{
+    Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
+    if (!log)
+        return;
+    for (const boost::shared_ptr<ObjectInfo>& object : stage.makeState()->objects)
+    {
+        std::ostringstream line;
+        line << "Stage " << stage.getName() << " ends with object " << object->id << " moved to "
+             << object->position.x << " " << object->position.y << " " << object->position.z << " turned "
+             << object->orientation.w << " " << object->orientation.x << " " << object->orientation.y << " "
+             << object->orientation.z;
+        log->logMessage(line.str());
+    }
+}
 
 } // namespace
 
@@ -108,6 +129,7 @@ void StageHandler::load()
     core->setCurrentState(PREGAME_STATE);
     if (stage)
     {
+        logMovedObjects(*stage);
         stage->clear();
         stage.reset();
         stageUnloaded();
@@ -129,6 +151,7 @@ void StageHandler::unload()
     core->setCurrentState(MENU_STATE);
     if (stage)
     {
+        logMovedObjects(*stage);
         stage->clear();
         stage.reset();
     }

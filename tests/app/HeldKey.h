@@ -36,4 +36,29 @@ private:
     unsigned int code = 0;
 };
 
+// The left mouse button held down for as long as this lives: a grab held
+// while the player walks and looks about.
+class HeldButton
+{
+public:
+    explicit HeldButton(const std::string& displayName) : display(XOpenDisplay(displayName.c_str()))
+    {
+        if (!display)
+            throw std::runtime_error("Cannot open display " + displayName);
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XSync(display, False);
+    }
+    ~HeldButton()
+    {
+        XTestFakeButtonEvent(display, 1, False, 0);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    HeldButton(const HeldButton&) = delete;
+    HeldButton& operator=(const HeldButton&) = delete;
+
+private:
+    Display* display;
+};
+
 } // namespace program_test

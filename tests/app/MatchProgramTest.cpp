@@ -3,7 +3,10 @@
 // play by held keys, the end-game screen and the lobby again.
 
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "app/HeldProcess.h"
@@ -17,6 +20,7 @@ namespace match_program_test
 {
 
 using namespace match_test;
+using program_test::HeldButton;
 using program_test::HeldProcess;
 
 const std::string THIRD_NAME = "third_player";
@@ -209,6 +213,36 @@ private:
     std::thread watcher;
 };
 
+// How far a door on the play stage stands turned about its hinge, in degrees,
+// as each copy's log tells it when the stage is taken down: the stage's one
+// moved object. Closed it faces along the lane, turned 90 degrees.
+const double DOOR_CLOSED_DEGREES = 90;
+
+std::size_t logSize(const Player& copy)
+{
+    return readFile(copy.work / "Ombrix.log").size();
+}
+
+// Only what the log says after `from`: the game since.
+bool lastDoorTurn(const Player& copy, std::size_t from, double& degrees)
+{
+    const std::string log = readFile(copy.work / "Ombrix.log");
+    const std::string start = "Stage " + PLAY_STAGE + " ends with object ";
+    const std::size_t at = log.rfind(start);
+    if (at == std::string::npos || at < from)
+        return false;
+    std::istringstream line(log.substr(at + start.size(), log.find('\n', at) - at - start.size()));
+    int id = 0;
+    std::string moved, to, turned;
+    double x = 0, y = 0, z = 0, w = 0, qx = 0, qy = 0, qz = 0;
+    line >> id >> moved >> to >> x >> y >> z >> turned >> w >> qx >> qy >> qz;
+    if (!line)
+        return false;
+    // Turned about the vertical only: the angle of the turn about y.
+    degrees = 2 * std::atan2(qy, w) * 180 / M_PI;
+    return true;
+}
+
 class MatchProgramTest : public MatchFixture
 {
 protected:
@@ -227,6 +261,9 @@ protected:
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
+    void openTheDoorBeside(Player& player, const std::string& row);
+    std::map<Player*, std::size_t> logSizes() const;
+    void expectTheDoorAlikeOnEveryCopy(const std::map<Player*, std::size_t>& logsBefore);
 
     Player& third() { return *others.front(); }
 };
@@ -594,6 +631,69 @@ void MatchProgramTest::hangWhileWalking(Player& player)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+// Survivor 0, on the play stage, turns to the door beside it, walks up
+// against it and opens it as a player does: the use key held on it, walking on
+// and turning the view towards its hinge, which pushes it open into the room
+// behind; then lets go and faces that room again. The view turns 0.005
+// radians a unit of motion, and the mouse's usual sensitivity makes a pixel
+// 1.25 units: 251 pixels turn it a right angle.
+void MatchProgramTest::openTheDoorBeside(Player& player, const std::string& row)
+{
+    const int RIGHT_ANGLE = 251;
+    const int TURN_STEP = 26;
+    const int STEPS = 8;
+    Look look(player);
+    look.to(RIGHT_ANGLE, 0);
+    // Up against it: a closed door stops a survivor walking into it.
+    {
+        HeldKey forward(player.display.name(), XK_w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    player.keepScreenshot(picture() + row + "-door-closed-" + part(&player) + ".png");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        HeldButton grab(player.display.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int step = 0; step < STEPS; ++step)
+        {
+            HeldKey on(player.display.name(), XK_w);
+            look.to(look.right() - TURN_STEP, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "\nThe door was held open for " << seconds << " s" << std::endl;
+    player.keepScreenshot(picture() + row + "-door-opened-" + part(&player) + ".png");
+    look.to(RIGHT_ANGLE, 0);
+    player.keepScreenshot(picture() + row + "-door-through-" + part(&player) + ".png");
+}
+
+// Each copy's log as it stands before a game.
+std::map<Player*, std::size_t> MatchProgramTest::logSizes() const
+{
+    std::map<Player*, std::size_t> sizes;
+    for (Player* copy : copies())
+        sizes[copy] = logSize(*copy);
+    return sizes;
+}
+
+// Once the stage is down, every copy left the door at the same angle.
+void MatchProgramTest::expectTheDoorAlikeOnEveryCopy(const std::map<Player*, std::size_t>& logsBefore)
+{
+    const double MOST_APART = 3;
+    std::vector<double> turns;
+    for (Player* copy : copies())
+    {
+        double degrees = 0;
+        EXPECT_TRUE(lastDoorTurn(*copy, logsBefore.at(copy), degrees)) << part(copy) << copy->console();
+        std::cout << "\nThe door rests open " << std::fabs(degrees - DOOR_CLOSED_DEGREES) << " degrees on the "
+                  << part(copy) << "'s copy" << std::endl;
+        turns.push_back(degrees);
+    }
+    for (double turn : turns)
+        EXPECT_NEAR(turns.front(), turn, MOST_APART);
+}
+
 // Two games in a row on the test stage. First the joiner's Blind walks up to
 // the host's survivor beside it and kills it; then the roles turn, and the
 // joiner's survivor walks straight ahead into the exit and escapes.
@@ -606,11 +706,21 @@ void MatchProgramTest::playAKillThenAnEscape()
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
     host->keepScreenshot(picture() + "kill-host-lobby-chosen.png");
+    std::map<Player*, std::size_t> logsBefore = logSizes();
     ASSERT_NO_FATAL_FAILURE(startTheGame("kill"));
     const int killsBefore = masterCount("ended: 0");
+    // The host's survivor goes through the door beside it first; the Blind
+    // follows it into the room behind.
+    ASSERT_NO_FATAL_FAILURE(openTheDoorBeside(*host, "kill"));
+    {
+        HeldKey forward(host->display.name(), XK_w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    host->keepScreenshot(picture() + "kill-in-the-room-host.png");
     ASSERT_NO_FATAL_FAILURE(hangWhileWalking(*joiner));
     walkUntil(*joiner, "kill", true, [&] { return masterCount("ended: 0") > killsBefore; });
     ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
+    expectTheDoorAlikeOnEveryCopy(logsBefore);
     if (overSteam)
     {
         // The killer's copy counts the kill and its win once; the victim's
@@ -625,12 +735,17 @@ void MatchProgramTest::playAKillThenAnEscape()
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
 
-    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char1Button", 1));
+    // The host gives up survivor 0 first, for the joiner to take it.
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char0Button", 1));
+    logsBefore = logSizes();
     ASSERT_NO_FATAL_FAILURE(startTheGame("escape"));
     const int escapesBefore = masterCount("ended: 1");
+    // Through the door beside the lane, into the exit of the room behind it.
+    ASSERT_NO_FATAL_FAILURE(openTheDoorBeside(*joiner, "escape"));
     walkUntil(*joiner, "escape", false, [&] { return masterCount("ended: 1") > escapesBefore; });
     ASSERT_NO_FATAL_FAILURE(finishTheGame("escape", 1, escapesBefore));
+    expectTheDoorAlikeOnEveryCopy(logsBefore);
     if (overSteam)
     {
         // The survivor's copy counts its win once; the kills stay as they were.

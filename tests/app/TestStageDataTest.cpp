@@ -114,8 +114,13 @@ TEST(TestStageDataTest, PlayStageLinesTheSurvivorsUpBeforeTheExitWithTheMonsterB
 {
     Scene scene = readScene("Zz_Test_Play");
     ASSERT_EQ(7u, scene.spawns.size());
-    ASSERT_EQ(1u, scene.objectsByEntry.at("stage_exit").size());
+    // The lane's exit, and the one behind the door beside survivor 0.
+    ASSERT_EQ(2u, scene.objectsByEntry.at("stage_exit").size());
+    ASSERT_EQ(1u, scene.objectsByEntry.at("stage_door").size());
     const Pose exit = scene.objectsByEntry.at("stage_exit").front();
+    const Pose& door = scene.objectsByEntry.at("stage_door").front();
+    EXPECT_NEAR(0, ahead(scene.spawns.at(0), door.x, door.z), 0.01f);
+    EXPECT_NEAR(2, std::fabs(beside(scene.spawns.at(0), door.x, door.z)), 0.01f);
     for (int survivor = 0; survivor < 4; ++survivor)
     {
         SCOPED_TRACE(survivor);
