@@ -222,8 +222,10 @@ protected:
     bool spectrumIsPhysical();
     bool spectrumIsGhost();
     bool spectrumTakesPhysicalForm(const std::string& row);
+    bool berserkerInFrenzy();
     bool berserkerEntersFrenzy(const std::string& row);
-    void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
+    void hangInFrenzy(const std::string& row);
+    bool chargeInFrenzy(const std::function<bool()>& done);
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
@@ -376,8 +378,20 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
     }
     if (row.kind == Kind::Berserker)
     {
-        ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
-        return chargeInFrenzy(row, done);
+        // A frenzy that ends before a strike lands is started again once the
+        // energy is back.
+        for (int frenzy = 0; frenzy < 3; ++frenzy)
+        {
+            ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
+            if (frenzy == 0)
+                hangInFrenzy(row.name);
+            const bool reached = chargeInFrenzy(done);
+            keepScreenshots(row.name + "-playing");
+            if (reached)
+                return;
+        }
+        keepScreenshots(row.name + "-stuck");
+        FAIL() << "the Berserker's strikes never landed" << masterOutput() << host->console() << joiner->console();
     }
     if (row.kind == Kind::Statue)
         return statueStrikes(row, done);
@@ -428,6 +442,10 @@ bool MatchProgramTest::spectrumIsGhost()
     return middle.blue > middle.red + 10;
 }
 
+// The transform key turns a full ghost physical and a physical Spectrum back
+// into a ghost: it is pressed only while the full view shows, once for each
+// time it shows, and the test waits for that view to pass. Should it pass
+// without the physical form, the test waits for the next full view.
 bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
 {
     const auto physical = [&] { return spectrumIsPhysical(); };
@@ -435,57 +453,69 @@ bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
         const Colour corner = meanColour(*joiner, VIEW_CORNER);
         return corner.red > corner.blue + 20 && !physical();
     };
-    // The energy fills in 50 s.
-    if (!waitFor(90, full))
-        return false;
-    joiner->keepScreenshot(picture() + row + "-energy-full.png");
-    for (int attempt = 0; attempt < 3 && !physical(); ++attempt)
+    for (int hint = 0; hint < 3 && !physical(); ++hint)
     {
+        // The energy fills in 50 s.
+        if (!waitFor(90, full))
+            break;
+        joiner->keepScreenshot(picture() + row + "-energy-full.png");
         joiner->display.pressKey(XK_e);
-        waitFor(5, physical);
+        waitFor(ANSWER_SECONDS, [&] { return !full(); });
     }
     joiner->keepScreenshot(picture() + row + "-physical.png");
     return physical();
 }
 
-// The Berserker stalks up to its victim while the survivors in its sight fill
-// its energy; its view warms meanwhile. Once full, the transform key starts
-// its frenzy, which turns its view a hard red.
+// The Berserker's frenzy turns its view a hard red.
+bool MatchProgramTest::berserkerInFrenzy()
+{
+    const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+    return middle.red > 40 && middle.green < middle.red * 0.3;
+}
+
+// The Berserker stalks up to its victim in short steps while the survivors in
+// its sight fill its energy; its view warms meanwhile. Once full, the
+// transform key starts its frenzy.
 bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
 {
-    const auto frenzy = [&] {
-        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
-        return middle.red > 40 && middle.green < middle.red * 0.3;
-    };
     const bool entered = waitFor(90, [&] {
         {
             HeldKey forward(joiner->display.name(), XK_w);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         joiner->display.pressKey(XK_e);
-        return waitFor(1.0, frenzy);
+        return waitFor(1.0, [&] { return berserkerInFrenzy(); });
     });
     joiner->keepScreenshot(picture() + row + "-frenzy.png");
     return entered;
 }
 
-// The frenzy lasts 7 s, too short for steps: the Berserker runs straight at
-// its victim, which stops it face to face, and strikes all the way; the
-// strikes that come before the attack has cooled down are lost.
-void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()>& done)
+// The player's machine hangs for longer than a frenzy lasts, just as the
+// frenzy starts. The frame out of the hang spends no more of the frenzy than
+// the world moves the Berserker in it: the frenzy goes on. Of two pictures
+// the second is taken after a whole frame drawn after the hang.
+void MatchProgramTest::hangInFrenzy(const std::string& row)
 {
-    bool reached = false;
     {
-        HeldKey forward(joiner->display.name(), XK_w);
-        reached = waitFor(PLAY_SECONDS, [&] {
-            joiner->display.pressButton();
-            return waitFor(0.2, done);
-        });
+        HeldProcess hang(joiner->run->id());
+        std::this_thread::sleep_for(std::chrono::seconds(8));
     }
-    keepScreenshots(row.name + "-playing");
-    if (!reached)
-        keepScreenshots(row.name + "-stuck");
-    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+    joiner->keepScreenshot(picture() + row + "-hung.png");
+    joiner->keepScreenshot(picture() + row + "-hung.png");
+    EXPECT_TRUE(berserkerInFrenzy()) << "the hang ended the frenzy";
+}
+
+// In its frenzy the Berserker runs straight at its victim, which stops it
+// face to face, and strikes all the way; the strikes that come before the
+// attack has cooled down are lost. True once done; false when the frenzy ends
+// first.
+bool MatchProgramTest::chargeInFrenzy(const std::function<bool()>& done)
+{
+    HeldKey forward(joiner->display.name(), XK_w);
+    return waitFor(PLAY_SECONDS, [&] {
+        joiner->display.pressButton();
+        return waitFor(0.2, done) || !berserkerInFrenzy();
+    }) && done();
 }
 
 // On its test stage the Statue stands inside two rings of 16 traps each, of
