@@ -155,7 +155,7 @@ void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
 // survivor; the joiner leaves and joins again from the same copy, takes its
 // old survivor again and walks ahead of the third into the exit. The game is
 // in the life mode.
-// The third copy is then held from shortly before its end-game countdown runs
+// The third copy is then held from before its end-game countdown runs
 // out until the host has announced the next stage, and still loads it.
 TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollowsTheHost)
 {

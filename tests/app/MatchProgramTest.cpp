@@ -21,6 +21,10 @@ using program_test::HeldProcess;
 
 const std::string THIRD_NAME = "third_player";
 const std::string STATUE_STAGE = "Zz_Test_Watch";
+// The Berserker's frenzy lasts 7 s; a full Spectrum's physical form lasts
+// 40 s, while its energy of 100 drains at 2.5 a second.
+const double FRENZY_SECONDS = 7;
+const double PHYSICAL_FORM_SECONDS = 40;
 
 enum class Kind
 {
@@ -224,7 +228,7 @@ protected:
     bool spectrumTakesPhysicalForm(const std::string& row);
     bool berserkerInFrenzy();
     bool berserkerEntersFrenzy(const std::string& row);
-    void hangInFrenzy(const std::string& row);
+    bool outlastsAHang(double seconds, const std::string& row, const std::function<bool()>& going);
     bool chargeInFrenzy(const std::function<bool()>& done);
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
@@ -370,6 +374,9 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         for (int form = 0; form < 3; ++form)
         {
             ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+            if (form == 0 && !row.lifeMode)
+                EXPECT_TRUE(outlastsAHang(PHYSICAL_FORM_SECONDS + 1, row.name, [&] { return spectrumIsPhysical(); }))
+                    << "the hang ended the physical form";
             if (walkAndStrike(row, done, [&] { return spectrumIsGhost(); }))
                 return;
         }
@@ -383,8 +390,9 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         for (int frenzy = 0; frenzy < 3; ++frenzy)
         {
             ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
-            if (frenzy == 0)
-                hangInFrenzy(row.name);
+            if (frenzy == 0 && !row.lifeMode)
+                EXPECT_TRUE(outlastsAHang(FRENZY_SECONDS + 1, row.name, [&] { return berserkerInFrenzy(); }))
+                    << "the hang ended the frenzy";
             const bool reached = chargeInFrenzy(done);
             keepScreenshots(row.name + "-playing");
             if (reached)
@@ -449,15 +457,20 @@ bool MatchProgramTest::spectrumIsGhost()
 bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
 {
     const auto physical = [&] { return spectrumIsPhysical(); };
+    // The ghost's pale blue keeps red at under two thirds of blue however
+    // bright the scene; the warm glow lifts red near blue even over a lit wall.
     const auto full = [&] {
         const Colour corner = meanColour(*joiner, VIEW_CORNER);
-        return corner.red > corner.blue + 20 && !physical();
+        return corner.red > corner.blue * 0.8 && !physical();
     };
     for (int hint = 0; hint < 3 && !physical(); ++hint)
     {
         // The energy fills in 50 s.
         if (!waitFor(90, full))
+        {
+            joiner->keepScreenshot(picture() + row + "-not-full.png");
             break;
+        }
         joiner->keepScreenshot(picture() + row + "-energy-full.png");
         joiner->display.pressKey(XK_e);
         waitFor(ANSWER_SECONDS, [&] { return !full(); });
@@ -490,19 +503,19 @@ bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
     return entered;
 }
 
-// The player's machine hangs for longer than a frenzy lasts, just as the
-// frenzy starts. The frame out of the hang spends no more of the frenzy than
-// the world moves the Berserker in it: the frenzy goes on. Of two pictures
-// the second is taken after a whole frame drawn after the hang.
-void MatchProgramTest::hangInFrenzy(const std::string& row)
+// The monster's player's machine hangs, just as its frenzy or physical form
+// starts, for longer than that lasts. The frame out of the hang spends no more
+// of it than the world moves the monster in that frame: it goes on. Of two
+// pictures the second is taken after a whole frame drawn after the hang.
+bool MatchProgramTest::outlastsAHang(double seconds, const std::string& row, const std::function<bool()>& going)
 {
     {
         HeldProcess hang(joiner->run->id());
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
     joiner->keepScreenshot(picture() + row + "-hung.png");
     joiner->keepScreenshot(picture() + row + "-hung.png");
-    EXPECT_TRUE(berserkerInFrenzy()) << "the hang ended the frenzy";
+    return going();
 }
 
 // In its frenzy the Berserker runs straight at its victim, which stops it
