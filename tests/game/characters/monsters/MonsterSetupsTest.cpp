@@ -142,10 +142,16 @@ TEST_F(MonsterSetups, TheSpectrumsViewsFollowItsFormAndLeaveNothing)
     EXPECT_FALSE(views.isEnabled("EnergyMaxView"));
     EXPECT_TRUE(effects->getLight()->isVisible());
     EXPECT_TRUE(controller->getActionRequest()->state->abilityActive);
+    // A frame of a minute (a loaded or hung machine) drains no more of the
+    // physical form than the world moves the Spectrum in it.
+    controller->update(60.0f);
+    EXPECT_TRUE(spectrum->getGhost().isPhysical());
+    const float left = 100 - 2.5f * physics::PhysicsSystem::longestUpdate();
+    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), left);
 
     controller->buttonPressed(services.controls->transform, 0, 0);
     EXPECT_FALSE(spectrum->getGhost().isPhysical());
-    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), 100 - 45);
+    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), left - 45);
     EXPECT_EQ(traps->resets, 2);
 
     controller->deactivate();
