@@ -228,7 +228,7 @@ protected:
     bool spectrumTakesPhysicalForm(const std::string& row);
     bool berserkerInFrenzy();
     bool berserkerEntersFrenzy(const std::string& row);
-    bool outlastsAHang(double seconds, const std::string& row, const std::function<bool()>& going);
+    void hang(double seconds);
     bool chargeInFrenzy(const std::function<bool()>& done);
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
@@ -374,9 +374,16 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         for (int form = 0; form < 3; ++form)
         {
             ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+            // The frame out of a hang longer than the physical form drains no
+            // more of it than the world moves the Spectrum in that frame. Of
+            // two pictures the second is taken after a frame drawn after the hang.
             if (form == 0 && !row.lifeMode)
-                EXPECT_TRUE(outlastsAHang(PHYSICAL_FORM_SECONDS + 1, row.name, [&] { return spectrumIsPhysical(); }))
-                    << "the hang ended the physical form";
+            {
+                hang(PHYSICAL_FORM_SECONDS + 1);
+                joiner->keepScreenshot(picture() + row.name + "-hung.png");
+                joiner->keepScreenshot(picture() + row.name + "-hung.png");
+                EXPECT_TRUE(spectrumIsPhysical()) << "the hang ended the physical form";
+            }
             if (walkAndStrike(row, done, [&] { return spectrumIsGhost(); }))
                 return;
         }
@@ -390,11 +397,16 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         for (int frenzy = 0; frenzy < 3; ++frenzy)
         {
             ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
-            if (frenzy == 0 && !row.lifeMode)
-                EXPECT_TRUE(outlastsAHang(FRENZY_SECONDS + 1, row.name, [&] { return berserkerInFrenzy(); }))
-                    << "the hang ended the frenzy";
+            // The frame out of a hang longer than the frenzy spends no more of
+            // it than the world moves the Berserker in that frame: the
+            // frenzy goes on and still kills. A frenzy that ends ends with a
+            // teleport away from the victim.
+            const bool hung = frenzy == 0 && !row.lifeMode;
+            if (hung)
+                hang(FRENZY_SECONDS + 1);
             const bool reached = chargeInFrenzy(done);
             keepScreenshots(row.name + "-playing");
+            EXPECT_TRUE(reached || !hung) << "the hang ended the frenzy";
             if (reached)
                 return;
         }
@@ -503,19 +515,11 @@ bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
     return entered;
 }
 
-// The monster's player's machine hangs, just as its frenzy or physical form
-// starts, for longer than that lasts. The frame out of the hang spends no more
-// of it than the world moves the monster in that frame: it goes on. Of two
-// pictures the second is taken after a whole frame drawn after the hang.
-bool MatchProgramTest::outlastsAHang(double seconds, const std::string& row, const std::function<bool()>& going)
+// The monster's player's machine hangs for so long, as a loaded one can.
+void MatchProgramTest::hang(double seconds)
 {
-    {
-        HeldProcess hang(joiner->run->id());
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
-    joiner->keepScreenshot(picture() + row + "-hung.png");
-    joiner->keepScreenshot(picture() + row + "-hung.png");
-    return going();
+    HeldProcess held(joiner->run->id());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 // In its frenzy the Berserker runs straight at its victim, which stops it
