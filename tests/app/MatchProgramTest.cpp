@@ -375,8 +375,8 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         {
             ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
             // The frame out of a hang longer than the physical form drains no
-            // more of it than the world moves the Spectrum in that frame. Of
-            // two pictures the second is taken after a frame drawn after the hang.
+            // more of it than the world moves the Spectrum in that frame: the
+            // pictures, asked for after the hang, wait for frames drawn since.
             if (form == 0 && !row.lifeMode)
             {
                 hang(PHYSICAL_FORM_SECONDS + 1);
