@@ -223,13 +223,6 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
     ASSERT_EQ(1, masterCount("ended: 1")) << masterOutput() << host->console();
     EXPECT_EQ(0, masterCount("ended: 0")) << masterOutput();
 
-    // Only the escape counted: the newcomer won, and the host's monster was
-    // credited with no kill for the leaver's survivor.
-    EXPECT_EQ(1, storedInt(LATE_NAME, "games_won"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "characters_killed"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
-
     // The end-game windows of the host and of the copy to be held are watched
     // together; the returned joiner's following the host into the next stage
     // shows that its game ended too. The late copy is held as soon as its
@@ -277,6 +270,13 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
         EXPECT_TRUE(loaded) << copy->console();
     }
     keepScreenshots("next-pregame");
+    // Every copy's game has ended by now, and what it stored with it.
+    // Only the escape counted: the newcomer won, and the host's monster was
+    // credited with no kill for the leaver's survivor.
+    EXPECT_EQ(1, storedInt(LATE_NAME, "games_won"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "characters_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
     for (Player* copy : copies())
         EXPECT_TRUE(copy->run->isRunning()) << copy->console();
     // And so are the two copies in a game.
