@@ -5,7 +5,10 @@
 // title window and plays that survivor again; and a copy held still across the
 // end of the host's end-game countdown follows the host into the next stage.
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 #include "app/HeldProcess.h"
 #include "app/MatchFixture.h"
@@ -19,8 +22,6 @@ using program_test::HeldProcess;
 
 const std::string LATE_NAME = "third_player";
 const int LATE_ROW = 2;
-// The end-game screen counts down this long before the stage is taken down.
-const double END_SCREEN_SECONDS = 10;
 const double HOLD_SECONDS = 2;
 
 class MatchJoinProgramTest : public MatchFixture
@@ -39,19 +40,26 @@ protected:
     // the survivors given and the random button; every monster is taken. A
     // disabled button is drawn darker than the random button, which a player
     // may always take; the pointer rests away from all of them.
+    // A slow frame can still show a button lit under the pointer's old place:
+    // the buttons are read once the window shows them as expected, or at the
+    // wait's end.
     void expectChoices(Player& player, const std::array<bool, 4>& survivors)
     {
         player.display.moveTo(4, 4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const double enabledFace = player.faceBrightness(button("RandomButton"));
         std::vector<std::pair<std::string, bool>> enabled = {
             {"Monster0Button", false}, {"Monster1Button", false}, {"Monster2Button", false},
             {"Monster3Button", false}, {"CancelButton", false}};
         for (int code = 0; code < 4; ++code)
             enabled.emplace_back("Char" + std::to_string(code) + "Button", survivors[code]);
+        const auto lit = [&](const std::string& name) {
+            return player.faceBrightness(button(name)) > player.faceBrightness(button("RandomButton")) - 12;
+        };
+        waitFor(ANSWER_SECONDS, [&] {
+            return std::all_of(enabled.begin(), enabled.end(),
+                               [&](const std::pair<std::string, bool>& expected) { return lit(expected.first) == expected.second; });
+        });
         for (const auto& expected : enabled)
-            EXPECT_EQ(expected.second, player.faceBrightness(button(expected.first)) > enabledFace - 12)
-                << expected.first << " of " << part(&player);
+            EXPECT_EQ(expected.second, lit(expected.first)) << expected.first << " of " << part(&player);
     }
     // The chosen survivor's button closes the window.
     void choose(Player& player, const std::string& name)
@@ -81,9 +89,20 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return player.pixels(message) != before;
     }
-    bool showsTheEndScreen(Player& player)
+    // The copies whose end-game window counts down, looked at together: a
+    // look at each takes over a second.
+    std::set<Player*> countingDown(const std::vector<Player*>& watched)
     {
-        return flat(player.pixels(messageFace())) && !inLobby(player) && messageChanges(player);
+        const Rectangle message = at("StartGame.layout", "MessageTextbox");
+        std::map<Player*, std::vector<unsigned char>> before;
+        for (Player* copy : watched)
+            before[copy] = copy->pixels(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::set<Player*> counting;
+        for (Player* copy : watched)
+            if (flat(copy->pixels(messageFace())) && !inLobby(*copy) && copy->pixels(message) != before[copy])
+                counting.insert(copy);
+        return counting;
     }
     // The stage is loaded and waits for the host's start.
     bool waitsInThePregame(Player& player)
@@ -136,7 +155,7 @@ void MatchJoinProgramTest::leaveThroughThePauseWindow(Player& player)
 // survivor; the joiner leaves and joins again from the same copy, takes its
 // old survivor again and walks ahead of the third into the exit. The game is
 // in the life mode.
-// The third copy is then held from shortly before its end-game countdown runs
+// The third copy is then held from before its end-game countdown runs
 // out until the host has announced the next stage, and still loads it.
 TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollowsTheHost)
 {
@@ -202,36 +221,30 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
     if (!escaped)
         keepScreenshots("rejoin-not-out");
     ASSERT_EQ(1, masterCount("ended: 1")) << masterOutput() << host->console();
-    const auto ended = std::chrono::steady_clock::now();
     EXPECT_EQ(0, masterCount("ended: 0")) << masterOutput();
-    // Each look takes over a second: only the host's and the copy to be held
-    // are looked at before the hold; the returned joiner's following the host
-    // into the next stage shows that its game ended too.
-    for (Player* copy : {host.get(), &late})
-    {
-        EXPECT_TRUE(waitFor(ANSWER_SECONDS, [&] { return showsTheEndScreen(*copy); })) << copy->console();
-        copy->keepScreenshot(picture() + "late-end-" + part(copy) + ".png");
-    }
 
-    // Only the escape counted: the newcomer won, and the host's monster was
-    // credited with no kill for the leaver's survivor.
-    EXPECT_EQ(1, storedInt(LATE_NAME, "games_won"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "characters_killed"));
-    EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
-
-    // The late copy is held shortly before its countdown runs out, and runs on
-    // only once the host, back in its lobby, has started the next stage.
-    // Early enough for a loaded machine to have drawn the end screens by then.
-    const auto holdAt = ended + std::chrono::duration<double>(END_SCREEN_SECONDS - 3);
-    ASSERT_LT(std::chrono::steady_clock::now(), holdAt) << "the end-game screens took too long to show";
-    std::this_thread::sleep_until(holdAt);
+    // The end-game windows of the host and of the copy to be held are watched
+    // together; the returned joiner's following the host into the next stage
+    // shows that its game ended too. The late copy is held as soon as its
+    // countdown is seen running, before it has run out, and runs on only once
+    // the host, back in its lobby, has started the next stage.
+    std::set<Player*> counted;
+    const bool lateCounts = waitFor(ANSWER_SECONDS, [&] {
+        for (Player* copy : countingDown({host.get(), &late}))
+            counted.insert(copy);
+        return counted.count(&late) > 0;
+    });
+    ASSERT_TRUE(lateCounts) << late.console();
     const int stagesAnnounced = masterCount("Game session 1 plays " + PLAY_STAGE);
     {
         HeldProcess held(late.run->id());
         const auto heldSince = std::chrono::steady_clock::now();
         // What the held copy last drew: still the end-game window.
         EXPECT_TRUE(flat(late.pixels(messageFace())) && !inLobby(late));
+        EXPECT_TRUE(counted.count(host.get()) ||
+                    waitFor(ANSWER_SECONDS, [&] { return countingDown({host.get()}).count(host.get()) > 0; }))
+            << host->console();
+        host->keepScreenshot(picture() + "late-end-host.png");
         const bool hostInLobby = waitFor(ANSWER_SECONDS, [&] { return inLobby(*host); });
         host->keepScreenshot(picture() + "late-lobby-host.png");
         ASSERT_TRUE(hostInLobby) << host->console();
@@ -257,6 +270,13 @@ TEST_F(MatchJoinProgramTest, ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollo
         EXPECT_TRUE(loaded) << copy->console();
     }
     keepScreenshots("next-pregame");
+    // Every copy's game has ended by now, and what it stored with it.
+    // Only the escape counted: the newcomer won, and the host's monster was
+    // credited with no kill for the leaver's survivor.
+    EXPECT_EQ(1, storedInt(LATE_NAME, "games_won"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "characters_killed"));
+    EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
     for (Player* copy : copies())
         EXPECT_TRUE(copy->run->isRunning()) << copy->console();
     // And so are the two copies in a game.

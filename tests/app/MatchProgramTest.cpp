@@ -25,6 +25,10 @@ using program_test::HeldProcess;
 
 const std::string THIRD_NAME = "third_player";
 const std::string STATUE_STAGE = "Zz_Test_Watch";
+// The Berserker's frenzy lasts 7 s; a full Spectrum's physical form lasts
+// 40 s, while its energy of 100 drains at 2.5 a second.
+const double FRENZY_SECONDS = 7;
+const double PHYSICAL_FORM_SECONDS = 40;
 
 enum class Kind
 {
@@ -256,8 +260,10 @@ protected:
     bool spectrumIsPhysical();
     bool spectrumIsGhost();
     bool spectrumTakesPhysicalForm(const std::string& row);
+    bool berserkerInFrenzy();
     bool berserkerEntersFrenzy(const std::string& row);
-    void chargeInFrenzy(const Row& row, const std::function<bool()>& done);
+    void hang(double seconds);
+    bool chargeInFrenzy(const std::function<bool()>& done);
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
@@ -405,6 +411,16 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
         for (int form = 0; form < 3; ++form)
         {
             ASSERT_TRUE(spectrumTakesPhysicalForm(row.name)) << joiner->console();
+            // The frame out of a hang longer than the physical form drains no
+            // more of it than the world moves the Spectrum in that frame: the
+            // pictures, asked for after the hang, wait for frames drawn since.
+            if (form == 0 && !row.lifeMode)
+            {
+                hang(PHYSICAL_FORM_SECONDS + 1);
+                joiner->keepScreenshot(picture() + row.name + "-hung.png");
+                joiner->keepScreenshot(picture() + row.name + "-hung.png");
+                EXPECT_TRUE(spectrumIsPhysical()) << "the hang ended the physical form";
+            }
             if (walkAndStrike(row, done, [&] { return spectrumIsGhost(); }))
                 return;
         }
@@ -413,8 +429,26 @@ void MatchProgramTest::huntTheVictim(const Row& row, const std::function<bool()>
     }
     if (row.kind == Kind::Berserker)
     {
-        ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
-        return chargeInFrenzy(row, done);
+        // A frenzy that ends before a strike lands is started again once the
+        // energy is back.
+        for (int frenzy = 0; frenzy < 3; ++frenzy)
+        {
+            ASSERT_TRUE(berserkerEntersFrenzy(row.name)) << joiner->console();
+            // The frame out of a hang longer than the frenzy spends no more of
+            // it than the world moves the Berserker in that frame: the
+            // frenzy goes on and still kills. A frenzy that ends ends with a
+            // teleport away from the victim.
+            const bool hung = frenzy == 0 && !row.lifeMode;
+            if (hung)
+                hang(FRENZY_SECONDS + 1);
+            const bool reached = chargeInFrenzy(done);
+            keepScreenshots(row.name + "-playing");
+            EXPECT_TRUE(reached || !hung) << "the hang ended the frenzy";
+            if (reached)
+                return;
+        }
+        keepScreenshots(row.name + "-stuck");
+        FAIL() << "the Berserker's strikes never landed" << masterOutput() << host->console() << joiner->console();
     }
     if (row.kind == Kind::Statue)
         return statueStrikes(row, done);
@@ -465,64 +499,77 @@ bool MatchProgramTest::spectrumIsGhost()
     return middle.blue > middle.red + 10;
 }
 
+// The transform key turns a full ghost physical and a physical Spectrum back
+// into a ghost: it is pressed only while the full view shows, once for each
+// time it shows, and the test waits for that view to pass. Should it pass
+// without the physical form, the test waits for the next full view.
 bool MatchProgramTest::spectrumTakesPhysicalForm(const std::string& row)
 {
     const auto physical = [&] { return spectrumIsPhysical(); };
+    // The ghost's pale blue keeps red at under two thirds of blue however
+    // bright the scene; the warm glow lifts red near blue even over a lit wall.
     const auto full = [&] {
         const Colour corner = meanColour(*joiner, VIEW_CORNER);
-        return corner.red > corner.blue + 20 && !physical();
+        return corner.red > corner.blue * 0.8 && !physical();
     };
-    // The energy fills in 50 s.
-    if (!waitFor(90, full))
-        return false;
-    joiner->keepScreenshot(picture() + row + "-energy-full.png");
-    for (int attempt = 0; attempt < 3 && !physical(); ++attempt)
+    for (int hint = 0; hint < 3 && !physical(); ++hint)
     {
+        // The energy fills in 50 s.
+        if (!waitFor(90, full))
+        {
+            joiner->keepScreenshot(picture() + row + "-not-full.png");
+            break;
+        }
+        joiner->keepScreenshot(picture() + row + "-energy-full.png");
         joiner->display.pressKey(XK_e);
-        waitFor(5, physical);
+        waitFor(ANSWER_SECONDS, [&] { return !full(); });
     }
     joiner->keepScreenshot(picture() + row + "-physical.png");
     return physical();
 }
 
-// The Berserker stalks up to its victim while the survivors in its sight fill
-// its energy; its view warms meanwhile. Once full, the transform key starts
-// its frenzy, which turns its view a hard red.
+// The Berserker's frenzy turns its view a hard red.
+bool MatchProgramTest::berserkerInFrenzy()
+{
+    const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
+    return middle.red > 40 && middle.green < middle.red * 0.3;
+}
+
+// The Berserker stalks up to its victim in short steps while the survivors in
+// its sight fill its energy; its view warms meanwhile. Once full, the
+// transform key starts its frenzy.
 bool MatchProgramTest::berserkerEntersFrenzy(const std::string& row)
 {
-    const auto frenzy = [&] {
-        const Colour middle = meanColour(*joiner, VIEW_MIDDLE);
-        return middle.red > 40 && middle.green < middle.red * 0.3;
-    };
     const bool entered = waitFor(90, [&] {
         {
             HeldKey forward(joiner->display.name(), XK_w);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         joiner->display.pressKey(XK_e);
-        return waitFor(1.0, frenzy);
+        return waitFor(1.0, [&] { return berserkerInFrenzy(); });
     });
     joiner->keepScreenshot(picture() + row + "-frenzy.png");
     return entered;
 }
 
-// The frenzy lasts 7 s, too short for steps: the Berserker runs straight at
-// its victim, which stops it face to face, and strikes all the way; the
-// strikes that come before the attack has cooled down are lost.
-void MatchProgramTest::chargeInFrenzy(const Row& row, const std::function<bool()>& done)
+// The monster's player's machine hangs for so long, as a loaded one can.
+void MatchProgramTest::hang(double seconds)
 {
-    bool reached = false;
-    {
-        HeldKey forward(joiner->display.name(), XK_w);
-        reached = waitFor(PLAY_SECONDS, [&] {
-            joiner->display.pressButton();
-            return waitFor(0.2, done);
-        });
-    }
-    keepScreenshots(row.name + "-playing");
-    if (!reached)
-        keepScreenshots(row.name + "-stuck");
-    EXPECT_TRUE(reached) << masterOutput() << host->console() << joiner->console();
+    HeldProcess held(joiner->run->id());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// In its frenzy the Berserker runs straight at its victim, which stops it
+// face to face, and strikes all the way; the strikes that come before the
+// attack has cooled down are lost. True once done; false when the frenzy ends
+// first.
+bool MatchProgramTest::chargeInFrenzy(const std::function<bool()>& done)
+{
+    HeldKey forward(joiner->display.name(), XK_w);
+    return waitFor(PLAY_SECONDS, [&] {
+        joiner->display.pressButton();
+        return waitFor(0.2, done) || !berserkerInFrenzy();
+    }) && done();
 }
 
 // On its test stage the Statue stands inside two rings of 16 traps each, of

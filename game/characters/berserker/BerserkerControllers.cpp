@@ -1,6 +1,9 @@
 #include "game/characters/berserker/BerserkerControllers.h"
 
+#include <algorithm>
+
 #include "engine/world/generic_character/Idle.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "game/characters/Energy.h"
 #include "game/characters/RuleServices.h"
 #include "game/characters/berserker/Berserker.h"
@@ -39,7 +42,10 @@ bool LocalPlayerBerserkerController::update(float dt)
 {
     if (isDeactivated())
         return true;
-    berserker->advanceFrenzy(dt);
+    // The frenzy is time to run and strike in: a long frame (a loaded or hung
+    // machine) spends no more of it than the world moves the Berserker in one
+    // update, so a slow frame rate does not end the frenzy before it arrives.
+    berserker->advanceFrenzy(std::min(dt, physics::PhysicsSystem::longestUpdate()));
     effects->updateEnergyView();
     look(dt);
     const Movement movement = readMovement(slowWalkHeld, false);

@@ -24,7 +24,8 @@ public:
                                    boost::shared_ptr<BerserkerTeleportSystem> teleports);
     ~LocalPlayerBerserkerController() override;
 
-    // The frenzy's clock runs with the player's input, so a paused game keeps it.
+    // The frenzy's clock runs with the player's input, so a paused game keeps
+    // it, and by no more than the world steps in one frame.
     bool update(float dt) override;
     void onPaused() override;
     void buttonPressed(int code, int device, unsigned char text) override;

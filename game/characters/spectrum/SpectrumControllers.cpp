@@ -1,8 +1,11 @@
 #include "game/characters/spectrum/SpectrumControllers.h"
 
+#include <algorithm>
+
 #include "game/characters/Targets.h"
 
 #include "engine/world/old_entities/Entity.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "game/characters/RuleServices.h"
 #include "game/characters/monsters/Attack.h"
 #include "game/characters/monsters/MonsterActions.h"
@@ -36,7 +39,11 @@ bool LocalPlayerSpectrumController::update(float dt)
 {
     if (isDeactivated())
         return true;
-    spectrum->getGhost().update(dt);
+    // The physical form is time to walk and strike in: a long frame (a loaded
+    // or hung machine) drains no more of it than the world moves the Spectrum
+    // in one update. A ghost only waits for its energy, by the clock.
+    Ghost& ghost = spectrum->getGhost();
+    ghost.update(ghost.isPhysical() ? std::min(dt, physics::PhysicsSystem::longestUpdate()) : dt);
     look(dt);
     const Movement movement = readMovement(slowWalkHeld, true);
     CharacterStateInfo& state = *request->state;

@@ -22,7 +22,8 @@ public:
                                   boost::shared_ptr<LocalPlayerSpectrumEffects> effects);
     ~LocalPlayerSpectrumController() override;
 
-    // The ghost's energy runs with the player's input, so a paused game keeps it.
+    // The ghost's energy runs with the player's input, so a paused game keeps
+    // it; the physical form drains by no more than the world steps in one frame.
     bool update(float dt) override;
     void onPaused() override;
     void buttonPressed(int code, int device, unsigned char text) override;

@@ -10,6 +10,7 @@
 #include <OgreViewport.h>
 
 #include "engine/media/graphics/GraphicsSystem.h"
+#include "engine/world/physics/PhysicsSystem.h"
 #include "game/characters/monsters/Attack.h"
 #include "game/characters/berserker/BerserkerControllers.h"
 #include "game/characters/berserker/BerserkerEnergyRegenerationSystem.h"
@@ -141,10 +142,16 @@ TEST_F(MonsterSetups, TheSpectrumsViewsFollowItsFormAndLeaveNothing)
     EXPECT_FALSE(views.isEnabled("EnergyMaxView"));
     EXPECT_TRUE(effects->getLight()->isVisible());
     EXPECT_TRUE(controller->getActionRequest()->state->abilityActive);
+    // A frame of a minute (a loaded or hung machine) drains no more of the
+    // physical form than the world moves the Spectrum in it.
+    controller->update(60.0f);
+    EXPECT_TRUE(spectrum->getGhost().isPhysical());
+    const float left = 100 - 2.5f * physics::PhysicsSystem::longestUpdate();
+    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), left);
 
     controller->buttonPressed(services.controls->transform, 0, 0);
     EXPECT_FALSE(spectrum->getGhost().isPhysical());
-    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), 100 - 45);
+    EXPECT_FLOAT_EQ(spectrum->getGhost().getEnergy()->getCurrent(), left - 45);
     EXPECT_EQ(traps->resets, 2);
 
     controller->deactivate();
@@ -310,6 +317,11 @@ TEST_F(MonsterSetups, TheBerserkersFrenzyKeyNeedsTheWholeMeterAndOnlyAFrenzyAtta
     EXPECT_TRUE(deaths->requests.empty()) << "a miss asks nothing";
     EXPECT_TRUE(controller->getActionRequest()->state->abilityActive);
 
+    // A frame of seconds (a loaded or hung machine) spends no more of the
+    // frenzy than the world moves the Berserker in it.
+    static_cast<input::InputHandler&>(*controller).update(8.0f);
+    EXPECT_TRUE(berserker->isInFrenzy());
+    EXPECT_FLOAT_EQ(berserker->getFrenzyTimeLeft(), 7.0f - physics::PhysicsSystem::longestUpdate());
     for (int frame = 0; frame < 7 * 60 + 2; ++frame)
         static_cast<input::InputHandler&>(*controller).update(1.0f / 60);
     EXPECT_FALSE(berserker->isInFrenzy());
