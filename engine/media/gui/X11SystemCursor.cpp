@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/media/input/InputDevices.h"
+#include "engine/media/input/X11Input.h"
 
 // Last: Xlib's macros clash with other headers.
 #include <X11/Xlib.h>
@@ -104,16 +105,12 @@ void X11SystemCursor::release()
 
 // The keys as the input devices read them come and go, so that motion read
 // while the window had them holds the pointer and motion read after they went
-// does not. Without devices, as the server says now; without a window manager
-// the keys follow the pointer: the pointer root.
+// does not. Without devices, as the server says now.
 bool X11SystemCursor::hasFocus() const
 {
     if (const std::optional<bool> read = input::InputDevices::sharedWindowHasKeys())
         return *read;
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x11(display), &focus, &revert);
-    return focus == window || focus == PointerRoot;
+    return input::windowHasKeys(display, window);
 }
 
 bool X11SystemCursor::getWindowRect(Rect& rect)

@@ -14,16 +14,16 @@ Display* x11(void* display)
     return static_cast<Display*>(display);
 }
 
+} // namespace
+
 // Without a window manager the keys follow the pointer: the pointer root.
-bool queryKeys(Display* display, Window window)
+bool windowHasKeys(void* display, unsigned long window)
 {
     Window focus = None;
     int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
+    XGetInputFocus(x11(display), &focus, &revert);
     return focus == window || focus == PointerRoot;
 }
-
-} // namespace
 
 X11Input::X11Input(unsigned long window) : display(XOpenDisplay(nullptr)), window(window)
 {
@@ -36,7 +36,7 @@ X11Input::X11Input(unsigned long window) : display(XOpenDisplay(nullptr)), windo
                  KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      EnterWindowMask | FocusChangeMask);
     // Asked once; from here on the focus events tell.
-    focused = queryKeys(x11(display), window);
+    focused = windowHasKeys(display, window);
 }
 
 X11Input::~X11Input()

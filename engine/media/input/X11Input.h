@@ -6,6 +6,10 @@
 namespace input
 {
 
+// Whether an X11 window (display: an X11 Display*) has the keyboard's focus,
+// as the server says now.
+bool windowHasKeys(void* display, unsigned long window);
+
 // The keyboard and the mouse of one X11 window, read on one connection of
 // their own, so that each read hands on keys, clicks and motion in the order
 // they came: a name typed before a click on the next box goes to the box it
