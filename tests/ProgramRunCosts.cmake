@@ -7,7 +7,7 @@ set(program_run_costs
     "MatchProgramTest.BlindSpectrumAndBerserkerInTurn=650"
     "MatchProgramTest.TheStatueArmsItsTrapsSeeksAndDestroysInBothModes=445"
     "MatchJoinProgramTest.ALateJoinerEscapesALeaverComesBackAndAHeldCopyFollowsTheHost=225"
-    "MatchOverSteamTest.AKillThenAnEscapeWithTheirAwards=170"
+    "MatchOverSteamTest.EscapesThroughTheDoorAndAKillWithTheirAwards=210"
     "SessionProgramTest.AJoinerChoosesTalksAndIsKickedBackToTheTitle=120"
     "SessionProgramTest.TheHostsStartTakesBothCopiesThroughThePregame=115"
     "SessionProgramTest.TheMonsterWinsWhenTheLastSurvivorLeaves=110")

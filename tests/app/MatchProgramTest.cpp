@@ -250,7 +250,8 @@ bool lastDoorTurn(const Player& copy, std::size_t from, double& degrees)
 class MatchProgramTest : public MatchFixture
 {
 protected:
-    void playAKillThenAnEscape();
+    void playEscapesThroughTheDoorAndAKill();
+    void escapeThroughTheDoor(Player& player, const std::string& row);
     void hangWhileWalking(Player& player);
     void playRow(const Row& row);
     void huntTheVictim(const Row& row, const std::function<bool()>& done);
@@ -267,7 +268,7 @@ protected:
     bool statueArmsEveryTrap(const std::string& row, Look& look);
     void statueStrikes(const Row& row, const std::function<bool()>& done);
     void choose(Player& player, const std::string& button, int row, const std::string& name);
-    void openTheDoorBeside(Player& player, const std::string& row);
+    double pushTheDoorBeside(Player& player, Look& look, const std::string& row);
     std::map<Player*, std::size_t> logSizes() const;
     void expectTheDoorAlikeOnEveryCopy(const std::map<Player*, std::size_t>& logsBefore);
 
@@ -678,18 +679,18 @@ void MatchProgramTest::hangWhileWalking(Player& player)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+// The view turns 0.005 radians a unit of motion, and the mouse's usual
+// sensitivity makes a pixel 1.25 units: 251 pixels turn it a right angle.
+const int RIGHT_ANGLE = 251;
+
 // Survivor 0, on the play stage, turns to the door beside it, walks up
-// against it and opens it as a player does: the use key held on it, walking on
-// and turning the view towards its hinge, which pushes it open into the room
-// behind; then lets go and faces that room again. The view turns 0.005
-// radians a unit of motion, and the mouse's usual sensitivity makes a pixel
-// 1.25 units: 251 pixels turn it a right angle.
-void MatchProgramTest::openTheDoorBeside(Player& player, const std::string& row)
+// against it and pushes it as a player does: the use key held on it, walking
+// on and turning the view towards its hinge, which pushes it open into the
+// room behind; then lets go and faces that room again. The seconds it held on.
+double MatchProgramTest::pushTheDoorBeside(Player& player, Look& look, const std::string& row)
 {
-    const int RIGHT_ANGLE = 251;
     const int TURN_STEP = 26;
     const int STEPS = 8;
-    Look look(player);
     look.to(RIGHT_ANGLE, 0);
     // Up against it: a closed door stops a survivor walking into it.
     {
@@ -709,10 +710,10 @@ void MatchProgramTest::openTheDoorBeside(Player& player, const std::string& row)
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "\nThe door was held open for " << seconds << " s" << std::endl;
     player.keepScreenshot(picture() + row + "-door-opened-" + part(&player) + ".png");
     look.to(RIGHT_ANGLE, 0);
     player.keepScreenshot(picture() + row + "-door-through-" + part(&player) + ".png");
+    return seconds;
 }
 
 // Each copy's log as it stands before a game.
@@ -741,10 +742,13 @@ void MatchProgramTest::expectTheDoorAlikeOnEveryCopy(const std::map<Player*, std
         EXPECT_NEAR(turns.front(), turn, MOST_APART);
 }
 
-// Two games in a row on the test stage. First the joiner's Blind walks up to
-// the host's survivor beside it and kills it; then the roles turn, and the
-// joiner's survivor walks straight ahead into the exit and escapes.
-void MatchProgramTest::playAKillThenAnEscape()
+// Three games in a row on the test stage. First the host's survivor opens the
+// door beside it by hand and escapes through the room behind; then the
+// joiner's Blind walks up to the host's survivor and kills it in the lane;
+// then the roles turn, and the joiner's survivor goes through the door and
+// escapes the same way. The room's exit can be reached only through the door,
+// so each escape shows that its player got through.
+void MatchProgramTest::playEscapesThroughTheDoorAndAKill()
 {
     ASSERT_NO_FATAL_FAILURE(hostSession());
     ASSERT_NO_FATAL_FAILURE(chooseTheTestStage());
@@ -752,56 +756,90 @@ void MatchProgramTest::playAKillThenAnEscape()
 
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
-    host->keepScreenshot(picture() + "kill-host-lobby-chosen.png");
-    std::map<Player*, std::size_t> logsBefore = logSizes();
+    host->keepScreenshot(picture() + "door-host-lobby-chosen.png");
+    ASSERT_NO_FATAL_FAILURE(escapeThroughTheDoor(*host, "door"));
+    if (overSteam)
+    {
+        // The survivor's copy counts its win once; the test stage has no
+        // achievement of its own, so each win on it counts as a stage won.
+        EXPECT_EQ(1, storedInt(HOST_NAME, "games_won"));
+        EXPECT_EQ(1, storedInt(HOST_NAME, "stages_won"));
+        EXPECT_EQ(0u, storedStats(HOST_NAME).count("achievement " + PLAY_STAGE));
+        EXPECT_EQ(0, storedInt(JOINER_NAME, "games_won"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
+    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
     ASSERT_NO_FATAL_FAILURE(startTheGame("kill"));
     const int killsBefore = masterCount("ended: 0");
-    // The host's survivor goes through the door beside it first; the Blind
-    // follows it into the room behind.
-    ASSERT_NO_FATAL_FAILURE(openTheDoorBeside(*host, "kill"));
-    {
-        HeldKey forward(host->display.name(), XK_w);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
-    host->keepScreenshot(picture() + "kill-in-the-room-host.png");
     ASSERT_NO_FATAL_FAILURE(hangWhileWalking(*joiner));
     walkUntil(*joiner, "kill", true, [&] { return masterCount("ended: 0") > killsBefore; });
     ASSERT_NO_FATAL_FAILURE(finishTheGame("kill", 0, killsBefore));
-    expectTheDoorAlikeOnEveryCopy(logsBefore);
     if (overSteam)
     {
         // The killer's copy counts the kill and its win once; the victim's
-        // copy counts nothing. The test stage has no achievement of its own,
-        // so each win on it counts as a stage won.
+        // copy counts nothing more.
         EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "characters_killed"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "games_won"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "stages_won"));
-        EXPECT_EQ(0u, storedStats(JOINER_NAME).count("achievement " + PLAY_STAGE));
-        EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
+        EXPECT_EQ(1, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
 
     // The host gives up survivor 0 first, for the joiner to take it.
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Monster1Button", 0));
     ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Char0Button", 1));
-    logsBefore = logSizes();
-    ASSERT_NO_FATAL_FAILURE(startTheGame("escape"));
-    const int escapesBefore = masterCount("ended: 1");
-    // Through the door beside the lane, into the exit of the room behind it.
-    ASSERT_NO_FATAL_FAILURE(openTheDoorBeside(*joiner, "escape"));
-    walkUntil(*joiner, "escape", false, [&] { return masterCount("ended: 1") > escapesBefore; });
-    ASSERT_NO_FATAL_FAILURE(finishTheGame("escape", 1, escapesBefore));
-    expectTheDoorAlikeOnEveryCopy(logsBefore);
+    ASSERT_NO_FATAL_FAILURE(escapeThroughTheDoor(*joiner, "escape"));
     if (overSteam)
     {
         // The survivor's copy counts its win once; the kills stay as they were.
         EXPECT_EQ(2, storedInt(JOINER_NAME, "games_won"));
         EXPECT_EQ(2, storedInt(JOINER_NAME, "stages_won"));
         EXPECT_EQ(1, storedInt(JOINER_NAME, "survivors_killed"));
-        EXPECT_EQ(0, storedInt(HOST_NAME, "games_won"));
+        EXPECT_EQ(1, storedInt(HOST_NAME, "games_won"));
         EXPECT_EQ(0, storedInt(HOST_NAME, "survivors_killed"));
     }
+}
+
+// The player's survivor 0 opens the door beside it, walks through into the
+// room behind and on into its exit; once the stage is down every copy left
+// the door at the same angle. The exit is the room's corner in line with the
+// lane. The push leaves the survivor wherever the door took it: in the
+// doorway against the open door, along which a walk ahead slides it into the
+// room and on into the exit, or further in, from where the walk ahead ends at
+// the far wall beside the exit and a step to the right takes it in. A trap
+// stands against the room's wall on the right just behind the door: the
+// survivor steps right only once it has walked on for a while. A loaded
+// machine runs the world slower than the clock, so a push of so many seconds
+// may leave the door too narrow to pass: the survivor then pushes again, as a
+// player would.
+void MatchProgramTest::escapeThroughTheDoor(Player& player, const std::string& row)
+{
+    const int PUSHES = 4;
+    const std::map<Player*, std::size_t> logsBefore = logSizes();
+    ASSERT_NO_FATAL_FAILURE(startTheGame(row));
+    const int escapesBefore = masterCount("ended: 1");
+    const auto escaped = [&] { return masterCount("ended: 1") > escapesBefore; };
+    Look look(player);
+    const auto walk = [&](int direction, double seconds) {
+        look.to(direction, 0);
+        HeldKey forward(player.display.name(), XK_w);
+        return waitFor(seconds, escaped);
+    };
+    double held = 0;
+    int pushes = 0;
+    while (!escaped() && pushes < PUSHES)
+    {
+        held += pushTheDoorBeside(player, look, row);
+        ++pushes;
+        waitFor(ANSWER_SECONDS / 2, [&] { return walk(RIGHT_ANGLE, 4.0) || walk(2 * RIGHT_ANGLE, 1.0); });
+    }
+    std::cout << "\nThe door was pushed " << pushes << " times, held for " << held << " s in all" << std::endl;
+    if (!escaped())
+        player.keepScreenshot(picture() + row + "-stuck-" + part(&player) + ".png");
+    ASSERT_NO_FATAL_FAILURE(finishTheGame(row, 1, escapesBefore));
+    expectTheDoorAlikeOnEveryCopy(logsBefore);
 }
 
 // The Statue on its own stage, in the normal mode and then in life mode: it
@@ -833,9 +871,9 @@ protected:
 
 // The same with the copies reaching each other only through the Steam
 // stand-in, whose stored statistics tell who was awarded what.
-TEST_F(MatchOverSteamTest, AKillThenAnEscapeWithTheirAwards)
+TEST_F(MatchOverSteamTest, EscapesThroughTheDoorAndAKillWithTheirAwards)
 {
-    ASSERT_NO_FATAL_FAILURE(playAKillThenAnEscape());
+    ASSERT_NO_FATAL_FAILURE(playEscapesThroughTheDoorAndAKill());
     // Both back in their lobbies, the copies are ended from outside.
     for (Player* copy : copies())
         expectCleanExit(*copy);

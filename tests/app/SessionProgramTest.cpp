@@ -392,8 +392,11 @@ void crossWithoutTheKeys(program_test::GameCopy& copy, const std::string& prefix
     copy.display.takeKeysBack();
     // Once the picture is taken the game has read the moves made before it.
     copy.keepScreenshot(prefix + "-crossed.png");
+    // Two still views of one place, seconds apart, differ by up to about 1.5
+    // on a loaded machine; the crossing's 100 pixels, had they turned the
+    // view, would change it by about 60.
     const double turned = meanDifference(before, stillView(copy, view));
-    EXPECT_LT(turned, 1.0) << "the view turned while another window had the keys";
+    EXPECT_LT(turned, 5.0) << "the view turned while another window had the keys";
     EXPECT_EQ(copy.display.pointer(), std::make_pair(SCREEN_CENTRE.first + 100, SCREEN_CENTRE.second))
         << "the pointer was held while another window had the keys";
     copy.display.moveBy(-100, 0);
