@@ -5,6 +5,7 @@
 
 #include <Bites/OgreWindowEventUtilities.h>
 #include <Ogre.h>
+#include <OgreWorkQueue.h>
 
 #include "engine/core/boost_wrapper/Sleep.h"
 #include "engine/core/boost_wrapper/Timer.h"
@@ -88,6 +89,17 @@ void ensureRenderingDevice(Ogre::Root& root)
     root.saveConfig();
 }
 
+// Nothing of ours queues background work, and the engine's queue can lose a
+// worker on shutdown: one that has not gone to sleep yet when told to stop
+// sleeps on for good, and deleting the root waits for it forever (seen when a
+// window closes soon after it opened on a loaded machine). Without workers
+// there is nothing to wait for.
+void runWithoutWorkerThreads(Ogre::Root& root)
+{
+    if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(root.getWorkQueue()))
+        queue->setWorkerThreadCount(0);
+}
+
 void destroyAttachedObjects(Ogre::SceneNode* node)
 {
     Ogre::SceneManager* sceneManager = node->getCreator();
@@ -104,6 +116,7 @@ GraphicsSystem::GraphicsSystem(const std::string& name, const std::string& setup
            deleteRoot)
 {
     configure();
+    runWithoutWorkerThreads(*root);
     renderWindow = root->initialise(true, name);
     renderWindow->setDeactivateOnFocusChange(false);
     // The message pump only serves windows it knows.

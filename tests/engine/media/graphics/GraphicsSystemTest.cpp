@@ -6,6 +6,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 #include <Ogre.h>
+#include <OgreWorkQueue.h>
 
 #include "engine/media/graphics/GraphicsOptions.h"
 #include "engine/media/graphics/GraphicsSystem.h"
@@ -126,6 +127,17 @@ TEST_F(GraphicsSystemTest, FrozenFramesPassNoTimeAndAListenerCanStopTheLoop)
     EXPECT_EQ(recorder.times[1], 0.0f);
     EXPECT_GE(recorder.times[2], 0.008f);
     EXPECT_GE(recorder.times[3], 0.016f);
+}
+
+// The engine's work queue may lose a worker that has not yet gone to sleep when
+// the queue shuts down, and the root's deletion then waits for it for good: a
+// window closed soon after it opened hung its program on a loaded machine.
+TEST_F(GraphicsSystemTest, AWindowClosedAtOnceWaitsForNoWorkerThread)
+{
+    graphics::GraphicsSystem graphics("Ombrix", setup.folder());
+    auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(Ogre::Root::getSingleton().getWorkQueue());
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->getWorkerThreadCount(), 0u);
 }
 
 TEST_F(GraphicsSystemTest, DestroySceneNodeTearsDownTheWholeTree)
