@@ -1,5 +1,7 @@
 #include "engine/world/scenes/Scene.h"
 
+#include <algorithm>
+
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 
@@ -14,9 +16,11 @@ namespace scenes
 namespace
 {
 
+// q and -q are the same turn: a scene may store either sign, and the physics
+// reads a body's turn back with its own.
 float distance(const algebra::Quaternion& p, const algebra::Quaternion& q)
 {
-    return (p - q).length();
+    return std::min((p - q).length(), (p + q).length());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -111,7 +112,7 @@ TEST_F(SceneTest, AShowroomLoadsAndUnloadsTwiceWithoutLeavingAnythingBehind)
         EXPECT_FALSE(scene->isObjectAtStart(crate));
         crate->setPosition(algebra::Vector3d(-1, 0.25f, 0));
         crate->setOrientation(algebra::Quaternion(-1, 0, 0, 0)); // the same turn, other sign
-        EXPECT_FALSE(scene->isObjectAtStart(crate));
+        EXPECT_TRUE(scene->isObjectAtStart(crate));
         crate->setName("stray");
         EXPECT_FALSE(scene->isObjectAtStart(crate));
 
@@ -131,6 +132,36 @@ TEST_F(SceneTest, AShowroomLoadsAndUnloadsTwiceWithoutLeavingAnythingBehind)
         EXPECT_EQ(nodesBefore, sceneManager->getRootSceneNode()->numChildren());
         EXPECT_TRUE(entities->getObjectsWithMaskInRange(0, 2000)->empty());
     }
+}
+
+// q and -q are one turn: a drawer its scene stores with w -1 stands at start
+// until something turns it, whichever sign the physics reads back.
+TEST_F(SceneTest, AnObjectStoredWithANegativeWIsAtStartUntilTurned)
+{
+    boost::shared_ptr<scenes::Scene> scene = scenes::SceneFactory(engine->getSceneManager())
+                                                 .create(build("scene turned { objects { object drawer { entry crate "
+                                                               "quaternion orientation { w -1 x 0 y 0 z 0 } } } }"));
+    boost::shared_ptr<old_entities::Object> drawer = scene->getObject("drawer");
+    EXPECT_TRUE(scene->isObjectAtStart(drawer));
+    const float HALF = std::sqrt(0.5f);
+    const struct
+    {
+        algebra::Quaternion orientation;
+        bool atStart;
+    } rows[] = {
+        {algebra::Quaternion(-1, 0, 0, 0), true},
+        {algebra::Quaternion(1, 0, 0, 0), true},                // as the physics reads it back
+        {algebra::Quaternion(-HALF, 0, HALF, 0), false},        // a quarter turn about the vertical
+        {algebra::Quaternion(HALF, 0, -HALF, 0), false},        // the same quarter turn, other sign
+        {algebra::Quaternion(0.99999f, 0, 0.0045f, 0), false}, // half a degree
+    };
+    for (const auto& row : rows)
+    {
+        drawer->setOrientation(row.orientation);
+        EXPECT_EQ(row.atStart, scene->isObjectAtStart(drawer))
+            << row.orientation.getW() << " " << row.orientation.getY();
+    }
+    scene->unload();
 }
 
 TEST_F(SceneTest, DroppingALoadedSceneUnloadsIt)
