@@ -2,6 +2,7 @@
 // after another in one set of processes: the lobby, the selection, the stage,
 // play by held keys, the end-game screen and the lobby again.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -217,32 +218,55 @@ private:
     std::thread watcher;
 };
 
-// How far a door on the play stage stands turned about its hinge, in degrees,
-// as each copy's log tells it when the stage is taken down: the stage's one
-// moved object. Closed it faces along the lane, turned 90 degrees.
+// How far the door on the play stage stands turned about its hinge, in
+// degrees, as each copy's log tells it when the stage is taken down. Closed it
+// faces along the lane, turned 90 degrees.
 const double DOOR_CLOSED_DEGREES = 90;
+const std::string PLAY_DOOR = "door_00";
 
 std::size_t logSize(const Player& copy)
 {
     return readFile(copy.work / "Ombrix.log").size();
 }
 
+// A stage's objects are numbered from 0 in the order of their names in its
+// scene, every game alike.
+int sceneObjectId(const std::string& stage, const std::string& object)
+{
+    std::istringstream scene(
+        readFile(fs::path(OMBRIX_TEST_GAME_DATA) / "Resources" / "Scenes" / "Stages" / (stage + ".scene")));
+    std::vector<std::string> names;
+    std::string word;
+    while (scene >> word)
+        if (word == "object" && scene >> word)
+            names.push_back(word);
+    std::sort(names.begin(), names.end());
+    const auto found = std::find(names.begin(), names.end(), object);
+    return found == names.end() ? -1 : int(found - names.begin());
+}
+
 // Only what the log says after `from`: the game since.
 bool lastDoorTurn(const Player& copy, std::size_t from, double& degrees)
 {
     const std::string log = readFile(copy.work / "Ombrix.log");
-    const std::string start = "Stage " + PLAY_STAGE + " ends with object ";
+    const std::string start = "Stage " + PLAY_STAGE + " ends with object " +
+                              std::to_string(sceneObjectId(PLAY_STAGE, PLAY_DOOR)) + " moved to ";
     const std::size_t at = log.rfind(start);
     if (at == std::string::npos || at < from)
         return false;
     std::istringstream line(log.substr(at + start.size(), log.find('\n', at) - at - start.size()));
-    int id = 0;
-    std::string moved, to, turned;
+    std::string turned;
     double x = 0, y = 0, z = 0, w = 0, qx = 0, qy = 0, qz = 0;
-    line >> id >> moved >> to >> x >> y >> z >> turned >> w >> qx >> qy >> qz;
+    line >> x >> y >> z >> turned >> w >> qx >> qy >> qz;
     if (!line)
         return false;
-    // Turned about the vertical only: the angle of the turn about y.
+    // q and -q are the same turn: with w kept positive the angle about the
+    // vertical lies within a half turn either way.
+    if (w < 0)
+    {
+        w = -w;
+        qy = -qy;
+    }
     degrees = 2 * std::atan2(qy, w) * 180 / M_PI;
     return true;
 }
