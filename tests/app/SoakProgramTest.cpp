@@ -1,8 +1,9 @@
 // A long run of short games between a host and a client, copies of the real
 // program: on the soak stage the host's survivor starts inside the exit, so
-// each game ends as soon as it starts. Back in the lobby after every game the
-// copies' resident memory stays flat once it has settled, and what their
-// worlds hold is the same every time. Run on an unsanitized build.
+// each game ends as soon as it starts, and the client plays each monster in
+// turn. Back in the lobby after every game the copies' resident memory stays
+// flat once it has settled, and what their worlds hold is the same every
+// time. Run on an unsanitized build.
 
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,11 @@ namespace
 
 const std::string SOAK_STAGE = "Zz_Test_Soak";
 const int GAMES = 100;
+// Every game starts from random characters, so the characters are chosen
+// anew before each one. Each monster comes up in the first four games: an
+// actor's template mesh is kept from its kind's first game on, and left to
+// the draw the last kind may first come up after the counts have settled.
+const char* const MONSTER_BUTTONS[] = {"Monster0Button", "Monster1Button", "Monster2Button", "Monster3Button"};
 // Caches, pools and the entries' template meshes have filled by then.
 const int SETTLED_GAMES = 20;
 // Resident memory wanders by up to about 15 MB from game to game as the
@@ -121,12 +127,12 @@ TEST_F(SoakProgramTest, AHundredGamesLeaveMemoryFlatAndTheWorldAsItWas)
     ASSERT_NO_FATAL_FAILURE(hostSession());
     ASSERT_NO_FATAL_FAILURE(chooseTheSoakStage());
     ASSERT_NO_FATAL_FAILURE(joinSession());
-    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0));
-    ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, "Monster1Button", 1));
 
     std::map<Player*, std::vector<long>> resident;
     for (int game = 1; game <= GAMES; ++game)
     {
+        ASSERT_NO_FATAL_FAILURE(chooseCharacter(*host, "Char0Button", 0)) << "game " << game;
+        ASSERT_NO_FATAL_FAILURE(chooseCharacter(*joiner, MONSTER_BUTTONS[(game - 1) % 4], 1)) << "game " << game;
         ASSERT_NO_FATAL_FAILURE(playOneGame(game));
         std::cout << "game " << game;
         for (Player* copy : copies())
@@ -148,9 +154,9 @@ TEST_F(SoakProgramTest, AHundredGamesLeaveMemoryFlatAndTheWorldAsItWas)
         EXPECT_LE(last, settled + RSS_RISE_KB) << part(copy) << ": " << settled << " kB on average after games "
                                                << SETTLED_GAMES + 1 << " to " << SETTLED_GAMES + AVERAGED_GAMES
                                                << ", " << last << " kB after the last " << AVERAGED_GAMES;
-        // Each object entry keeps a template mesh from its first use on, and the
-        // stage draws its objects anew in every game: the early games still add
-        // some. Once settled the counts stay as they are.
+        // Each object and actor entry keeps a template mesh from its first use
+        // on, and the stage draws its objects anew in every game: the early
+        // games still add some. Once settled the counts stay as they are.
         const std::vector<std::string> lines = countLines(*copy);
         for (int game = SETTLED_GAMES + 1; game <= GAMES; ++game)
             EXPECT_EQ(lines[SETTLED_GAMES - 1], lines[game - 1]) << part(copy) << " after game " << game;
