@@ -68,10 +68,15 @@ void TcpClient::connect(const std::string& host, int port)
     if (connection)
         throw std::runtime_error("Already connected to the master server!");
 
+    // No filter to addresses of the kinds this machine has configured: the
+    // system counts no loopback address as one, so on a machine whose only
+    // network is its loopback that filter finds nothing, not even for
+    // "127.0.0.1". A numeric address the system takes as it stands, asking no
+    // name service.
     tcp::resolver resolver(*ioService);
     boost::system::error_code error;
     const tcp::resolver::results_type endpoints =
-        resolver.resolve(tcp::v4(), host, std::to_string(port), tcp::resolver::address_configured, error);
+        resolver.resolve(tcp::v4(), host, std::to_string(port), tcp::resolver::flags(), error);
     if (error)
         throw boost::system::system_error(error, "resolve");
     if (endpoints.empty())

@@ -1,7 +1,17 @@
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/make_shared.hpp>
@@ -68,6 +78,36 @@ protected:
     boost::shared_ptr<std::vector<std::string>> journal = boost::make_shared<std::vector<std::string>>();
     boost::shared_ptr<std::mutex> mutex = boost::make_shared<std::mutex>();
 };
+
+bool bringLoopbackUp()
+{
+    const int control = socket(AF_INET, SOCK_DGRAM, 0);
+    if (control < 0)
+        return false;
+    ifreq request{};
+    std::snprintf(request.ifr_name, IFNAMSIZ, "lo");
+    bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ioctl(control, SIOCSIFFLAGS, &request) == 0;
+    close(control);
+    return up;
+}
+
+// Runs the body on a thread of its own in a network of its own whose loopback,
+// with 127.0.0.1 alone, is its only one: a machine without a network. Threads
+// the body starts share that network. False where none can be made here.
+bool runWhereTheLoopbackIsTheOnlyNetwork(const std::function<void()>& body)
+{
+    bool made = false;
+    std::thread thread([&] {
+        if (unshare(CLONE_NEWNET) != 0 || !bringLoopbackUp())
+            return;
+        made = true;
+        body();
+    });
+    thread.join();
+    return made;
+}
 
 } // namespace
 
@@ -148,4 +188,34 @@ TEST_F(TcpClientTest, DestroyingAConnectedClientNullsEveryConnectionBeforeAnyDis
     client.reset();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A null", "B null", "A disconnected, holding none",
                                                  "B disconnected, holding none"}));
+}
+
+TEST_F(TcpClientTest, ReachesTheMasterByAddressAndByNameWhereTheLoopbackIsTheOnlyNetwork)
+{
+    const bool made = runWhereTheLoopbackIsTheOnlyNetwork([this] {
+        master_server::MasterServerDouble server("127.0.0.1", 0);
+        for (const std::string host : {"127.0.0.1", "localhost"})
+        {
+            network::TcpClient client;
+            client.addObserver(observer(host));
+            try
+            {
+                client.connect(host, server.port());
+            }
+            catch (const std::exception& error)
+            {
+                ADD_FAILURE() << host << ": " << error.what();
+                continue;
+            }
+            const auto greeted = [&] {
+                const std::vector<std::string> heard = lines();
+                return std::count(heard.begin(), heard.end(), host + " packet 500") == 1;
+            };
+            for (int i = 0; i < 500 && !greeted(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(greeted()) << host << " is greeted by the master";
+        }
+    });
+    if (!made)
+        GTEST_SKIP() << "no network of its own can be made here";
 }
