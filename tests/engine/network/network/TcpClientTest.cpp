@@ -68,11 +68,16 @@ protected:
         std::lock_guard<std::mutex> lock(*mutex);
         return *journal;
     }
+    // Up to five seconds.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 500 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    }
     bool waitForLines(std::size_t count)
     {
-        for (int i = 0; i < 500 && lines().size() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return lines().size() >= count;
+        return waitUntil([&] { return lines().size() >= count; });
     }
 
     boost::shared_ptr<std::vector<std::string>> journal = boost::make_shared<std::vector<std::string>>();
@@ -207,13 +212,11 @@ TEST_F(TcpClientTest, ReachesTheMasterByAddressAndByNameWhereTheLoopbackIsTheOnl
                 ADD_FAILURE() << host << ": " << error.what();
                 continue;
             }
-            const auto greeted = [&] {
+            const bool greeted = waitUntil([&] {
                 const std::vector<std::string> heard = lines();
                 return std::count(heard.begin(), heard.end(), host + " packet 500") == 1;
-            };
-            for (int i = 0; i < 500 && !greeted(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_TRUE(greeted()) << host << " is greeted by the master";
+            });
+            EXPECT_TRUE(greeted) << host << " is greeted by the master";
         }
     });
     if (!made)
